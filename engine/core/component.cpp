@@ -1,0 +1,71 @@
+#include "engine/core/component.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+
+Component::~Component() = default;
+
+Transform* Component::transform() const { return gameObject_ != nullptr ? gameObject_->transform() : nullptr; }
+
+Behaviour::~Behaviour() {
+  if (registered_ && Engine::exists()) Engine::current().unregisterBehaviour(this);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && gameObject() != nullptr && gameObject()->activeInHierarchy() && gameObject()->live();
+}
+
+void Behaviour::setEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  refreshEnableState();
+}
+
+void Behaviour::refreshEnableState() {
+  const bool should = isActiveAndEnabled() && awoken() && !destroyPending();
+  if (should && !enableCalled_) {
+    enableCalled_ = true;
+    onEnable();
+  } else if (!should && enableCalled_) {
+    enableCalled_ = false;
+    onDisable();
+    if (Engine::exists()) Engine::current().scheduler().stopRoutines(this);
+  }
+}
+
+void Behaviour::scheduleInvoke(Method method, float delaySeconds, float repeatSeconds) {
+  Engine::current().scheduler().addInvoke(this, method, Time::time() + delaySeconds, repeatSeconds);
+}
+
+void Behaviour::cancelInvoke(Method method) {
+  if (Engine::exists()) Engine::current().scheduler().cancelInvoke(this, method);
+}
+
+void Behaviour::cancelInvoke() { cancelInvoke(static_cast<Method>(nullptr)); }
+
+bool Behaviour::isInvoking(Method method) const {
+  return Engine::exists() && Engine::current().scheduler().isInvoking(this, method);
+}
+
+RoutineHandle Behaviour::startCoroutine(Routine routine) {
+  Routine::Handle h = routine.release();
+  if (!h) return {};
+  Scheduler& scheduler = Engine::current().scheduler();
+  h.promise().routineId = scheduler.nextRoutineId();
+  h.promise().yieldFrame = Time::frameCount();
+  const RoutineHandle handle{h.promise().routineId};
+  // Registered before the first run, so children awaited right away find their tree.
+  scheduler.addRoutine(this, h);
+  h.resume();
+  if (h.promise().finished) scheduler.stopRoutine(this, handle);
+  return handle;
+}
+
+void Behaviour::stopCoroutine(RoutineHandle handle) {
+  if (handle && Engine::exists()) Engine::current().scheduler().stopRoutine(this, handle);
+}
+
+void Behaviour::stopAllCoroutines() {
+  if (Engine::exists()) Engine::current().scheduler().stopRoutines(this);
+}

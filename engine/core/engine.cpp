@@ -1,0 +1,310 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <iterator>
+
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/platform/settings_store.h"
+
+namespace {
+Engine* currentEngine = nullptr;
+constexpr std::size_t kReservedObjects = 4096;
+}  // namespace
+
+Engine::Engine() {
+  assert(currentEngine == nullptr && "only one Engine at a time");
+  currentEngine = this;
+  Time::reset();
+  Input::reset();
+  objects_.reserve(kReservedObjects);
+  graveyard_.reserve(kReservedObjects);
+  behaviours_.reserve(kReservedObjects);
+  destroyObjects_.reserve(256);
+  destroyComponents_.reserve(256);
+}
+
+Engine::~Engine() {
+  clear();
+  scheduler_.clear();
+  currentEngine = nullptr;
+}
+
+Engine& Engine::current() {
+  assert(currentEngine != nullptr && "no Engine");
+  return *currentEngine;
+}
+
+bool Engine::exists() { return currentEngine != nullptr; }
+
+void Engine::addSubsystem(EngineSubsystem* subsystem) {
+  if (std::find(subsystems_.begin(), subsystems_.end(), subsystem) == subsystems_.end()) {
+    subsystems_.push_back(subsystem);
+  }
+}
+
+void Engine::removeSubsystem(EngineSubsystem* subsystem) { std::erase(subsystems_, subsystem); }
+
+std::size_t Engine::behaviourCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(behaviours_.begin(), behaviours_.end(), [](const Behaviour* b) { return b != nullptr; }));
+}
+
+// --- objects ---------------------------------------------------------------
+
+void Engine::adopt(std::vector<std::unique_ptr<GameObject>>& batch) {
+  const std::size_t first = objects_.size();
+  for (auto& object : batch) {
+    if (!object || object->live_) continue;
+    object->setLiveRecursive(true, activeScene_);
+    objects_.push_back(std::move(object));
+  }
+  batch.clear();
+  // Moments run only after the whole batch is live, so awake() may find its siblings.
+  const std::size_t last = objects_.size();
+  for (std::size_t i = first; i < last; ++i) {
+    GameObject* o = objects_[i].get();
+    for (std::size_t c = 0; c < o->components_.size(); ++c) registerComponent(o->components_[c].get());
+  }
+  for (std::size_t i = first; i < last && i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    for (std::size_t c = 0; c < o->components_.size(); ++c) {
+      Component* comp = o->components_[c].get();
+      if (o->activeInHierarchy_ && !comp->awoken_ && !comp->destroyPending_) {
+        comp->awoken_ = true;
+        comp->awake();
+      }
+      if (auto* b = dynamic_cast<Behaviour*>(comp)) b->refreshEnableState();
+    }
+  }
+}
+
+void Engine::registerComponent(Component* component) {
+  auto* b = dynamic_cast<Behaviour*>(component);
+  if (b == nullptr || b->registered_) return;
+  b->registered_ = true;
+  b->registryIndex_ = behaviours_.size();
+  behaviours_.push_back(b);
+}
+
+void Engine::unregisterBehaviour(Behaviour* behaviour) {
+  if (behaviour->registryIndex_ < behaviours_.size() && behaviours_[behaviour->registryIndex_] == behaviour) {
+    behaviours_[behaviour->registryIndex_] = nullptr;
+    behavioursHaveHoles_ = true;
+  }
+  behaviour->registered_ = false;
+}
+
+void Engine::compactBehaviours() {
+  if (!behavioursHaveHoles_) return;
+  std::erase(behaviours_, nullptr);
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
+  behavioursHaveHoles_ = false;
+}
+
+void Engine::queueDestroy(GameObject* object) { destroyObjects_.push_back(object); }
+void Engine::queueDestroy(Component* component) { destroyComponents_.push_back(component); }
+
+void Engine::teardown(GameObject* object) {
+  // onDisable and onDestroy run while the whole subtree still exists.
+  object->destroyPending_ = true;
+  for (auto& c : object->components_) {
+    c->destroyPending_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->refreshEnableState();
+  }
+  for (std::size_t i = 0; i < object->transform_->children().size(); ++i) {
+    teardown(object->transform_->children()[i]->gameObject());
+  }
+  for (std::size_t i = 0; i < object->components_.size(); ++i) {
+    Component* c = object->components_[i].get();
+    if (c->awoken_) c->onDestroy();
+  }
+}
+
+void Engine::destroyNow(GameObject* object) {
+  if (object == nullptr || !object->live_) return;
+  teardown(object);
+  object->transform_->setParent(nullptr, false);
+}
+
+void Engine::destroyComponentNow(Component* component) {
+  GameObject* owner = component->gameObject_;
+  if (auto* b = dynamic_cast<Behaviour*>(component)) b->refreshEnableState();
+  if (component->awoken_) component->onDestroy();
+  auto& list = owner->components_;
+  const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; });
+  if (it != list.end()) list.erase(it);
+}
+
+void Engine::releaseObjects() {
+  // Every object whose destruction ran is deleted; Refs to it now read null.
+  // Moved out first: destructors must not run while objects_ is being rearranged.
+  auto keep = std::stable_partition(objects_.begin(), objects_.end(),
+                                    [](const std::unique_ptr<GameObject>& o) { return !o->destroyPending_; });
+  std::move(keep, objects_.end(), std::back_inserter(graveyard_));
+  objects_.erase(keep, objects_.end());
+  graveyard_.clear();
+  compactBehaviours();
+}
+
+void Engine::flushDestroyed() {
+  // Destruction may queue more destruction (onDestroy destroying others): loop.
+  while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+    for (std::size_t i = 0; i < destroyComponents_.size(); ++i) {
+      if (Component* c = destroyComponents_[i].get()) {
+        if (c->gameObject_ != nullptr && !c->gameObject_->destroyPending_) destroyComponentNow(c);
+      }
+    }
+    destroyComponents_.clear();
+    for (std::size_t i = 0; i < destroyObjects_.size(); ++i) {
+      if (GameObject* o = destroyObjects_[i].get()) destroyNow(o);
+    }
+    destroyObjects_.clear();
+    releaseObjects();
+  }
+  compactBehaviours();
+}
+
+void Engine::destroyScene() {
+  for (EngineSubsystem* s : subsystems_) s->sceneUnloading();
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (o->transform_->parent() == nullptr && !o->persistent() && !o->destroyPending_) {
+      o->markDestroyPending();
+      destroyNow(o);
+    }
+  }
+  releaseObjects();
+  flushDestroyed();
+}
+
+void Engine::clear() {
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (o->transform_->parent() == nullptr && !o->destroyPending_) {
+      o->markDestroyPending();
+      destroyNow(o);
+    }
+  }
+  releaseObjects();
+  flushDestroyed();
+  objects_.clear();
+}
+
+// --- the frame -------------------------------------------------------------
+
+void Engine::runStarts() {
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b == nullptr || b->started_ || !b->enableCalled_ || b->destroyPending()) continue;
+    b->started_ = true;
+    b->start();
+  }
+}
+
+// The passes read the count once: behaviours created during a pass wait for their
+// start() in the next frame anyway.
+void Engine::runFixedUpdates() {
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b != nullptr && b->started_ && b->enableCalled_ && !b->destroyPending()) b->fixedUpdate();
+  }
+}
+
+void Engine::runUpdates() {
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b != nullptr && b->started_ && b->enableCalled_ && !b->destroyPending()) b->update();
+  }
+}
+
+void Engine::runLateUpdates() {
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b != nullptr && b->started_ && b->enableCalled_ && !b->destroyPending()) b->lateUpdate();
+  }
+}
+
+void Engine::savePoint() {
+  SettingsStore& store = SettingsStore::active();
+  if (store.dirty()) store.save();
+}
+
+void Engine::frame(double realDeltaSeconds) {
+  // 1. Input.
+  Input::beginFrame();
+
+  // 2. Time.
+  const double real = realDeltaSeconds < 0.0 ? 0.0 : realDeltaSeconds;
+  Time::realtime_ += real;
+  Time::unscaledDeltaTime_ = static_cast<float>(std::min(real, static_cast<double>(kMaxFrameSeconds)));
+  Time::unscaledTime_ += Time::unscaledDeltaTime_;
+  Time::deltaTime_ = Time::unscaledDeltaTime_ * Time::timeScale_;
+  Time::time_ += Time::deltaTime_;
+  ++Time::frameCount_;
+
+  // 3. First-frame calls.
+  runStarts();
+
+  // 4. Physics steps.
+  accumulator_ += Time::deltaTime_;
+  const double step = Time::fixedDeltaTime_;
+  while (accumulator_ >= step - 1e-9) {
+    accumulator_ -= step;
+    Time::fixedTime_ += step;
+    Time::inFixedStep_ = true;
+    runFixedUpdates();
+    for (EngineSubsystem* s : subsystems_) s->physicsStep(static_cast<float>(step));
+    Time::inFixedStep_ = false;
+  }
+  if (accumulator_ < 0.0) accumulator_ = 0.0;
+  Time::interpolation_ = static_cast<float>(accumulator_ / step);
+
+  // 5. Frame updates.
+  runUpdates();
+
+  // 6. Delayed calls and routines.
+  scheduler_.runDue(Time::time_);
+
+  // 7. Tweens.
+  for (EngineSubsystem* s : subsystems_) s->afterRoutines();
+
+  // 8. After-frame updates.
+  runLateUpdates();
+
+  // 9. Destruction, then a pending scene load.
+  flushDestroyed();
+  scenes_.applyPending();
+
+  // 10. Draw.
+  for (EngineSubsystem* s : subsystems_) s->draw();
+
+  // 11. Save point.
+  savePoint();
+}
+
+void Engine::runFrames(int count, double deltaSeconds) {
+  for (int i = 0; i < count && !quitRequested_; ++i) frame(deltaSeconds);
+}
+
+void Engine::setApplicationPaused(bool paused) {
+  paused_ = paused;
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    if (Behaviour* b = behaviours_[i]; b != nullptr && b->awoken() && !b->destroyPending()) b->onApplicationPause(paused);
+  }
+  savePoint();
+}
+
+void Engine::quit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    if (Behaviour* b = behaviours_[i]; b != nullptr && b->awoken() && !b->destroyPending()) b->onApplicationQuit();
+  }
+  savePoint();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+// The engine: owns every live object and runs the frame.
+//
+// One frame (Engine::frame), in this order:
+//   1. Input: queued events are applied.
+//   2. Time: unscaled delta = real delta capped at 1/3 s; scaled delta = unscaled x scale.
+//   3. First-frame pass: start() of behaviours enabled since the last frame.
+//   4. Physics: the accumulator takes the scaled delta; for each whole fixed step
+//      (0.02 s): every behaviour's fixedUpdate(), then the physics subsystems' step
+//      (one Box2D step and its callbacks). No step runs at time scale 0.
+//   5. update() of every enabled behaviour (also at time scale 0, with delta 0).
+//   6. Delayed calls and routines that are due.
+//   7. Subsystems' afterRoutines() (tweens).
+//   8. lateUpdate() of every enabled behaviour.
+//   9. Deferred destruction, then a pending scene load.
+//  10. Subsystems' draw().
+//  11. Settings store save point, if anything changed.
+// Only one Engine exists at a time; tests make one per test.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_subsystem.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/scene_manager.h"
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static bool exists();
+
+  // Runs one frame of `realDeltaSeconds` real time.
+  void frame(double realDeltaSeconds);
+  // Runs `count` frames of `deltaSeconds` each (tests and the headless driver).
+  void runFrames(int count, double deltaSeconds = 1.0 / 60.0);
+
+  // Makes a detached batch live: each object joins the active scene (roots that are
+  // already persistent stay so), then awake()/onEnable() run object by object, in
+  // batch order. Objects of the batch may be parents of each other.
+  void adopt(std::vector<std::unique_ptr<GameObject>>& batch);
+
+  void addSubsystem(EngineSubsystem* subsystem);
+  void removeSubsystem(EngineSubsystem* subsystem);
+
+  // Application moments: onApplicationPause on every behaviour, then a save point.
+  void setApplicationPaused(bool paused);
+  bool applicationPaused() const { return paused_; }
+  // onApplicationQuit on every behaviour, then a save point; the driver then exits.
+  void quit();
+  bool quitRequested() const { return quitRequested_; }
+
+  Scheduler& scheduler() { return scheduler_; }
+  SceneManager& scenes() { return scenes_; }
+
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  std::size_t behaviourCount() const;
+
+  // Destroys every object, persistent ones included, at once.
+  void clear();
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+  friend class Component;
+  friend class SceneManager;
+
+  static constexpr int kPersistentScene = -1;
+
+  void registerComponent(Component* component);
+  void unregisterBehaviour(Behaviour* behaviour);
+  void queueDestroy(GameObject* object);
+  void queueDestroy(Component* component);
+  void flushDestroyed();
+  void destroyNow(GameObject* object);
+  void destroyComponentNow(Component* component);
+  void teardown(GameObject* object);
+  void releaseObjects();
+  void compactBehaviours();
+  void destroyScene();
+  int activeScene() const { return activeScene_; }
+  void setActiveScene(int handle) { activeScene_ = handle; }
+
+  void runStarts();
+  void runFixedUpdates();
+  void runUpdates();
+  void runLateUpdates();
+  void savePoint();
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> graveyard_;  // objects being deleted
+  std::vector<Behaviour*> behaviours_;  // creation order; nulls compacted at frame end
+  bool behavioursHaveHoles_ = false;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::vector<EngineSubsystem*> subsystems_;
+  Scheduler scheduler_;
+  SceneManager scenes_;
+  double accumulator_ = 0.0;
+  int activeScene_ = 1;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+};

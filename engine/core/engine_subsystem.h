@@ -1,0 +1,18 @@
+#pragma once
+
+// A part of the engine that joins the frame at fixed points (physics, tweens,
+// drawing). Subsystems register with the Engine and are called in registration order.
+
+class EngineSubsystem {
+ public:
+  virtual ~EngineSubsystem() = default;
+
+  // One physics step of `stepSeconds`, after every behaviour's fixedUpdate().
+  virtual void physicsStep(float /*stepSeconds*/) {}
+  // After delayed calls and routines, before lateUpdate() (tweens advance here).
+  virtual void afterRoutines() {}
+  // After lateUpdate() and any scene load: draw the frame.
+  virtual void draw() {}
+  // Before the objects of a scene are destroyed by a scene load.
+  virtual void sceneUnloading() {}
+};

@@ -1,0 +1,131 @@
+#include "engine/core/input.h"
+
+#include <algorithm>
+
+namespace {
+int keyIndex(KeyCode key) { return static_cast<int>(key); }
+}  // namespace
+
+bool Input::getKey(KeyCode key) { return held_[keyIndex(key)]; }
+bool Input::getKeyDown(KeyCode key) { return down_[keyIndex(key)]; }
+bool Input::getKeyUp(KeyCode key) { return up_[keyIndex(key)]; }
+bool Input::anyKeyDown() { return std::any_of(down_.begin(), down_.end(), [](bool b) { return b; }); }
+
+int Input::pointerCount() { return pointerCount_; }
+const Pointer& Input::pointer(int index) { return pointers_[static_cast<std::size_t>(index)]; }
+
+Pointer* Input::findPointer(int id) {
+  for (int i = 0; i < pointerCount_; ++i) {
+    if (pointers_[static_cast<std::size_t>(i)].id == id) return &pointers_[static_cast<std::size_t>(i)];
+  }
+  return nullptr;
+}
+
+const Pointer* Input::pointerById(int id) { return findPointer(id); }
+
+void Input::queueKey(KeyCode key, bool down) {
+  if (eventCount_ < kMaxEvents) {
+    events_[static_cast<std::size_t>(eventCount_++)] = {down ? EventKind::KeyDown : EventKind::KeyUp, key, 0, {}};
+  }
+}
+
+void Input::queuePointerDown(int id, Vec2 position) {
+  if (eventCount_ < kMaxEvents) events_[static_cast<std::size_t>(eventCount_++)] = {EventKind::PointerDown, KeyCode::None, id, position};
+}
+
+void Input::queuePointerMove(int id, Vec2 position) {
+  if (eventCount_ < kMaxEvents) events_[static_cast<std::size_t>(eventCount_++)] = {EventKind::PointerMove, KeyCode::None, id, position};
+}
+
+void Input::queuePointerUp(int id, Vec2 position) {
+  if (eventCount_ < kMaxEvents) events_[static_cast<std::size_t>(eventCount_++)] = {EventKind::PointerUp, KeyCode::None, id, position};
+}
+
+void Input::beginFrame() {
+  down_.fill(false);
+  up_.fill(false);
+
+  // Pointers that ended last frame leave; the rest start the frame stationary.
+  int kept = 0;
+  for (int i = 0; i < pointerCount_; ++i) {
+    Pointer p = pointers_[static_cast<std::size_t>(i)];
+    if (p.phase == PointerPhase::Ended) continue;
+    p.phase = PointerPhase::Stationary;
+    p.deltaPosition = {};
+    pointers_[static_cast<std::size_t>(kept++)] = p;
+  }
+  pointerCount_ = kept;
+
+  // Apply queued events in order. An event that would undo a change made earlier in
+  // this frame (a release right after a press) is kept for the next frame instead.
+  int deferred = 0;
+  std::array<bool, kKeyCount> changedKey{};
+  for (int e = 0; e < eventCount_; ++e) {
+    const Event ev = events_[static_cast<std::size_t>(e)];
+    const bool mustDefer = deferred > 0;  // keep the order of everything after a deferral
+    switch (ev.kind) {
+      case EventKind::KeyDown:
+      case EventKind::KeyUp: {
+        const int k = keyIndex(ev.key);
+        const bool pressing = ev.kind == EventKind::KeyDown;
+        if (mustDefer || changedKey[static_cast<std::size_t>(k)]) {
+          events_[static_cast<std::size_t>(deferred++)] = ev;
+          break;
+        }
+        if (held_[static_cast<std::size_t>(k)] == pressing) break;  // repeat or stray release
+        held_[static_cast<std::size_t>(k)] = pressing;
+        (pressing ? down_ : up_)[static_cast<std::size_t>(k)] = true;
+        changedKey[static_cast<std::size_t>(k)] = true;
+        break;
+      }
+      case EventKind::PointerDown: {
+        Pointer* p = findPointer(ev.pointerId);
+        if (mustDefer || (p != nullptr && p->phase == PointerPhase::Ended)) {
+          events_[static_cast<std::size_t>(deferred++)] = ev;
+          break;
+        }
+        if (p != nullptr) break;  // already held
+        if (pointerCount_ >= kMaxPointers) break;
+        pointers_[static_cast<std::size_t>(pointerCount_++)] = {ev.pointerId, ev.position, {}, PointerPhase::Began};
+        if (ev.pointerId == 0) mousePosition_ = ev.position;
+        break;
+      }
+      case EventKind::PointerMove: {
+        if (ev.pointerId == 0) mousePosition_ = ev.position;
+        Pointer* p = findPointer(ev.pointerId);
+        if (mustDefer) {
+          events_[static_cast<std::size_t>(deferred++)] = ev;
+          break;
+        }
+        if (p == nullptr || p->phase == PointerPhase::Ended) break;
+        p->deltaPosition += ev.position - p->position;
+        p->position = ev.position;
+        if (p->phase != PointerPhase::Began) p->phase = PointerPhase::Moved;
+        break;
+      }
+      case EventKind::PointerUp: {
+        Pointer* p = findPointer(ev.pointerId);
+        if (mustDefer || (p != nullptr && p->phase == PointerPhase::Began)) {
+          events_[static_cast<std::size_t>(deferred++)] = ev;
+          break;
+        }
+        if (p == nullptr) break;
+        p->deltaPosition += ev.position - p->position;
+        p->position = ev.position;
+        p->phase = PointerPhase::Ended;
+        if (ev.pointerId == 0) mousePosition_ = ev.position;
+        break;
+      }
+    }
+  }
+  eventCount_ = deferred;
+}
+
+void Input::reset() {
+  held_.fill(false);
+  down_.fill(false);
+  up_.fill(false);
+  pointerCount_ = 0;
+  eventCount_ = 0;
+  mousePosition_ = {};
+}

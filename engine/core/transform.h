@@ -1,0 +1,83 @@
+#pragma once
+
+// Position, rotation and scale of a GameObject in its parent's space.
+//
+// 2D rotation is the z Euler angle in degrees, counter-clockwise; getters return it in
+// [0, 360). World values are derived through the parents on every read, so they are
+// always current, also right after a parent moved. Positions carry z: the world camera
+// reads it for depth and zoom; points at other depths keep their z offsets.
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+class Transform : public Component {
+ public:
+  Transform() = default;
+  ~Transform() override;
+
+  Transform* parent() const { return parent_; }
+  // Keeps the world position, rotation and scale by default, as a re-parent in an
+  // editor would; with `worldPositionStays` false the local values are kept instead.
+  void setParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* child(int index) const { return children_[static_cast<std::size_t>(index)]; }
+  const std::vector<Transform*>& children() const { return children_; }
+  // Child by name, or by a path of names separated by '/'.
+  Transform* find(std::string_view path) const;
+  Transform* root();
+  bool isChildOf(const Transform* other) const;
+
+  int siblingIndex() const;
+  void setSiblingIndex(int index);
+  void setAsLastSibling();
+  void setAsFirstSibling();
+
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  float localRotation() const { return mathf::normalizeDegrees(localRotation_); }
+  void setLocalRotation(float degrees) { localRotation_ = degrees; }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return {0.0f, 0.0f, localRotation()}; }
+
+  Vec3 position() const;
+  void setPosition(Vec3 worldPosition);
+  // World z angle in [0, 360).
+  float rotation() const;
+  void setRotation(float worldDegrees);
+  Vec3 eulerAngles() const { return {0.0f, 0.0f, rotation()}; }
+  // Product of the scales up the hierarchy.
+  Vec3 lossyScale() const;
+
+  void translate(Vec3 delta) { setPosition(position() + delta); }
+  void rotate(float degrees) { localRotation_ += degrees; }
+
+  // Local point to world point (scale, rotation and position up the hierarchy).
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  // Rotation only: unit directions stay unit.
+  Vec3 transformDirection(Vec3 local) const;
+  Vec3 inverseTransformDirection(Vec3 world) const;
+  // Rotation and scale, no translation.
+  Vec3 transformVector(Vec3 local) const;
+  Vec3 inverseTransformVector(Vec3 world) const;
+
+  // World unit vectors of the local x and y axes.
+  Vec2 right() const { return transformDirection({1.0f, 0.0f, 0.0f}).xy(); }
+  Vec2 up() const { return transformDirection({0.0f, 1.0f, 0.0f}).xy(); }
+
+ private:
+  friend class GameObject;
+
+  Vec3 applyLocal(Vec3 p) const;
+  Vec3 inverseLocal(Vec3 p) const;
+  void detachFromParent();
+
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{};
+  float localRotation_ = 0.0f;
+  Vec3 localScale_{1.0f, 1.0f, 1.0f};
+};

@@ -1,0 +1,84 @@
+#include "engine/platform/resources.h"
+
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <utility>
+
+#if !defined(BIKEGAME_ASSET_DIR) || !defined(BIKEGAME_GENERATED_ASSET_DIR)
+#error "BIKEGAME_ASSET_DIR and BIKEGAME_GENERATED_ASSET_DIR must name the asset folders"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<const char*, 4> kSystemFonts{
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/truetype/arphic/uming.ttc",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+std::vector<fs::path>& rootList() {
+  static std::vector<fs::path> list{fs::path(BIKEGAME_ASSET_DIR "/Resources"),
+                                    fs::path(BIKEGAME_GENERATED_ASSET_DIR "/Resources")};
+  return list;
+}
+
+bool staysInsideRoots(const fs::path& path) {
+  if (path.empty() || path.has_root_path()) return false;
+  for (const fs::path& part : path) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+bool isRegularFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+std::optional<std::string> Resources::loadText(std::string_view path) {
+  const std::optional<fs::path> file = findFile(path, {".json", ".txt", ""});
+  if (!file) return std::nullopt;
+  std::ifstream in(*file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return std::nullopt;
+  if (text.starts_with(kUtf8ByteOrderMark)) text.erase(0, kUtf8ByteOrderMark.size());
+  return text;
+}
+
+std::optional<fs::path> Resources::findFile(std::string_view path,
+                                            std::initializer_list<std::string_view> extensions) {
+  const fs::path relative(path);
+  if (!staysInsideRoots(relative)) return std::nullopt;
+  for (const fs::path& root : rootList()) {
+    for (std::string_view extension : extensions) {
+      // Appended, not replaced: "Levels/1.5" plus ".json" is "Levels/1.5.json".
+      fs::path candidate = root / relative;
+      candidate += extension;
+      if (isRegularFile(candidate)) return candidate;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<fs::path> Resources::findFont(std::string_view path) {
+  if (!staysInsideRoots(fs::path(path))) return std::nullopt;
+  if (auto bundled = findFile(path, {".ttf", ".ttc", ".otf"})) return bundled;
+  for (const char* systemFont : kSystemFonts) {
+    if (isRegularFile(systemFont)) return fs::path(systemFont);
+  }
+  return std::nullopt;
+}
+
+void Resources::setRoots(std::vector<fs::path> roots) { rootList() = std::move(roots); }
+
+const std::vector<fs::path>& Resources::roots() { return rootList(); }
