@@ -1,0 +1,236 @@
+#pragma once
+
+// How scene-data JSON values become field values.
+//
+// FieldCodec<V>::read(json, V&, LoadContext&) throws LoadError with a short reason
+// ("expected a number", "no object with id \"wheel\"") when the value does not fit;
+// the loader adds the file, object path and field. Add a specialization next to a type
+// to make it bindable.
+//
+// Accepted forms:
+//   bool: true/false                 int, float, double: numbers (int: whole numbers)
+//   std::string: "text"              enums: whole numbers
+//   Vec2: [x, y] or {"x":, "y":}     Vec3: [x, y] or [x, y, z] or {"x":, "y":, "z":}
+//   Color: [r, g, b] or [r, g, b, a] (0..1) or "#RRGGBB" / "#RRGGBBAA"
+//   std::vector<V>: [ ... ]          std::array<V, N>: exactly N items
+//   Ref<GameObject>: "@id" or null   Ref<C> (a component): "@id" (the C on that
+//   object) or "@id:Type", or null   AssetRef<A>: "asset:path" or null
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/data/asset.h"
+#include "engine/data/type_registry.h"
+
+class LoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What a field reader can ask of the load in progress.
+class LoadContext {
+ public:
+  virtual ~LoadContext() = default;
+  // The object with scene id `id` in this file (ids are unique per file; objects of a
+  // prefab instance are "instanceId/innerId"). Throws LoadError when there is none.
+  virtual GameObject* object(std::string_view id) = 0;
+  // The component of registered type `typeName` on object `id`; throws when missing.
+  virtual Component* component(std::string_view id, std::string_view typeName) = 0;
+  // The asset at `path` of C++ type `type`; throws when it cannot be loaded.
+  virtual std::shared_ptr<Asset> asset(std::type_index type, std::string_view path) = 0;
+  // The file being loaded, for messages.
+  virtual const std::string& fileName() const = 0;
+};
+
+std::string describeJsonKind(const nlohmann::json& value);
+
+template <class V, class Enable = void>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<bool> {
+  static void read(const nlohmann::json& j, bool& out, LoadContext&) {
+    if (!j.is_boolean()) throw LoadError("expected true or false, got " + describeJsonKind(j));
+    out = j.get<bool>();
+  }
+};
+
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
+  static void read(const nlohmann::json& j, V& out, LoadContext&) {
+    if (j.is_number_integer() || j.is_number_unsigned()) {
+      out = j.get<V>();
+      return;
+    }
+    if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
+      out = static_cast<V>(j.get<double>());
+      return;
+    }
+    throw LoadError("expected a whole number, got " + describeJsonKind(j));
+  }
+};
+
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
+  static void read(const nlohmann::json& j, V& out, LoadContext&) {
+    if (!j.is_number()) throw LoadError("expected a number, got " + describeJsonKind(j));
+    out = j.get<V>();
+  }
+};
+
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
+  static void read(const nlohmann::json& j, V& out, LoadContext& context) {
+    std::underlying_type_t<V> raw{};
+    FieldCodec<std::underlying_type_t<V>>::read(j, raw, context);
+    out = static_cast<V>(raw);
+  }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static void read(const nlohmann::json& j, std::string& out, LoadContext&) {
+    if (!j.is_string()) throw LoadError("expected a string, got " + describeJsonKind(j));
+    out = j.get<std::string>();
+  }
+};
+
+template <>
+struct FieldCodec<Vec2> {
+  static void read(const nlohmann::json& j, Vec2& out, LoadContext& context);
+};
+
+template <>
+struct FieldCodec<Vec3> {
+  static void read(const nlohmann::json& j, Vec3& out, LoadContext& context);
+};
+
+template <>
+struct FieldCodec<Color> {
+  static void read(const nlohmann::json& j, Color& out, LoadContext& context);
+};
+
+template <class V>
+struct FieldCodec<std::vector<V>> {
+  static void read(const nlohmann::json& j, std::vector<V>& out, LoadContext& context) {
+    if (!j.is_array()) throw LoadError("expected a list, got " + describeJsonKind(j));
+    std::vector<V> items(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      try {
+        FieldCodec<V>::read(j[i], items[i], context);
+      } catch (const LoadError& e) {
+        throw LoadError("item " + std::to_string(i) + ": " + e.what());
+      }
+    }
+    out = std::move(items);
+  }
+};
+
+template <class V, std::size_t N>
+struct FieldCodec<std::array<V, N>> {
+  static void read(const nlohmann::json& j, std::array<V, N>& out, LoadContext& context) {
+    if (!j.is_array() || j.size() != N) {
+      throw LoadError("expected a list of " + std::to_string(N) + " items, got " + describeJsonKind(j));
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+      try {
+        FieldCodec<V>::read(j[i], out[i], context);
+      } catch (const LoadError& e) {
+        throw LoadError("item " + std::to_string(i) + ": " + e.what());
+      }
+    }
+  }
+};
+
+// "@id" or "@id:Type" split into its parts; throws when the text is not a reference.
+struct ObjectReference {
+  std::string id;
+  std::string typeName;  // empty for "@id"
+  static ObjectReference parse(const nlohmann::json& j);
+};
+
+template <>
+struct FieldCodec<Ref<GameObject>> {
+  static void read(const nlohmann::json& j, Ref<GameObject>& out, LoadContext& context) {
+    if (j.is_null()) {
+      out = nullptr;
+      return;
+    }
+    const ObjectReference r = ObjectReference::parse(j);
+    out = context.object(r.id);
+  }
+};
+
+template <>
+struct FieldCodec<Ref<Transform>> {
+  static void read(const nlohmann::json& j, Ref<Transform>& out, LoadContext& context) {
+    if (j.is_null()) {
+      out = nullptr;
+      return;
+    }
+    const ObjectReference r = ObjectReference::parse(j);
+    out = context.object(r.id)->transform();
+  }
+};
+
+template <class C>
+struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C> && !std::is_same_v<C, Transform>>> {
+  static void read(const nlohmann::json& j, Ref<C>& out, LoadContext& context) {
+    if (j.is_null()) {
+      out = nullptr;
+      return;
+    }
+    const ObjectReference r = ObjectReference::parse(j);
+    if (!r.typeName.empty()) {
+      Component* c = context.component(r.id, r.typeName);
+      auto* typed = dynamic_cast<C*>(c);
+      if (typed == nullptr) throw LoadError("component " + r.typeName + " on \"" + r.id + "\" is not of the field's type");
+      out = typed;
+      return;
+    }
+    GameObject* o = context.object(r.id);
+    C* found = o->getComponent<C>();
+    if (found == nullptr) {
+      const TypeInfo* info = TypeRegistry::find(std::type_index(typeid(C)));
+      throw LoadError("object \"" + r.id + "\" has no " + (info ? info->name : std::string("component of the field's type")));
+    }
+    out = found;
+  }
+};
+
+template <class A>
+struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, A>>> {
+  static void read(const nlohmann::json& j, std::shared_ptr<A>& out, LoadContext& context) {
+    if (j.is_null()) {
+      out = nullptr;
+      return;
+    }
+    if (!j.is_string() || j.get<std::string>().rfind("asset:", 0) != 0) {
+      throw LoadError("expected an asset reference \"asset:path\", got " + describeJsonKind(j));
+    }
+    const std::string path = j.get<std::string>().substr(6);
+    out = std::dynamic_pointer_cast<A>(context.asset(std::type_index(typeid(A)), path));
+    if (!out) throw LoadError("asset \"" + path + "\" is not of the field's type");
+  }
+};
+
+template <class T>
+template <class V>
+TypeBuilder<T>& TypeBuilder<T>::field(std::string_view name, V T::*member) {
+  info_->fields.push_back(
+      {std::string(name), [member](Object* target, const nlohmann::json& value, LoadContext& context) {
+         if (auto* self = dynamic_cast<T*>(target)) FieldCodec<V>::read(value, self->*member, context);
+       }});
+  return *this;
+}
