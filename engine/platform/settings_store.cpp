@@ -1,15 +1,15 @@
 #include "engine/platform/settings_store.h"
 
-#include <sqlite3.h>
 #include <pwd.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -192,55 +192,20 @@ class SettingsStore::Database {
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
     auto db = std::make_unique<Database>();
-    const int code = sqlite3_open_v2(file.c_str(), &db->handle_,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                     nullptr);
+    const int code =
+        sqlite3_open_v2(file.c_str(), &db->handle_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
       result.failure = {db->handle_ ? sqlite3_errmsg(db->handle_) : sqlite3_errstr(code), false};
       return result;
     }
-    // Another instance of the game may hold the write lock for a moment.
-    constexpr int kBusyTimeoutMs = 100;
-    sqlite3_busy_timeout(db->handle_, kBusyTimeoutMs);
-
-    sqlite3* handle = db->handle_;
-    bool missing = false;
-    if (auto failure = quickCheck(handle)) {
-      result.failure = *failure;
+    Entries entries;
+    if (auto failure =
+            db->prepareFile(loaded != nullptr ? &entries : nullptr, result.skippedRows)) {
+      result.failure = std::move(*failure);
       return result;
     }
-    // Checked before anything is written, so a file that is not ours is set aside as found.
-    if (auto failure = checkSchema(handle, missing)) {
-      result.failure = *failure;
-      return result;
-    }
-    // WAL makes each commit atomic without rewriting the main file; FULL syncs the log on
-    // every commit, so a committed save survives an OS crash or power loss as well as a
-    // crash of the game. Saves happen only in frames that changed something.
-    for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"}) {
-      if (auto failure = exec(handle, sql)) {
-        result.failure = *failure;
-        return result;
-      }
-    }
-    if (missing) {
-      if (auto failure = exec(handle, kCreateTable)) {
-        result.failure = *failure;
-        return result;
-      }
-    }
-    if (loaded != nullptr) {
-      Entries entries;
-      if (auto failure = db->load(entries, result.skippedRows)) {
-        result.failure = *failure;
-        return result;
-      }
-      *loaded = std::move(entries);
-    }
-    if (auto failure = db->prepareWrites()) {
-      result.failure = *failure;
-      return result;
-    }
+    if (loaded != nullptr) *loaded = std::move(entries);
     result.db = std::move(db);
     return result;
   }
@@ -290,6 +255,39 @@ class SettingsStore::Database {
   }
 
  private:
+  std::optional<Failure> prepareFile(Entries* loaded, int& skippedRows) {
+    // Another instance of the game may hold the write lock for a moment.
+    constexpr int kBusyTimeoutMs = 100;
+    sqlite3_busy_timeout(handle_, kBusyTimeoutMs);
+
+    // Until the file proves to be a settings store, closing must neither checkpoint into
+    // it nor delete its log: a damaged file is set aside as it was found.
+    keepFilesAsFoundOnClose(true);
+    if (auto failure = quickCheck(handle_)) return failure;
+    bool missing = false;
+    if (auto failure = checkSchema(handle_, missing)) return failure;
+    keepFilesAsFoundOnClose(false);
+
+    // WAL makes each commit atomic without rewriting the main file; FULL syncs the log on
+    // every commit, so a committed save survives an OS crash or power loss as well as a
+    // crash of the game. Saves happen only in frames that changed something.
+    if (auto failure = exec(handle_, "PRAGMA journal_mode = WAL")) return failure;
+    if (auto failure = exec(handle_, "PRAGMA synchronous = FULL")) return failure;
+    if (missing) {
+      if (auto failure = exec(handle_, kCreateTable)) return failure;
+    }
+    if (loaded != nullptr) {
+      if (auto failure = load(*loaded, skippedRows)) return failure;
+    }
+    return prepareWrites();
+  }
+
+  void keepFilesAsFoundOnClose(bool keep) {
+    int flag = keep ? 1 : 0;
+    sqlite3_db_config(handle_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, flag, nullptr);
+    sqlite3_file_control(handle_, "main", SQLITE_FCNTL_PERSIST_WAL, &flag);
+  }
+
   std::optional<Failure> load(Entries& out, int& skippedRows) {
     Statement rows;
     if (auto failure = prepare(handle_, "SELECT key, kind, ival, fval, sval FROM kv", rows)) {
@@ -304,11 +302,7 @@ class SettingsStore::Database {
           out.insert_or_assign(std::move(key), sqlite3_column_int(row, 2));
           break;
         case kFloatKind:
-          // SQLite stores a NaN REAL as NULL.
-          out.insert_or_assign(std::move(key),
-                               sqlite3_column_type(row, 3) == SQLITE_NULL
-                                   ? std::numeric_limits<float>::quiet_NaN()
-                                   : static_cast<float>(sqlite3_column_double(row, 3)));
+          out.insert_or_assign(std::move(key), readFloat(row));
           break;
         case kStringKind:
           out.insert_or_assign(std::move(key), std::string(columnText(row, 4)));
@@ -320,6 +314,16 @@ class SettingsStore::Database {
     }
     if (code != SQLITE_DONE) return sqlFailure(handle_, code, "reading the kv table");
     return std::nullopt;
+  }
+
+  // A float row keeps its bits in ival, since a REAL column turns -0.0 into 0 and NaN
+  // into NULL; fval holds the same value for people reading the file.
+  static float readFloat(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 2) == SQLITE_INTEGER) {
+      return std::bit_cast<float>(static_cast<std::uint32_t>(sqlite3_column_int64(row, 2)));
+    }
+    if (sqlite3_column_type(row, 3) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+    return static_cast<float>(sqlite3_column_double(row, 3));
   }
 
   std::optional<Failure> prepareWrites() {
@@ -340,6 +344,7 @@ class SettingsStore::Database {
     if (const int* i = std::get_if<int>(&value)) {
       sqlite3_bind_int(statement, 3, *i);
     } else if (const float* f = std::get_if<float>(&value)) {
+      sqlite3_bind_int64(statement, 3, std::bit_cast<std::uint32_t>(*f));
       sqlite3_bind_double(statement, 4, static_cast<double>(*f));
     } else {
       const std::string& s = std::get<std::string>(value);
@@ -400,7 +405,12 @@ SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) {
 
 SettingsStore::~SettingsStore() {
   if (installedStore == this) installedStore = nullptr;
-  save();
+  try {
+    save();
+  } catch (const std::exception&) {
+    // Only allocation can throw here; a destructor must not.
+    logError("settings store: out of memory while saving at close");
+  }
 }
 
 std::unique_ptr<SettingsStore::Database> SettingsStore::openFile(Entries* loaded,

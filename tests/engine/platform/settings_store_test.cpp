@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -85,6 +86,7 @@ std::string show(const Value& value) {
 class SettingsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    SettingsStore::install(nullptr);
     loggedLines().clear();
     SettingsStore::setErrorHook(&captureLine);
     directory_ = makeUniqueDirectory();
@@ -119,7 +121,8 @@ TEST_F(SettingsStoreTest, ValuesOfEveryKindSurviveReopening) {
   };
   {
     SettingsStore store(file());
-    for (auto it = expected.rbegin(); it != expected.rend(); ++it) setValue(store, it->first, it->second);
+    for (auto it = expected.rbegin(); it != expected.rend(); ++it)
+      setValue(store, it->first, it->second);
     store.save();
   }
   SettingsStore reopened(file());
@@ -205,10 +208,8 @@ TEST_F(SettingsStoreTest, OnlyRealChangesMakeTheStoreDirty) {
   EXPECT_FALSE(store.dirty()) << "rewriting a value or deleting a missing key changes nothing";
 
   const std::vector<std::function<void()>> changes{
-      [&] { store.setInt("a", 2); },
-      [&] { store.setFloat("a", 2.0f); },
-      [&] { store.setFloat("b", -0.0f); },
-      [&] { store.deleteKey("b"); },
+      [&] { store.setInt("a", 2); },       [&] { store.setFloat("a", 2.0f); },
+      [&] { store.setFloat("b", -0.0f); }, [&] { store.deleteKey("b"); },
       [&] { store.deleteAll(); },
   };
   for (std::size_t i = 0; i < changes.size(); ++i) {
@@ -271,7 +272,8 @@ TEST_F(SettingsStoreTest, KilledWriterLeavesEveryFrameBeforeTheKillAndNoPartialF
     int seen = 0;
     char buffer[64];
     while (seen < framesBeforeKill) {
-      const ssize_t got = read(ticks[0], buffer, std::min<std::size_t>(sizeof buffer, framesBeforeKill - seen));
+      const ssize_t got =
+          read(ticks[0], buffer, std::min<std::size_t>(sizeof buffer, framesBeforeKill - seen));
       if (got <= 0) break;
       seen += static_cast<int>(got);
     }
@@ -313,22 +315,26 @@ TEST_F(SettingsStoreTest, DamagedFileIsReportedSetAsideAndReplaced) {
       {"garbage bytes", fillWithGarbage},
       {"SQLite header then garbage",
        [](const fs::path& file) {
-         std::string bytes("SQLite format 3", 16);
+         std::string bytes("SQLite format 3\0", 16);
          for (int i = 0; i < 8192; ++i) bytes += static_cast<char>((i * 31 + 5) % 256);
          writeBytes(file, bytes);
        }},
       {"kv table of another shape",
        [](const fs::path& file) {
-         runSql(file, "CREATE TABLE kv (name TEXT PRIMARY KEY, value TEXT);"
-                      "INSERT INTO kv VALUES ('coins', '12');");
+         runSql(file,
+                "CREATE TABLE kv (name TEXT PRIMARY KEY, value TEXT);"
+                "INSERT INTO kv VALUES ('coins', '12');");
        }},
       {"another program's database",
-       [](const fs::path& file) { runSql(file, "CREATE TABLE scores (who TEXT, points INTEGER);"); }},
+       [](const fs::path& file) {
+         runSql(file, "CREATE TABLE scores (who TEXT, points INTEGER);");
+       }},
       {"store cut short",
        [](const fs::path& file) {
          {
            SettingsStore store(file);
-           for (int i = 0; i < 200; ++i) store.setString("k" + std::to_string(i), std::string(200, 'v'));
+           for (int i = 0; i < 200; ++i)
+             store.setString("k" + std::to_string(i), std::string(200, 'v'));
          }
          fs::resize_file(file, fs::file_size(file) / 2);
        }},
@@ -370,6 +376,20 @@ TEST_F(SettingsStoreTest, LaterDamageIsSetAsideWithoutReplacingEarlierCopies) {
   EXPECT_EQ(readBytes(withSuffix(file(), ".damaged")).size(), 8192u);
 }
 
+TEST_F(SettingsStoreTest, EntriesOfAnUnknownKindAreSkippedAndReportedOnce) {
+  {
+    SettingsStore store(file());
+    store.setInt("known", 1);
+  }
+  runSql(file(), "INSERT INTO kv (key, kind, ival) VALUES ('fromTheFuture', 9, 5)");
+  SettingsStore store(file());
+  EXPECT_FALSE(store.recoveredFromDamage());
+  EXPECT_EQ(store.getInt("known"), 1);
+  EXPECT_FALSE(store.hasKey("fromTheFuture"));
+  ASSERT_EQ(loggedLines().size(), 1u);
+  EXPECT_NE(loggedLines()[0].find(file().string()), std::string::npos) << loggedLines()[0];
+}
+
 // Soft file-size limit for this process, so writes fail as on a full disk.
 class FileSizeLimit {
  public:
@@ -398,7 +418,7 @@ TEST_F(SettingsStoreTest, FailedSaveKeepsTheChangesAndALaterSaveWritesThem) {
   store.save();
   const std::string big(1 << 20, 'x');
   {
-    const FileSizeLimit limit(256 * 1024);
+    const FileSizeLimit limit(rlim_t{256} * 1024);
     store.setString("big", big);
     store.setInt("small", 2);
     store.deleteKey("before");
