@@ -58,17 +58,31 @@ void Input::beginFrame() {
 
   // Apply queued events in order. An event that would undo a change made earlier in
   // this frame (a release right after a press) is kept for the next frame instead.
+  // Later events of the same key or pointer follow a deferred one, to keep their order.
   int deferred = 0;
   std::array<bool, kKeyCount> changedKey{};
+  std::array<bool, kKeyCount> deferredKey{};
+  std::array<int, kMaxEvents> deferredPointers{};
+  int deferredPointerCount = 0;
+  auto pointerDeferred = [&](int id) {
+    for (int i = 0; i < deferredPointerCount; ++i) {
+      if (deferredPointers[static_cast<std::size_t>(i)] == id) return true;
+    }
+    return false;
+  };
+  auto deferPointer = [&](const Event& ev) {
+    if (!pointerDeferred(ev.pointerId)) deferredPointers[static_cast<std::size_t>(deferredPointerCount++)] = ev.pointerId;
+    events_[static_cast<std::size_t>(deferred++)] = ev;
+  };
   for (int e = 0; e < eventCount_; ++e) {
     const Event ev = events_[static_cast<std::size_t>(e)];
-    const bool mustDefer = deferred > 0;  // keep the order of everything after a deferral
     switch (ev.kind) {
       case EventKind::KeyDown:
       case EventKind::KeyUp: {
         const int k = keyIndex(ev.key);
         const bool pressing = ev.kind == EventKind::KeyDown;
-        if (mustDefer || changedKey[static_cast<std::size_t>(k)]) {
+        if (changedKey[static_cast<std::size_t>(k)] || deferredKey[static_cast<std::size_t>(k)]) {
+          deferredKey[static_cast<std::size_t>(k)] = true;
           events_[static_cast<std::size_t>(deferred++)] = ev;
           break;
         }
@@ -80,8 +94,8 @@ void Input::beginFrame() {
       }
       case EventKind::PointerDown: {
         Pointer* p = findPointer(ev.pointerId);
-        if (mustDefer || (p != nullptr && p->phase == PointerPhase::Ended)) {
-          events_[static_cast<std::size_t>(deferred++)] = ev;
+        if (pointerDeferred(ev.pointerId) || (p != nullptr && p->phase == PointerPhase::Ended)) {
+          deferPointer(ev);
           break;
         }
         if (p != nullptr) break;  // already held
@@ -93,8 +107,8 @@ void Input::beginFrame() {
       case EventKind::PointerMove: {
         if (ev.pointerId == 0) mousePosition_ = ev.position;
         Pointer* p = findPointer(ev.pointerId);
-        if (mustDefer) {
-          events_[static_cast<std::size_t>(deferred++)] = ev;
+        if (pointerDeferred(ev.pointerId)) {
+          deferPointer(ev);
           break;
         }
         if (p == nullptr || p->phase == PointerPhase::Ended) break;
@@ -105,8 +119,8 @@ void Input::beginFrame() {
       }
       case EventKind::PointerUp: {
         Pointer* p = findPointer(ev.pointerId);
-        if (mustDefer || (p != nullptr && p->phase == PointerPhase::Began)) {
-          events_[static_cast<std::size_t>(deferred++)] = ev;
+        if (pointerDeferred(ev.pointerId) || (p != nullptr && p->phase == PointerPhase::Began)) {
+          deferPointer(ev);
           break;
         }
         if (p == nullptr) break;
