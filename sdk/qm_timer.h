@@ -15,6 +15,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -31,22 +32,23 @@ class TimerCallback {
   TimerCallback() = default;
   template <class F>
     requires(std::is_invocable_v<F&> && !std::is_same_v<std::remove_cvref_t<F>, TimerCallback>)
-  TimerCallback(F f) : call_(std::move(f)) {}  // NOLINT(google-explicit-constructor)
+  TimerCallback(F f) : call_(std::make_shared<const std::function<void()>>(std::move(f))) {}  // NOLINT
 
   template <class T>
   static TimerCallback bind(T* object, void (T::*method)());
 
   void operator()() const {
-    if (call_) call_();
+    if (call_ && *call_) (*call_)();
   }
-  explicit operator bool() const { return static_cast<bool>(call_); }
-  // Same bound function on the same object; unbound callbacks are never the same.
+  explicit operator bool() const { return call_ && *call_; }
+  // Copies of one callback, or the same bound function on the same object.
   bool sameAs(const TimerCallback& other) const;
 
  private:
   static constexpr std::size_t kMethodBytes = 2 * sizeof(void*);
 
-  std::function<void()> call_;
+  // Shared so that copies made while timers fire never allocate.
+  std::shared_ptr<const std::function<void()>> call_;
   const void* object_ = nullptr;
   std::array<unsigned char, kMethodBytes> method_{};
 };
@@ -97,6 +99,8 @@ class QmTimer : public Behaviour {
   Routine frameLoop();
   static void tick(float deltaSeconds);
 
+  RoutineHandle loop_;
+
   static inline std::vector<TimerComponent> _components;
   static inline int _tagCount = 1000;
   static inline std::vector<TimerCallback> lateChannel;
@@ -110,11 +114,11 @@ TimerCallback TimerCallback::bind(T* object, void (T::*method)()) {
   TimerCallback cb;
   if constexpr (std::is_base_of_v<Object, T>) {
     Ref<T> ref(object);
-    cb.call_ = [ref, method]() {
+    cb.call_ = std::make_shared<const std::function<void()>>([ref, method]() {
       if (T* live = ref.get()) (live->*method)();
-    };
+    });
   } else {
-    cb.call_ = [object, method]() { (object->*method)(); };
+    cb.call_ = std::make_shared<const std::function<void()>>([object, method]() { (object->*method)(); });
   }
   cb.object_ = object;
   std::memcpy(cb.method_.data(), &method, sizeof(method));

@@ -29,6 +29,8 @@ Engine::Engine() {
 Engine::~Engine() {
   clear();
   scheduler_.clear();
+  subsystems_.clear();
+  ownedSubsystems_.clear();
   currentEngine = nullptr;
 }
 
@@ -46,6 +48,14 @@ void Engine::addSubsystem(EngineSubsystem* subsystem) {
 }
 
 void Engine::removeSubsystem(EngineSubsystem* subsystem) { std::erase(subsystems_, subsystem); }
+
+EngineSubsystem* Engine::adoptSubsystem(std::unique_ptr<EngineSubsystem> subsystem) {
+  EngineSubsystem* raw = subsystem.get();
+  if (raw == nullptr) return nullptr;
+  ownedSubsystems_.push_back(std::move(subsystem));
+  addSubsystem(raw);
+  return raw;
+}
 
 std::size_t Engine::behaviourCount() const {
   return static_cast<std::size_t>(

@@ -50,6 +50,12 @@ class Engine {
 
   void addSubsystem(EngineSubsystem* subsystem);
   void removeSubsystem(EngineSubsystem* subsystem);
+  // Registers a subsystem that the engine owns; it is destroyed with the engine, after
+  // every object and routine is gone.
+  EngineSubsystem* adoptSubsystem(std::unique_ptr<EngineSubsystem> subsystem);
+  // The first registered subsystem of type T, or nullptr.
+  template <class T>
+  T* findSubsystem() const;
 
   // Application moments: onApplicationPause on every behaviour, then a save point.
   void setApplicationPaused(bool paused);
@@ -102,6 +108,7 @@ class Engine {
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<EngineSubsystem*> subsystems_;
+  std::vector<std::unique_ptr<EngineSubsystem>> ownedSubsystems_;
   Scheduler scheduler_;
   SceneManager scenes_;
   double accumulator_ = 0.0;
@@ -109,3 +116,11 @@ class Engine {
   bool paused_ = false;
   bool quitRequested_ = false;
 };
+
+template <class T>
+T* Engine::findSubsystem() const {
+  for (EngineSubsystem* s : subsystems_) {
+    if (auto* t = dynamic_cast<T*>(s)) return t;
+  }
+  return nullptr;
+}

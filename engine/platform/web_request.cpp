@@ -1,0 +1,222 @@
+#include "engine/platform/web_request.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+
+namespace {
+
+void ensureCurlGlobal() {
+  // curl_global_init is not thread-safe; every request starts on the main thread.
+  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  (void)initialised;
+}
+
+bool isHttpUrl(std::string_view url) {
+  auto startsWith = [&](std::string_view prefix) {
+    if (url.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+      char c = url[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != prefix[i]) return false;
+    }
+    return true;
+  };
+  return startsWith("http://") || startsWith("https://");
+}
+
+}  // namespace
+
+std::size_t WebRequest::writeBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* request = static_cast<WebRequest*>(user);
+  return request->appendBody(data, size * count) ? size * count : 0;
+}
+
+WebRequest::WebRequest(WebRequestDef def) : def_(std::move(def)) {}
+
+WebRequest::~WebRequest() {
+  if (easy_ != nullptr) curl_easy_cleanup(static_cast<CURL*>(easy_));
+  if (headers_ != nullptr) curl_slist_free_all(static_cast<curl_slist*>(headers_));
+}
+
+std::shared_ptr<WebRequest> WebRequest::get(std::string url) {
+  WebRequestDef def;
+  def.url = std::move(url);
+  return std::make_shared<WebRequest>(std::move(def));
+}
+
+std::shared_ptr<WebRequest> WebRequest::postForm(std::string url, const WebForm& form) {
+  WebRequestDef def;
+  def.url = std::move(url);
+  def.method = WebMethod::Post;
+  def.body = encodeForm(form);
+  def.contentType = "application/x-www-form-urlencoded";
+  return std::make_shared<WebRequest>(std::move(def));
+}
+
+void WebRequest::send() {
+  if (sent_) return;
+  sent_ = true;
+  if (!isHttpUrl(def_.url)) {
+    finish("unsupported URL: only http and https are allowed");
+    return;
+  }
+  if (!Engine::exists()) {
+    finish("no engine to run the request");
+    return;
+  }
+  std::shared_ptr<WebRequest> self = weak_from_this().lock();
+  if (!self) {
+    finish("request not owned by a shared_ptr");
+    return;
+  }
+  std::string error;
+  if (!WebRequestSystem::current().start(self, error)) finish(std::move(error));
+}
+
+bool WebRequest::appendBody(const char* data, std::size_t bytes) {
+  if (body_.size() + bytes > def_.maxBodyBytes) {
+    overflow_ = true;
+    return false;
+  }
+  body_.append(data, bytes);
+  return true;
+}
+
+void WebRequest::finish(std::string error) {
+  error_ = std::move(error);
+  markDone();
+}
+
+std::string WebRequest::formEncode(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                      c == '_' || c == '.' || c == '!' || c == '*' || c == '(' || c == ')';
+    if (keep) {
+      out.push_back(static_cast<char>(c));
+    } else if (c == ' ') {
+      out.push_back('+');
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0x0F]);
+    }
+  }
+  return out;
+}
+
+std::string WebRequest::encodeForm(const WebForm& form) {
+  std::string out;
+  for (const auto& [key, value] : form) {
+    if (!out.empty()) out.push_back('&');
+    out += formEncode(key);
+    out.push_back('=');
+    out += formEncode(value);
+  }
+  return out;
+}
+
+// --- the system ------------------------------------------------------------
+
+WebRequestSystem::WebRequestSystem() {
+  ensureCurlGlobal();
+  multi_ = curl_multi_init();
+  running_.reserve(16);
+}
+
+WebRequestSystem::~WebRequestSystem() {
+  auto* multi = static_cast<CURLM*>(multi_);
+  for (const auto& request : running_) {
+    if (multi != nullptr) curl_multi_remove_handle(multi, static_cast<CURL*>(request->easy_));
+    request->finish("request aborted");
+  }
+  running_.clear();
+  if (multi != nullptr) curl_multi_cleanup(multi);
+}
+
+WebRequestSystem& WebRequestSystem::current() {
+  Engine& engine = Engine::current();
+  if (auto* system = engine.findSubsystem<WebRequestSystem>()) return *system;
+  return static_cast<WebRequestSystem&>(*engine.adoptSubsystem(std::make_unique<WebRequestSystem>()));
+}
+
+bool WebRequestSystem::start(const std::shared_ptr<WebRequest>& request, std::string& error) {
+  if (multi_ == nullptr) {
+    error = "HTTP client unavailable";
+    return false;
+  }
+  CURL* easy = curl_easy_init();
+  if (easy == nullptr) {
+    error = "HTTP client unavailable";
+    return false;
+  }
+  request->easy_ = easy;
+  const WebRequestDef& def = request->def_;
+  curl_easy_setopt(easy, CURLOPT_URL, def.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, def.connectTimeoutMs);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, def.timeoutMs);
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::writeBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->curlError_);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+  if (def.method == WebMethod::Post) {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, def.body.c_str());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(def.body.size()));
+    if (!def.contentType.empty()) {
+      request->headers_ = curl_slist_append(nullptr, ("Content-Type: " + def.contentType).c_str());
+      curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(request->headers_));
+    }
+  }
+  const CURLMcode added = curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
+  if (added != CURLM_OK) {
+    error = curl_multi_strerror(added);
+    return false;
+  }
+  running_.push_back(request);
+  return true;
+}
+
+void WebRequestSystem::afterRoutines() {
+  if (running_.empty()) return;
+  auto* multi = static_cast<CURLM*>(multi_);
+  int stillRunning = 0;
+  curl_multi_perform(multi, &stillRunning);
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    CURL* easy = message->easy_handle;
+    const CURLcode result = message->data.result;
+    auto found = std::find_if(running_.begin(), running_.end(),
+                              [easy](const std::shared_ptr<WebRequest>& r) { return r->easy_ == easy; });
+    curl_multi_remove_handle(multi, easy);
+    if (found == running_.end()) continue;
+    std::shared_ptr<WebRequest> request = std::move(*found);
+    running_.erase(found);
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &request->responseCode_);
+    std::string error;
+    if (request->overflow_) {
+      error = "reply larger than " + std::to_string(request->def_.maxBodyBytes) + " bytes";
+    } else if (result != CURLE_OK) {
+      error = curl_easy_strerror(result);
+      if (request->curlError_[0] != '\0') error += std::string(": ") + request->curlError_;
+    } else if (request->responseCode_ >= 400) {
+      error = "HTTP " + std::to_string(request->responseCode_);
+    }
+    request->finish(std::move(error));
+  }
+}
