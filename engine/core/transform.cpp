@@ -35,6 +35,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                    ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
   }
+  parentChanged();
   if (GameObject* go = gameObject()) go->onParentChanged();
 }
 
@@ -113,6 +114,7 @@ Vec3 Transform::position() const { return parent_ != nullptr ? parent_->transfor
 
 void Transform::setPosition(Vec3 worldPosition) {
   localPosition_ = parent_ != nullptr ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
+  localPositionChanged();
 }
 
 float Transform::rotation() const {

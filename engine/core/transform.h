@@ -35,7 +35,10 @@ class Transform : public Component {
   void setAsFirstSibling();
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    localPositionChanged();
+  }
   float localRotation() const { return mathf::normalizeDegrees(localRotation_); }
   void setLocalRotation(float degrees) { localRotation_ = degrees; }
   Vec3 localScale() const { return localScale_; }
@@ -67,6 +70,13 @@ class Transform : public Component {
   // World unit vectors of the local x and y axes.
   Vec2 right() const { return transformDirection({1.0f, 0.0f, 0.0f}).xy(); }
   Vec2 up() const { return transformDirection({0.0f, 1.0f, 0.0f}).xy(); }
+
+ protected:
+  // Hooks for derived transforms (RectTransform keeps its anchored position in step).
+  // localPositionChanged() runs after every write of the local position, parentChanged()
+  // after a new parent was set (and, with worldPositionStays, the world pose restored).
+  virtual void localPositionChanged() {}
+  virtual void parentChanged() {}
 
  private:
   friend class GameObject;

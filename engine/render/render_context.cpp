@@ -1,0 +1,257 @@
+#include "engine/render/render_context.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+
+namespace {
+std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(mathf::clamp01(v) * 255.0f)); }
+
+constexpr std::size_t kInitialVertices = 1 << 16;
+constexpr std::size_t kInitialScratch = 4096;
+constexpr int kJointSegments = 8;
+// Joints narrower than this (pixels) are invisible and skipped.
+constexpr float kMinJointPixels = 3.0f;
+
+float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+bool pointInTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+  const float d1 = cross(a, b, p);
+  const float d2 = cross(b, c, p);
+  const float d3 = cross(c, a, p);
+  const bool hasNeg = d1 < 0 || d2 < 0 || d3 < 0;
+  const bool hasPos = d1 > 0 || d2 > 0 || d3 > 0;
+  return !(hasNeg && hasPos);
+}
+}  // namespace
+
+RenderContext::RenderContext(Renderer& renderer) : renderer_(&renderer) {
+  vertices_.reserve(kInitialVertices);
+  scratch_.resize(kInitialScratch);
+  polygon_.reserve(kInitialScratch);
+  indices_.reserve(kInitialScratch);
+}
+
+void RenderContext::beginWorld(const Camera& camera) {
+  flush();
+  camera_ = &camera;
+  screenHeight_ = static_cast<float>(renderer_->height());
+  eye_ = camera.transform()->position();
+  const float halfFov = std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * kDegToRad;
+  focal_ = screenHeight_ * 0.5f / std::tan(halfFov);
+  centerX_ = static_cast<float>(renderer_->width()) * 0.5f;
+  centerY_ = screenHeight_ * 0.5f;
+  nearClip_ = std::max(camera.nearClipPlane, 1e-4f);
+}
+
+void RenderContext::beginScreen() {
+  flush();
+  camera_ = nullptr;
+  screenHeight_ = static_cast<float>(renderer_->height());
+}
+
+Vec2 RenderContext::toPixels(Vec3 p) const {
+  if (camera_ == nullptr) return {p.x, screenHeight_ - p.y};
+  const float depth = std::max(p.z - eye_.z, nearClip_);
+  const float s = focal_ / depth;
+  return {centerX_ + (p.x - eye_.x) * s, screenHeight_ - (centerY_ + (p.y - eye_.y) * s)};
+}
+
+float RenderContext::pixelsPerUnit(Vec3 p) const {
+  if (camera_ == nullptr) return 1.0f;
+  return focal_ / std::max(p.z - eye_.z, nearClip_);
+}
+
+bool RenderContext::inFront(Vec3 p) const { return camera_ == nullptr || p.z - eye_.z >= nearClip_; }
+
+std::span<Vec3> RenderContext::scratchPoints(std::size_t count) {
+  if (scratch_.size() < count) scratch_.resize(count);
+  return {scratch_.data(), count};
+}
+
+void RenderContext::pushPixel(Vec2 p, Color color) {
+  RenderVertex v;
+  v.x = p.x;
+  v.y = p.y;
+  v.r = channel(color.r);
+  v.g = channel(color.g);
+  v.b = channel(color.b);
+  v.a = channel(color.a);
+  vertices_.push_back(v);
+}
+
+void RenderContext::fillTriangle(Vec3 a, Vec3 b, Vec3 c, Color color) {
+  if (color.a <= 0.0f || !inFront(a) || !inFront(b) || !inFront(c)) return;
+  pushPixel(toPixels(a), color);
+  pushPixel(toPixels(b), color);
+  pushPixel(toPixels(c), color);
+}
+
+void RenderContext::fillQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color) {
+  fillTriangle(a, b, c, color);
+  fillTriangle(a, c, d, color);
+}
+
+void RenderContext::fillPixelQuad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color) {
+  if (color.a <= 0.0f) return;
+  pushPixel(a, color);
+  pushPixel(b, color);
+  pushPixel(c, color);
+  pushPixel(a, color);
+  pushPixel(c, color);
+  pushPixel(d, color);
+}
+
+void RenderContext::fillConvex(std::span<const Vec3> points, Color color) {
+  for (std::size_t i = 1; i + 1 < points.size(); ++i) fillTriangle(points[0], points[i], points[i + 1], color);
+}
+
+void RenderContext::fillPolygon(std::span<const Vec3> points, Color color) {
+  const std::size_t n = points.size();
+  if (n < 3 || color.a <= 0.0f) return;
+  for (const Vec3& p : points) {
+    if (!inFront(p)) return;
+  }
+  polygon_.clear();
+  for (const Vec3& p : points) polygon_.push_back(toPixels(p));
+  float area = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec2 a = polygon_[i];
+    const Vec2 b = polygon_[(i + 1) % n];
+    area += a.x * b.y - b.x * a.y;
+  }
+  // The clipping below wants a list of negative signed area, where convex corners
+  // have a negative cross product.
+  indices_.clear();
+  for (std::size_t i = 0; i < n; ++i) indices_.push_back(static_cast<int>(area < 0.0f ? i : n - 1 - i));
+  std::size_t guard = 0;
+  while (indices_.size() > 3 && guard < n * n) {
+    ++guard;
+    bool clipped = false;
+    const std::size_t m = indices_.size();
+    for (std::size_t i = 0; i < m; ++i) {
+      const Vec2 a = polygon_[static_cast<std::size_t>(indices_[(i + m - 1) % m])];
+      const Vec2 b = polygon_[static_cast<std::size_t>(indices_[i])];
+      const Vec2 c = polygon_[static_cast<std::size_t>(indices_[(i + 1) % m])];
+      if (cross(a, b, c) >= 0.0f) continue;  // reflex or flat in y-down space
+      bool blocked = false;
+      for (std::size_t j = 0; j < m && !blocked; ++j) {
+        if (j == i || j == (i + m - 1) % m || j == (i + 1) % m) continue;
+        blocked = pointInTriangle(polygon_[static_cast<std::size_t>(indices_[j])], a, b, c);
+      }
+      if (blocked) continue;
+      pushPixel(a, color);
+      pushPixel(b, color);
+      pushPixel(c, color);
+      indices_.erase(indices_.begin() + static_cast<std::ptrdiff_t>(i));
+      clipped = true;
+      break;
+    }
+    // A self-intersecting outline has no ear left: fill the rest as a fan.
+    if (!clipped) break;
+  }
+  for (std::size_t i = 1; i + 1 < indices_.size(); ++i) {
+    pushPixel(polygon_[static_cast<std::size_t>(indices_[0])], color);
+    pushPixel(polygon_[static_cast<std::size_t>(indices_[i])], color);
+    pushPixel(polygon_[static_cast<std::size_t>(indices_[i + 1])], color);
+  }
+}
+
+void RenderContext::fillCircle(Vec3 center, float radius, Color color, int segments) {
+  if (color.a <= 0.0f || radius <= 0.0f || !inFront(center)) return;
+  const Vec2 c = toPixels(center);
+  const float r = radius * pixelsPerUnit(center);
+  segments = std::clamp(segments, 6, 256);
+  const float step = 2.0f * kPi / static_cast<float>(segments);
+  Vec2 previous{c.x + r, c.y};
+  for (int i = 1; i <= segments; ++i) {
+    const float angle = step * static_cast<float>(i);
+    const Vec2 next{c.x + r * std::cos(angle), c.y - r * std::sin(angle)};
+    pushPixel(c, color);
+    pushPixel(previous, color);
+    pushPixel(next, color);
+    previous = next;
+  }
+}
+
+void RenderContext::fillRoundedRect(const Vec3 (&corners)[4], float radius, Color color) {
+  if (color.a <= 0.0f) return;
+  for (const Vec3& p : corners) {
+    if (!inFront(p)) return;
+  }
+  const Vec2 p0 = toPixels(corners[0]);
+  const Vec2 p1 = toPixels(corners[1]);
+  const Vec2 p2 = toPixels(corners[2]);
+  const Vec2 p3 = toPixels(corners[3]);
+  const Vec2 along = p3 - p0;  // bottom edge
+  const Vec2 up = p1 - p0;     // left edge
+  const float w = along.magnitude();
+  const float h = up.magnitude();
+  float r = radius * pixelsPerUnit(corners[0]);
+  r = std::min({r, w * 0.5f, h * 0.5f});
+  if (r < 0.75f) {
+    fillPixelQuad(p0, p1, p2, p3, color);
+    return;
+  }
+  const Vec2 ux = along / w;
+  const Vec2 uy = up / h;
+  // Corner arcs in the rectangle's own axes, counter-clockwise from the bottom-right.
+  const Vec2 arcCenters[4] = {p3 - ux * r + uy * r, p2 - ux * r - uy * r, p1 + ux * r - uy * r, p0 + ux * r + uy * r};
+  const int arcSegments = std::clamp(static_cast<int>(r / 2.0f), 3, 12);
+  polygon_.clear();
+  for (int corner = 0; corner < 4; ++corner) {
+    const float start = -0.5f * kPi + 0.5f * kPi * static_cast<float>(corner);
+    for (int i = 0; i <= arcSegments; ++i) {
+      const float angle = start + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(arcSegments);
+      polygon_.push_back(arcCenters[corner] + ux * (r * std::cos(angle)) + uy * (r * std::sin(angle)));
+    }
+  }
+  const Vec2 mid = (p0 + p2) * 0.5f;
+  const std::size_t n = polygon_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    pushPixel(mid, color);
+    pushPixel(polygon_[i], color);
+    pushPixel(polygon_[(i + 1) % n], color);
+  }
+}
+
+void RenderContext::drawLine(Vec3 a, Vec3 b, float width, Color color) {
+  if (color.a <= 0.0f || width <= 0.0f || !inFront(a) || !inFront(b)) return;
+  const Vec2 pa = toPixels(a);
+  const Vec2 pb = toPixels(b);
+  const Vec2 d = (pb - pa).normalized();
+  if (d.sqrMagnitude() == 0.0f) return;
+  const float halfA = std::max(width * pixelsPerUnit(a) * 0.5f, 0.5f);
+  const float halfB = std::max(width * pixelsPerUnit(b) * 0.5f, 0.5f);
+  const Vec2 n{-d.y, d.x};
+  fillPixelQuad(pa + n * halfA, pb + n * halfB, pb - n * halfB, pa - n * halfA, color);
+}
+
+void RenderContext::drawPolyline(std::span<const Vec3> points, float width, Color color, bool closed) {
+  const std::size_t n = points.size();
+  if (n < 2) return;
+  const std::size_t segments = closed ? n : n - 1;
+  for (std::size_t i = 0; i < segments; ++i) drawLine(points[i], points[(i + 1) % n], width, color);
+  // Round joints hide the notches between segments of wide lines.
+  const std::size_t firstJoint = closed ? 0 : 1;
+  const std::size_t lastJoint = closed ? n : n - 1;
+  for (std::size_t i = firstJoint; i < lastJoint; ++i) {
+    if (width * pixelsPerUnit(points[i]) >= kMinJointPixels) fillCircle(points[i], width * 0.5f, color, kJointSegments);
+  }
+}
+
+void RenderContext::fillStrip(std::span<const Vec3> surface, float baseY, Color color) {
+  for (std::size_t i = 0; i + 1 < surface.size(); ++i) {
+    const Vec3 a = surface[i];
+    const Vec3 b = surface[i + 1];
+    fillQuad(a, b, {b.x, baseY, b.z}, {a.x, baseY, a.z}, color);
+  }
+}
+
+void RenderContext::flush() {
+  if (vertices_.empty()) return;
+  renderer_->drawTriangles(vertices_.data(), static_cast<int>(vertices_.size()));
+  vertices_.clear();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+// What a drawable draws through: the current space (a world camera, or a canvas whose
+// units are screen pixels) and shape helpers that batch triangles for the renderer.
+//
+// Points given to the helpers are in the current space: world units for world
+// drawables, UI world space (screen pixels, origin bottom-left) for the UI. Widths are
+// in the same units. The helpers keep their buffers between frames, so a steady frame
+// allocates nothing.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/renderer.h"
+
+class Camera;
+
+class RenderContext {
+ public:
+  explicit RenderContext(Renderer& renderer);
+
+  Renderer& renderer() { return *renderer_; }
+
+  // World space seen through `camera`.
+  void beginWorld(const Camera& camera);
+  // Screen space in pixels, origin bottom-left (the UI's world space).
+  void beginScreen();
+  const Camera* camera() const { return camera_; }
+
+  // Current-space point to target pixels (origin top-left, y down).
+  Vec2 toPixels(Vec3 point) const;
+  // Target pixels per unit of the current space at the depth of `point`.
+  float pixelsPerUnit(Vec3 point) const;
+  // False when the point is behind the camera's near plane.
+  bool inFront(Vec3 point) const;
+
+  // A buffer of at least `count` points for a drawable to fill, valid until the next
+  // call. Grows only when a larger one is asked for.
+  std::span<Vec3> scratchPoints(std::size_t count);
+
+  void fillTriangle(Vec3 a, Vec3 b, Vec3 c, Color color);
+  void fillQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color);
+  // A convex polygon (fan from the first point).
+  void fillConvex(std::span<const Vec3> points, Color color);
+  // A simple polygon, convex or concave, either winding (ear clipping).
+  void fillPolygon(std::span<const Vec3> points, Color color);
+  void fillCircle(Vec3 center, float radius, Color color, int segments = 32);
+  // Rounded rectangle from its four corners (bottom-left, top-left, top-right,
+  // bottom-right); `radius` in current-space units, 0 for sharp corners.
+  void fillRoundedRect(const Vec3 (&corners)[4], float radius, Color color);
+  void drawLine(Vec3 a, Vec3 b, float width, Color color);
+  void drawPolyline(std::span<const Vec3> points, float width, Color color, bool closed = false);
+  // A surface polyline filled straight down (in current-space y) to `baseY`.
+  void fillStrip(std::span<const Vec3> surface, float baseY, Color color);
+
+  // Triangles already in pixels (the guide mask and text backgrounds).
+  void fillPixelQuad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color);
+
+  // Sends the batched triangles to the renderer (before text, clip changes, frame end).
+  void flush();
+
+ private:
+  void pushPixel(Vec2 p, Color color);
+
+  Renderer* renderer_;
+  const Camera* camera_ = nullptr;
+  float screenHeight_ = 0.0f;
+  // Perspective of the current camera: pixel = centre + (p - eye) * focal / depth.
+  Vec3 eye_{};
+  float focal_ = 1.0f;
+  float centerX_ = 0.0f;
+  float centerY_ = 0.0f;
+  float nearClip_ = 0.01f;
+  std::vector<RenderVertex> vertices_;
+  std::vector<Vec3> scratch_;
+  std::vector<Vec2> polygon_;
+  std::vector<int> indices_;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+// The drawing back end: coloured triangles and text in pixel coordinates with the
+// origin at the top-left and y down (the target's own convention; RenderContext turns
+// engine coordinates into these). One implementation draws to a window through an
+// SDL_Renderer with vsync, the other (headless) to an RGBA surface in memory through
+// SDL's software renderer, so both share every drawing path.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+struct SDL_Window;
+
+// Layout-compatible with SDL_Vertex (checked in the source).
+struct RenderVertex {
+  float x = 0.0f;
+  float y = 0.0f;
+  std::uint8_t r = 255;
+  std::uint8_t g = 255;
+  std::uint8_t b = 255;
+  std::uint8_t a = 255;
+  float u = 0.0f;
+  float v = 0.0f;
+};
+
+// A run of text rendered once and kept by the renderer's cache.
+struct TextRunInfo {
+  int handle = -1;  // -1: nothing to draw (empty text or no font)
+  int width = 0;    // pixels
+  int height = 0;   // pixels (the font's line height)
+  int ascent = 0;
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+
+  virtual void beginFrame(Color clearColor) = 0;
+  // Triangle list: every three vertices make one triangle. Alpha blends.
+  virtual void drawTriangles(const RenderVertex* vertices, int count) = 0;
+  // Restricts drawing to a pixel rectangle; width <= 0 clears the clip.
+  virtual void setClip(int x, int y, int w, int h) = 0;
+  // A font resolved through Resources::findFont; -1 when no font can be found.
+  // Resolving allocates: callers keep the id.
+  virtual int fontId(std::string_view resourcePath) = 0;
+  // Renders (or finds in the cache) `utf8` in font `font` at `pixelSize`.
+  virtual TextRunInfo textRun(int font, int pixelSize, bool bold, std::string_view utf8) = 0;
+  // Draws a prepared run into the destination rectangle (pixels), tinted by `color`.
+  virtual void drawTextRun(int handle, float x, float y, float w, float h, Color color) = 0;
+  virtual void endFrame() = 0;
+
+  // The last finished frame as RGBA8 rows, top row first.
+  virtual bool readPixels(std::vector<std::uint8_t>& rgba) = 0;
+
+  // A window renderer (accelerated with vsync when available); nullptr on failure,
+  // with the reason logged.
+  static std::unique_ptr<Renderer> createForWindow(SDL_Window* window);
+  // An in-memory RGBA target of the given size in pixels.
+  static std::unique_ptr<Renderer> createHeadless(int width, int height);
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+// Renderer over an SDL_Renderer: a window's (accelerated, vsync) or a software one
+// drawing into an RGBA SDL_Surface in memory (headless). Text goes through SDL2_ttf:
+// fonts are opened once per pixel size, and each run of text is rendered once into a
+// texture that stays cached while it keeps being drawn.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+class SdlRenderer : public Renderer {
+ public:
+  // Takes ownership of `renderer` and, if given, of the `surface` it draws into.
+  SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  int width() const override;
+  int height() const override;
+  void beginFrame(Color clearColor) override;
+  void drawTriangles(const RenderVertex* vertices, int count) override;
+  void setClip(int x, int y, int w, int h) override;
+  int fontId(std::string_view resourcePath) override;
+  TextRunInfo textRun(int font, int pixelSize, bool bold, std::string_view utf8) override;
+  void drawTextRun(int handle, float x, float y, float w, float h, Color color) override;
+  void endFrame() override;
+  bool readPixels(std::vector<std::uint8_t>& rgba) override;
+
+  // Cached text runs (diagnostics and tests).
+  std::size_t cachedRunCount() const { return runIndex_.size(); }
+
+ private:
+  struct FontFile {
+    std::string resourcePath;
+    std::string file;  // empty when the lookup found nothing
+  };
+  struct TextRun {
+    SDL_Texture* texture = nullptr;
+    std::string text;
+    int font = -1;
+    int pixelSize = 0;
+    bool bold = false;
+    int width = 0;
+    int height = 0;
+    int ascent = 0;
+    std::uint64_t lastUsedFrame = 0;
+  };
+
+  TTF_Font* openFont(int font, int pixelSize);
+  void evictStaleRuns();
+
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  std::vector<FontFile> fontFiles_;
+  std::unordered_map<std::uint64_t, TTF_Font*> openFonts_;  // (font << 32) | size
+  std::vector<TextRun> runs_;
+  std::vector<int> freeRuns_;
+  std::unordered_map<std::uint64_t, int> runIndex_;  // content hash -> run
+  std::string textBuffer_;
+  std::uint64_t frame_ = 0;
+};
