@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers ParticleSystem and the Gradient / MinMaxCurve / MinMaxGradient field
+// codecs for scene data. Idempotent.
+void registerFxTypes();

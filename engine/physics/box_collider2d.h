@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/physics/collider2d.h"
+
+// An axis-aligned box in the collider's local space, centred on the offset.
+class BoxCollider2D : public Collider2D {
+ public:
+  Vec2 size() const { return size_; }
+  // Metres, each side at least 0.0001.
+  void setSize(Vec2 size);
+  // Rounds the corners by this radius (metres) outside the box.
+  float edgeRadius() const { return edgeRadius_; }
+  void setEdgeRadius(float radius);
+
+ protected:
+  void buildShapes(ShapeBuilder& builder) const override;
+
+ private:
+  friend void registerPhysicsTypes();
+  Vec2 size_{1.0f, 1.0f};
+  float edgeRadius_ = 0.0f;
+};

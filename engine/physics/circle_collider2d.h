@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/physics/collider2d.h"
+
+// A circle centred on the offset. The radius grows with the larger of the object's
+// x and y scale.
+class CircleCollider2D : public Collider2D {
+ public:
+  float radius() const { return radius_; }
+  // Metres, at least 0.0001.
+  void setRadius(float radius);
+
+ protected:
+  void buildShapes(ShapeBuilder& builder) const override;
+
+ private:
+  friend void registerPhysicsTypes();
+  float radius_ = 0.5f;
+};

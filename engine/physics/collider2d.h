@@ -1,0 +1,117 @@
+#pragma once
+
+// Base of the 2D colliders: a shape on a body, with an offset, a trigger flag, a
+// surface and the layer and tag of its GameObject.
+//
+// Attachment: in awake() the collider joins the nearest Rigidbody2D on its object or
+// a parent object; without one it gets a static body of its own at its transform.
+// The shape is placed by the collider's transform relative to the body's (so it takes
+// the object's scale) when it is built; it does not follow later moves of a child
+// object relative to its body.
+//
+// Enabling and disabling (the flag or the object's activity) takes effect at once, and
+// at the latest before the next step: a disabled collider touches nothing, is not hit
+// by queries and adds nothing to its body's centre of mass or inertia. Pairs that stop
+// touching because of it get their exit callbacks after the next step.
+//
+// Changing the layer of the GameObject is taken over before the next step. Changing
+// the shape (size, radius, points, offset) rebuilds it at once.
+
+#include <span>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/data/asset.h"
+#include "engine/physics/layer_mask.h"
+
+class b2Body;
+class b2Fixture;
+class b2Shape;
+class PhysicsWorld;
+class PhysicsMaterial2D;
+class Rigidbody2D;
+
+class Collider2D : public Behaviour {
+ public:
+  ~Collider2D() override;
+
+  Vec2 offset() const { return offset_; }
+  void setOffset(Vec2 offset);
+  bool isTrigger() const { return isTrigger_; }
+  void setIsTrigger(bool trigger);
+  // Surface; when unset, the body's material, else friction 0.4, bounciness 0.
+  const AssetRef<PhysicsMaterial2D>& sharedMaterial() const { return sharedMaterial_; }
+  void setSharedMaterial(AssetRef<PhysicsMaterial2D> material);
+  float friction() const;
+  float bounciness() const;
+
+  // The body this collider is on (nullptr for a collider with its own static body).
+  Rigidbody2D* attachedRigidbody() const;
+
+  // True when the collider is enabled, simulated and touches an enabled collider on
+  // one of `layers` (solid contact or trigger overlap), as of the last step.
+  bool isTouchingLayers(LayerMask layers = LayerMask::all()) const;
+  // True when it touches `other` as of the last step.
+  bool isTouching(const Collider2D* other) const;
+  // Writes the distinct enabled colliders touching this one into `results` and
+  // returns how many were written. Allocates nothing.
+  int getContacts(std::span<Collider2D*> results) const;
+  // Whether the world point lies inside the shape.
+  bool overlapPoint(Vec2 worldPoint) const;
+
+  // Box2D fixtures of the shape (empty before awake() and after onDestroy()).
+  std::span<b2Fixture* const> fixtures() const { return fixtures_; }
+
+ protected:
+  Collider2D() = default;
+
+  void awake() override;
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+  // Builds the Box2D shapes in body space. `toBody` maps a point in the collider's
+  // local space (offset already added by the caller as needed) to body space;
+  // `scale` is the collider's world scale relative to the body. Each shape is passed
+  // to `add`.
+  struct ShapeBuilder {
+    virtual ~ShapeBuilder() = default;
+    virtual Vec2 toBody(Vec2 local) const = 0;
+    virtual float radiusScale() const = 0;
+    virtual void add(const b2Shape& shape) = 0;
+  };
+  virtual void buildShapes(ShapeBuilder& builder) const = 0;
+  // Rebuilds the fixtures after a shape change.
+  void rebuild();
+
+ private:
+  friend class PhysicsWorld;
+  friend class Rigidbody2D;
+  friend void registerPhysicsTypes();
+
+  void attach();
+  void detach();
+  void createFixtures();
+  void destroyFixtures();
+  void applyFilterState();
+  void applySurface();
+  bool simulatedNow() const;
+  // Forgets fixtures that Box2D destroyed with their body.
+  void fixturesDestroyedByBody();
+
+  Vec2 offset_;
+  bool isTrigger_ = false;
+  AssetRef<PhysicsMaterial2D> sharedMaterial_;
+
+  PhysicsWorld* world_ = nullptr;
+  int worldIndex_ = -1;
+  b2Body* body_ = nullptr;           // the body the fixtures are on
+  b2Body* ownStaticBody_ = nullptr;  // when there is no Rigidbody2D
+  Rigidbody2D* rigidbody_ = nullptr;
+  std::vector<b2Fixture*> fixtures_;
+  int filteredLayer_ = -1;
+  bool filterEnabled_ = false;
+  Vec3 syncedPosition_;  // pose of an own static body, to see code moves
+  float syncedRotation_ = 0.0f;
+};
