@@ -7,11 +7,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/object.h"
 
@@ -37,6 +39,9 @@ class AssetDatabase {
   static void addLoader(std::type_index type, std::initializer_list<std::string_view> extensions, Loader loader);
 
   // The asset at `path`, loaded on first use; nullptr and `error` set when it cannot be.
+  // A path that is empty, absolute or has a ".." part is refused, so loads never leave
+  // the roots. Failed loads are not cached. Every reference to one path shares the
+  // record, whatever type asked first; callers check the type they got.
   static std::shared_ptr<Asset> load(std::type_index type, std::string_view path, std::string& error);
   template <class T>
   static std::shared_ptr<T> load(std::string_view path, std::string& error) {
@@ -48,6 +53,10 @@ class AssetDatabase {
   static const std::vector<std::filesystem::path>& roots();
   // The file for `path` with one of `extensions`, or empty.
   static std::filesystem::path resolve(std::string_view path, std::initializer_list<std::string_view> extensions);
+
+  // `file` for messages: relative to the parent of the root holding it
+  // ("assets/configs/BikeConfig1.json"), or as given when under no root.
+  static std::string displayName(const std::filesystem::path& file);
 
   // Forgets every cached asset (tests).
   static void clearCache();

@@ -53,7 +53,10 @@ class LoadContext {
   virtual const std::string& fileName() const = 0;
 };
 
+// A short description of a value for messages: "null", "the number 3", "a list of 2 items".
 std::string describeJsonKind(const nlohmann::json& value);
+// nlohmann's parse error without its exception tag: "parse error at line 2, column 5: ...".
+std::string describeParseError(const nlohmann::json::parse_error& e);
 
 template <class V, class Enable = void>
 struct FieldCodec;
@@ -226,8 +229,9 @@ struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, 
 };
 
 template <class T>
-template <class V>
-TypeBuilder<T>& TypeBuilder<T>::field(std::string_view name, V T::*member) {
+template <class V, class Owner>
+TypeBuilder<T>& TypeBuilder<T>::field(std::string_view name, V Owner::*member) {
+  static_assert(std::is_base_of_v<Owner, T>, "the field must be a member of the type or of one of its bases");
   info_->fields.push_back(
       {std::string(name), [member](Object* target, const nlohmann::json& value, LoadContext& context) {
          if (auto* self = dynamic_cast<T*>(target)) FieldCodec<V>::read(value, self->*member, context);

@@ -74,8 +74,9 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(&info) {}
 
-  template <class V>
-  TypeBuilder& field(std::string_view name, V T::*member);
+  // `member` may belong to T or to a base class of T.
+  template <class V, class Owner>
+  TypeBuilder& field(std::string_view name, V Owner::*member);
 
   // Any setter-like binding: fn(T&, const json&, LoadContext&).
   TypeBuilder& custom(std::string_view name, std::function<void(T&, const nlohmann::json&, LoadContext&)> fn) {

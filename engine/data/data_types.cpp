@@ -1,0 +1,48 @@
+#include "engine/data/data_types.h"
+
+#include "engine/core/transform.h"
+#include "engine/data/field_codec.h"
+#include "engine/data/prefab_asset.h"
+#include "engine/data/type_registry.h"
+
+namespace {
+
+void registerTransform() {
+  if (TypeRegistry::find("Transform") != nullptr) return;
+  // No factory: a transform comes with its object, set from "transform" or "rect".
+  TypeInfo info;
+  info.name = "Transform";
+  info.type = std::type_index(typeid(Transform));
+  info.isInstance = [](const Object* o) { return dynamic_cast<const Transform*>(o) != nullptr; };
+  TypeBuilder<Transform>(TypeRegistry::add(std::move(info)))
+      .custom("position",
+              [](Transform& t, const nlohmann::json& j, LoadContext& context) {
+                Vec3 p;
+                FieldCodec<Vec3>::read(j, p, context);
+                t.setLocalPosition(p);
+              })
+      .custom("rotation",
+              [](Transform& t, const nlohmann::json& j, LoadContext& context) {
+                float degrees = 0.0f;
+                FieldCodec<float>::read(j, degrees, context);
+                t.setLocalRotation(degrees);
+              })
+      .custom("scale", [](Transform& t, const nlohmann::json& j, LoadContext& context) {
+        Vec3 s{1.0f, 1.0f, 1.0f};
+        FieldCodec<Vec3>::read(j, s, context);
+        // A 2D scale leaves depth alone rather than flattening it to 0.
+        if (j.is_array() && j.size() == 2) s.z = 1.0f;
+        if (j.is_object() && !j.contains("z")) s.z = 1.0f;
+        t.setLocalScale(s);
+      });
+}
+
+}  // namespace
+
+void registerDataTypes() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  registerTransform();
+  PrefabAsset::registerLoader();
+}

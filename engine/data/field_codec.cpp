@@ -1,0 +1,155 @@
+#include "engine/data/field_codec.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr std::size_t kMaxQuotedText = 40;
+
+float readNumber(const nlohmann::json& j, const char* what) {
+  if (!j.is_number()) throw LoadError(std::string(what) + ": expected a number, got " + describeJsonKind(j));
+  return j.get<float>();
+}
+
+// Reads the named number members of an object form such as {"x": 1, "y": 2}; every
+// key must be one of `names`, and the first `required` of them must be present.
+template <std::size_t N>
+void readObjectForm(const nlohmann::json& j, const std::array<const char*, N>& names, std::size_t required,
+                    std::array<float*, N> out) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool known = false;
+    for (const char* n : names) known = known || it.key() == n;
+    if (!known) throw LoadError("unknown key \"" + it.key() + "\"");
+  }
+  for (std::size_t i = 0; i < N; ++i) {
+    const auto it = j.find(names[i]);
+    if (it == j.end()) {
+      if (i < required) throw LoadError(std::string("missing \"") + names[i] + "\"");
+      continue;
+    }
+    *out[i] = readNumber(*it, names[i]);
+  }
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool parseHexColor(const std::string& text, Color& out) {
+  if (text.size() != 7 && text.size() != 9) return false;
+  if (text[0] != '#') return false;
+  std::array<float, 4> channels{1.0f, 1.0f, 1.0f, 1.0f};
+  const std::size_t count = (text.size() - 1) / 2;
+  for (std::size_t i = 0; i < count; ++i) {
+    const int hi = hexDigit(text[1 + 2 * i]);
+    const int lo = hexDigit(text[2 + 2 * i]);
+    if (hi < 0 || lo < 0) return false;
+    channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+  }
+  out = Color{channels[0], channels[1], channels[2], channels[3]};
+  return true;
+}
+
+}  // namespace
+
+std::string describeJsonKind(const nlohmann::json& value) {
+  switch (value.type()) {
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return value.get<bool>() ? "true" : "false";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+    case nlohmann::json::value_t::number_float:
+      return "the number " + value.dump();
+    case nlohmann::json::value_t::string: {
+      std::string text = value.get<std::string>();
+      if (text.size() > kMaxQuotedText) text = text.substr(0, kMaxQuotedText) + "...";
+      return "the string \"" + text + "\"";
+    }
+    case nlohmann::json::value_t::array:
+      return "a list of " + std::to_string(value.size()) + (value.size() == 1 ? " item" : " items");
+    case nlohmann::json::value_t::object:
+      return "an object";
+    default:
+      return "an unsupported value";
+  }
+}
+
+std::string describeParseError(const nlohmann::json::parse_error& e) {
+  // nlohmann prefixes "[json.exception.parse_error.101] "; the rest already names the
+  // line and column.
+  std::string text = e.what();
+  if (!text.empty() && text[0] == '[') {
+    const std::size_t close = text.find("] ");
+    if (close != std::string::npos) text.erase(0, close + 2);
+  }
+  return text;
+}
+
+void FieldCodec<Vec2>::read(const nlohmann::json& j, Vec2& out, LoadContext&) {
+  Vec2 v;
+  if (j.is_array() && j.size() == 2) {
+    v = Vec2{readNumber(j[0], "x"), readNumber(j[1], "y")};
+  } else if (j.is_object()) {
+    readObjectForm<2>(j, {"x", "y"}, 2, {&v.x, &v.y});
+  } else {
+    throw LoadError("expected [x, y], got " + describeJsonKind(j));
+  }
+  out = v;
+}
+
+void FieldCodec<Vec3>::read(const nlohmann::json& j, Vec3& out, LoadContext&) {
+  Vec3 v;
+  if (j.is_array() && (j.size() == 2 || j.size() == 3)) {
+    v = Vec3{readNumber(j[0], "x"), readNumber(j[1], "y"), j.size() == 3 ? readNumber(j[2], "z") : 0.0f};
+  } else if (j.is_object()) {
+    readObjectForm<3>(j, {"x", "y", "z"}, 2, {&v.x, &v.y, &v.z});
+  } else {
+    throw LoadError("expected [x, y] or [x, y, z], got " + describeJsonKind(j));
+  }
+  out = v;
+}
+
+void FieldCodec<Color>::read(const nlohmann::json& j, Color& out, LoadContext&) {
+  if (j.is_string()) {
+    if (!parseHexColor(j.get<std::string>(), out)) {
+      throw LoadError("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + describeJsonKind(j));
+    }
+    return;
+  }
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) {
+    throw LoadError("expected a colour [r, g, b, a] or \"#RRGGBB\", got " + describeJsonKind(j));
+  }
+  std::array<float, 4> channels{1.0f, 1.0f, 1.0f, 1.0f};
+  static constexpr std::array<const char*, 4> kNames{"r", "g", "b", "a"};
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    channels[i] = readNumber(j[i], kNames[i]);
+    if (!(channels[i] >= 0.0f && channels[i] <= 1.0f)) {
+      throw LoadError(std::string(kNames[i]) + ": expected a channel from 0 to 1, got " + describeJsonKind(j[i]));
+    }
+  }
+  out = Color{channels[0], channels[1], channels[2], channels[3]};
+}
+
+ObjectReference ObjectReference::parse(const nlohmann::json& j) {
+  if (!j.is_string() || j.get<std::string>().size() < 2 || j.get<std::string>()[0] != '@') {
+    throw LoadError("expected an object reference \"@id\", got " + describeJsonKind(j));
+  }
+  const std::string text = j.get<std::string>();
+  ObjectReference r;
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) {
+    r.id = text.substr(1);
+  } else {
+    r.id = text.substr(1, colon - 1);
+    r.typeName = text.substr(colon + 1);
+    if (r.id.empty() || r.typeName.empty()) {
+      throw LoadError("expected an object reference \"@id:Type\", got " + describeJsonKind(j));
+    }
+  }
+  return r;
+}

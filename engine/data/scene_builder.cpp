@@ -1,0 +1,435 @@
+#include "engine/data/scene_builder.h"
+
+#include <algorithm>
+#include <deque>
+#include <stdexcept>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/data/data_types.h"
+#include "engine/data/field_codec.h"
+#include "engine/data/prefab_asset.h"
+#include "engine/data/type_registry.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Children deeper than this are refused instead of recursing without bound.
+constexpr int kMaxNesting = 64;
+constexpr int kLayerCount = 32;
+
+// A finished error line; distinct from LoadError, which carries only a reason.
+class BuildFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string joinPath(const std::string& parentPath, const std::string& name) {
+  return parentPath.empty() ? name : parentPath + "/" + name;
+}
+
+bool oneOf(const std::string& key, std::initializer_list<const char*> keys) {
+  return std::any_of(keys.begin(), keys.end(), [&key](const char* k) { return key == k; });
+}
+
+class Builder final : public LoadContext {
+ public:
+  Builder() {
+    registerDataTypes();
+    transformInfo_ = TypeRegistry::find("Transform");
+  }
+
+  ~Builder() override {
+    // Children before parents, so no transform outlives the object it points at.
+    while (!objects_.empty()) objects_.pop_back();
+  }
+
+  Builder(const Builder&) = delete;
+  Builder& operator=(const Builder&) = delete;
+
+  void addFile(const std::string& fileName, const json& objects) {
+    const Scope scope{&fileNames_.emplace_back(fileName), ""};
+    if (!objects.is_array()) fail(scope, "", "objects", "expected a list, got " + describeJsonKind(objects));
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      buildAny(objects[i], scope, nullptr, "", "objects[" + std::to_string(i) + "]", 0);
+    }
+  }
+
+  void addPrefab(const PrefabAsset& prefab) {
+    const Scope scope{&prefab.fileName(), ""};
+    buildObject(prefab.root(), scope, nullptr, "", "objects[0]", 0);
+  }
+
+  void bindAll() {
+    for (const Binding& b : bindings_) {
+      currentFile_ = b.file;
+      currentPrefix_ = b.prefix;
+      try {
+        b.field->read(b.target, *b.value, *this);
+      } catch (const std::exception& e) {
+        fail(Scope{b.file, b.prefix}, b.where, b.fieldName, e.what());
+      }
+    }
+  }
+
+  std::vector<std::unique_ptr<GameObject>> take() { return std::move(objects_); }
+
+  GameObject* object(std::string_view id) override {
+    const auto it = ids_.find(currentPrefix_ + std::string(id));
+    if (it == ids_.end()) throw LoadError("no object with id \"" + std::string(id) + "\"");
+    return it->second;
+  }
+
+  Component* component(std::string_view id, std::string_view typeName) override {
+    const TypeInfo* info = TypeRegistry::find(typeName);
+    if (info == nullptr) throw LoadError("unknown type \"" + std::string(typeName) + "\"");
+    if (info->isAsset) throw LoadError(std::string(typeName) + " is an asset type, not a component");
+    GameObject* o = object(id);
+    if (info->isInstance(o->transform())) return o->transform();
+    for (const auto& c : o->components()) {
+      if (info->isInstance(c.get())) return c.get();
+    }
+    throw LoadError("object \"" + std::string(id) + "\" has no " + std::string(typeName));
+  }
+
+  std::shared_ptr<Asset> asset(std::type_index type, std::string_view path) override {
+    std::string error;
+    std::shared_ptr<Asset> a = AssetDatabase::load(type, path, error);
+    if (!a) throw LoadError(error);
+    return a;
+  }
+
+  const std::string& fileName() const override { return *currentFile_; }
+
+ private:
+  struct Scope {
+    const std::string* file;
+    std::string prefix;  // "" in a file; "instanceId/" inside a prefab instance
+  };
+
+  struct Binding {
+    Object* target;
+    const FieldInfo* field;
+    const json* value;
+    const std::string* file;
+    std::string prefix;
+    std::string where;
+    std::string fieldName;
+  };
+
+  [[noreturn]] static void fail(const Scope& scope, const std::string& path, const std::string& field,
+                                const std::string& reason) {
+    std::string line = *scope.file;
+    if (!path.empty()) line += ": " + path;
+    if (!field.empty()) line += ": " + field;
+    line += ": " + reason;
+    throw BuildFailure(line);
+  }
+
+  void buildAny(const json& spec, const Scope& scope, Transform* parent, const std::string& parentPath,
+                const std::string& label, int depth) {
+    if (spec.is_object() && spec.contains("prefab")) {
+      buildInstance(spec, scope, parent, parentPath, label, depth);
+    } else {
+      buildObject(spec, scope, parent, parentPath, label, depth);
+    }
+  }
+
+  std::string readId(const json& spec, const Scope& scope, const std::string& path) {
+    const auto it = spec.find("id");
+    if (it == spec.end()) fail(scope, path, "id", "missing");
+    if (!it->is_string() || it->get<std::string>().empty()) {
+      fail(scope, path, "id", "expected a non-empty string, got " + describeJsonKind(*it));
+    }
+    std::string id = it->get<std::string>();
+    if (id.find_first_of("/:@") != std::string::npos) fail(scope, path, "id", "\"" + id + "\" may not contain '/', ':' or '@'");
+    return id;
+  }
+
+  void indexId(const std::string& fullId, GameObject* object, const Scope& scope, const std::string& path,
+               const std::string& shownId) {
+    if (!ids_.emplace(fullId, object).second) fail(scope, path, "id", "duplicate id \"" + shownId + "\"");
+  }
+
+  // The path of a name-less object in messages: its place in the list.
+  static std::string pathFor(const json& spec, const std::string& parentPath, const std::string& label) {
+    const auto name = spec.find("name");
+    if (name != spec.end() && name->is_string()) return joinPath(parentPath, name->get<std::string>());
+    return joinPath(parentPath, label);
+  }
+
+  GameObject* buildObject(const json& spec, const Scope& scope, Transform* parent, const std::string& parentPath,
+                          const std::string& label, int depth) {
+    const std::string labelPath = joinPath(parentPath, label);
+    if (!spec.is_object()) fail(scope, labelPath, "", "expected an object, got " + describeJsonKind(spec));
+    if (depth > kMaxNesting) fail(scope, labelPath, "children", "objects are nested too deeply");
+    const std::string path = pathFor(spec, parentPath, label);
+    for (auto it = spec.begin(); it != spec.end(); ++it) {
+      if (!oneOf(it.key(), {"id", "name", "tag", "layer", "active", "transform", "rect", "components", "children"})) {
+        fail(scope, path, it.key(), it.key() == "overrides" ? "only a prefab instance has overrides" : "unknown key");
+      }
+    }
+    const std::string id = readId(spec, scope, path);
+    const auto nameIt = spec.find("name");
+    if (nameIt == spec.end()) fail(scope, path, "name", "missing");
+    if (!nameIt->is_string()) fail(scope, path, "name", "expected a string, got " + describeJsonKind(*nameIt));
+    if (spec.contains("transform") && spec.contains("rect")) {
+      fail(scope, path, "rect", "an object has either \"transform\" or \"rect\", not both");
+    }
+
+    std::unique_ptr<Transform> transform;
+    if (spec.contains("rect")) transform = makeRectTransform(scope, path);
+    auto owned = std::make_unique<GameObject>(nameIt->get<std::string>(), std::move(transform));
+    GameObject* object = owned.get();
+    objects_.push_back(std::move(owned));
+    if (parent != nullptr) object->transform()->setParent(parent, false);
+    indexId(scope.prefix + id, object, scope, path, id);
+
+    applyObjectKeys(object, spec, scope, path);
+    if (const auto it = spec.find("components"); it != spec.end()) addComponents(object, *it, scope, path);
+    if (const auto it = spec.find("children"); it != spec.end()) {
+      if (!it->is_array()) fail(scope, path, "children", "expected a list, got " + describeJsonKind(*it));
+      for (std::size_t i = 0; i < it->size(); ++i) {
+        buildAny((*it)[i], scope, object->transform(), path, "children[" + std::to_string(i) + "]", depth + 1);
+      }
+    }
+    return object;
+  }
+
+  std::unique_ptr<Transform> makeRectTransform(const Scope& scope, const std::string& path) {
+    const TypeInfo* info = TypeRegistry::find("RectTransform");
+    if (info == nullptr || !info->makeComponent) fail(scope, path, "rect", "RectTransform is not available");
+    std::unique_ptr<Component> made = info->makeComponent();
+    auto* rect = dynamic_cast<Transform*>(made.get());
+    if (rect == nullptr) fail(scope, path, "rect", "the registered RectTransform is not a transform");
+    made.release();
+    return std::unique_ptr<Transform>(rect);
+  }
+
+  // name, tag, layer, active, transform and rect: shared by objects, prefab instance
+  // roots and overrides.
+  void applyObjectKeys(GameObject* object, const json& spec, const Scope& scope, const std::string& path) {
+    if (const auto it = spec.find("name"); it != spec.end()) {
+      if (!it->is_string()) fail(scope, path, "name", "expected a string, got " + describeJsonKind(*it));
+      object->setName(it->get<std::string>());
+    }
+    if (const auto it = spec.find("tag"); it != spec.end()) {
+      if (!it->is_string()) fail(scope, path, "tag", "expected a string, got " + describeJsonKind(*it));
+      object->setTag(it->get<std::string>());
+    }
+    if (const auto it = spec.find("layer"); it != spec.end()) {
+      if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() >= kLayerCount) {
+        fail(scope, path, "layer", "expected a layer from 0 to 31, got " + describeJsonKind(*it));
+      }
+      object->setLayer(it->get<int>());
+    }
+    if (const auto it = spec.find("active"); it != spec.end()) {
+      if (!it->is_boolean()) fail(scope, path, "active", "expected true or false, got " + describeJsonKind(*it));
+      object->setActive(it->get<bool>());
+    }
+    if (const auto it = spec.find("transform"); it != spec.end()) queueTransform(object, *it, "transform", scope, path);
+    if (const auto it = spec.find("rect"); it != spec.end()) queueTransform(object, *it, "rect", scope, path);
+  }
+
+  void queueTransform(GameObject* object, const json& value, const std::string& key, const Scope& scope,
+                      const std::string& path) {
+    if (!value.is_object()) fail(scope, path, key, "expected an object, got " + describeJsonKind(value));
+    const TypeInfo* info = transformInfo_;
+    if (key == "rect") {
+      info = TypeRegistry::find("RectTransform");
+      if (info == nullptr) fail(scope, path, key, "RectTransform is not available");
+      if (!info->isInstance(object->transform())) fail(scope, path, key, "the object has a plain transform");
+    }
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      const FieldInfo* field = TypeRegistry::findField(*info, it.key());
+      // RectTransform takes the plain position, rotation and scale too.
+      if (field == nullptr && info != transformInfo_) field = TypeRegistry::findField(*transformInfo_, it.key());
+      if (field == nullptr) fail(scope, path, key + "." + it.key(), "unknown field");
+      bindings_.push_back({object->transform(), field, &it.value(), scope.file, scope.prefix, path, key + "." + it.key()});
+    }
+  }
+
+  void addComponents(GameObject* object, const json& list, const Scope& scope, const std::string& path) {
+    if (!list.is_array()) fail(scope, path, "components", "expected a list, got " + describeJsonKind(list));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const json& spec = list[i];
+      const std::string label = "components[" + std::to_string(i) + "]";
+      if (!spec.is_object()) fail(scope, path, label, "expected an object, got " + describeJsonKind(spec));
+      const auto typeIt = spec.find("type");
+      if (typeIt == spec.end()) fail(scope, path, label, "type: missing");
+      if (!typeIt->is_string()) fail(scope, path, label, "type: expected a string, got " + describeJsonKind(*typeIt));
+      const std::string typeName = typeIt->get<std::string>();
+      const TypeInfo* info = TypeRegistry::find(typeName);
+      if (info == nullptr) fail(scope, path, label, "unknown type \"" + typeName + "\"");
+      if (info->isAsset) fail(scope, path, label, typeName + " is an asset type, not a component");
+      if (!info->makeComponent) fail(scope, path, label, typeName + " cannot be added as a component");
+      std::unique_ptr<Component> made = info->makeComponent();
+      if (dynamic_cast<Transform*>(made.get()) != nullptr) {
+        fail(scope, path, label, typeName + " is set with \"transform\" or \"rect\", not as a component");
+      }
+      Component* component = object->addComponent(std::move(made));
+      queueComponentFields(component, *info, spec, scope, path + " (" + typeName + ")");
+    }
+  }
+
+  void queueComponentFields(Component* component, const TypeInfo& info, const json& spec, const Scope& scope,
+                            const std::string& where) {
+    for (auto it = spec.begin(); it != spec.end(); ++it) {
+      if (it.key() == "type") continue;
+      if (it.key() == "enabled") {
+        auto* behaviour = dynamic_cast<Behaviour*>(component);
+        if (behaviour == nullptr) fail(scope, where, "enabled", info.name + " has no enabled flag");
+        if (!it->is_boolean()) fail(scope, where, "enabled", "expected true or false, got " + describeJsonKind(*it));
+        behaviour->setEnabled(it->get<bool>());
+        continue;
+      }
+      const FieldInfo* field = TypeRegistry::findField(info, it.key());
+      if (field == nullptr) fail(scope, where, it.key(), "unknown field");
+      bindings_.push_back({component, field, &it.value(), scope.file, scope.prefix, where, it.key()});
+    }
+  }
+
+  std::shared_ptr<PrefabAsset> loadPrefab(const json& value, const Scope& scope, const std::string& path) {
+    if (!value.is_string()) fail(scope, path, "prefab", "expected a prefab path, got " + describeJsonKind(value));
+    const std::string prefabPath = value.get<std::string>();
+    if (AssetDatabase::resolve(prefabPath, {".json"}).empty()) {
+      fail(scope, path, "prefab", "unknown prefab \"" + prefabPath + "\"");
+    }
+    if (std::find(prefabStack_.begin(), prefabStack_.end(), prefabPath) != prefabStack_.end()) {
+      fail(scope, path, "prefab", "prefab \"" + prefabPath + "\" contains itself");
+    }
+    std::string error;
+    std::shared_ptr<PrefabAsset> prefab = AssetDatabase::load<PrefabAsset>(prefabPath, error);
+    if (!prefab) {
+      fail(scope, path, "prefab", error.empty() ? "\"" + prefabPath + "\" is not a prefab" : error);
+    }
+    return prefab;
+  }
+
+  void buildInstance(const json& spec, const Scope& scope, Transform* parent, const std::string& parentPath,
+                     const std::string& label, int depth) {
+    const std::string labelPath = pathFor(spec, parentPath, label);
+    if (depth > kMaxNesting) fail(scope, labelPath, "prefab", "objects are nested too deeply");
+    for (auto it = spec.begin(); it != spec.end(); ++it) {
+      if (!oneOf(it.key(), {"id", "prefab", "name", "tag", "layer", "active", "transform", "rect", "overrides"})) {
+        fail(scope, labelPath, it.key(), "a prefab instance may not set this");
+      }
+    }
+    const std::string id = readId(spec, scope, labelPath);
+    if (spec.contains("transform") && spec.contains("rect")) {
+      fail(scope, labelPath, "rect", "an object has either \"transform\" or \"rect\", not both");
+    }
+    std::shared_ptr<PrefabAsset> prefab = loadPrefab(spec.at("prefab"), scope, labelPath);
+    prefabs_.push_back(prefab);
+
+    const Scope inner{&prefab->fileName(), scope.prefix + id + "/"};
+    prefabStack_.push_back(spec.at("prefab").get<std::string>());
+    GameObject* root = buildObject(prefab->root(), inner, parent, "", "objects[0]", depth + 1);
+    prefabStack_.pop_back();
+    indexId(scope.prefix + id, root, scope, labelPath, id);
+
+    applyObjectKeys(root, spec, scope, labelPath);
+    const std::string path = joinPath(parentPath, root->name());
+    const auto overrides = spec.find("overrides");
+    if (overrides == spec.end()) return;
+    if (!overrides->is_object()) fail(scope, path, "overrides", "expected an object, got " + describeJsonKind(*overrides));
+    for (auto it = overrides->begin(); it != overrides->end(); ++it) {
+      const auto target = ids_.find(inner.prefix + it.key());
+      if (target == ids_.end()) {
+        fail(scope, path, "overrides", "prefab \"" + spec.at("prefab").get<std::string>() + "\" has no object with id \"" +
+                                           it.key() + "\"");
+      }
+      applyOverride(target->second, it.value(), scope, path + relativePath(root, target->second));
+    }
+  }
+
+  // "/Child/Grandchild" from `root` down to `object`, or "" for the root itself.
+  static std::string relativePath(const GameObject* root, const GameObject* object) {
+    std::string path;
+    for (const Transform* t = object->transform(); t != nullptr && t != root->transform(); t = t->parent()) {
+      path = "/" + t->gameObject()->name() + path;
+    }
+    return path;
+  }
+
+  void applyOverride(GameObject* object, const json& spec, const Scope& scope, const std::string& path) {
+    if (!spec.is_object()) fail(scope, path, "overrides", "expected an object, got " + describeJsonKind(spec));
+    for (auto it = spec.begin(); it != spec.end(); ++it) {
+      if (!oneOf(it.key(), {"name", "tag", "layer", "active", "transform", "rect", "components"})) {
+        fail(scope, path, it.key(), "an override may not set this");
+      }
+    }
+    if (spec.contains("transform") && spec.contains("rect")) {
+      fail(scope, path, "rect", "an object has either \"transform\" or \"rect\", not both");
+    }
+    applyObjectKeys(object, spec, scope, path);
+    const auto components = spec.find("components");
+    if (components == spec.end()) return;
+    if (!components->is_object()) {
+      fail(scope, path, "components", "expected an object of types, got " + describeJsonKind(*components));
+    }
+    for (auto it = components->begin(); it != components->end(); ++it) {
+      const TypeInfo* info = TypeRegistry::find(it.key());
+      if (info == nullptr) fail(scope, path, "components", "unknown type \"" + it.key() + "\"");
+      if (info->isAsset) fail(scope, path, "components", it.key() + " is an asset type, not a component");
+      Component* component = nullptr;
+      for (const auto& c : object->components()) {
+        if (info->isInstance(c.get())) {
+          component = c.get();
+          break;
+        }
+      }
+      if (component == nullptr) fail(scope, path, "components", "no " + it.key() + " on this object");
+      if (!it->is_object()) {
+        fail(scope, path + " (" + it.key() + ")", "", "expected an object of fields, got " + describeJsonKind(*it));
+      }
+      if (it->contains("type")) fail(scope, path + " (" + it.key() + ")", "type", "an override may not change the type");
+      queueComponentFields(component, *info, *it, scope, path + " (" + it.key() + ")");
+    }
+  }
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::unordered_map<std::string, GameObject*> ids_;
+  std::vector<Binding> bindings_;
+  std::deque<std::string> fileNames_;  // stable addresses for Scope::file
+  std::vector<std::shared_ptr<PrefabAsset>> prefabs_;  // keep prefab JSON alive while bindings point into it
+  std::vector<std::string> prefabStack_;
+  const TypeInfo* transformInfo_ = nullptr;
+  const std::string* currentFile_ = nullptr;
+  std::string currentPrefix_;
+};
+
+template <class Fill>
+SceneBuild build(Fill fill) {
+  SceneBuild result;
+  try {
+    Builder builder;
+    fill(builder);
+    builder.bindAll();
+    result.objects = builder.take();
+  } catch (const BuildFailure& e) {
+    result.objects.clear();
+    result.error = e.what();
+  } catch (const std::exception& e) {
+    // A component constructor or a field reader failed in a way the loader does not
+    // know; the build is dropped all the same.
+    result.objects.clear();
+    result.error = std::string("scene data could not be built: ") + e.what();
+  }
+  return result;
+}
+
+}  // namespace
+
+SceneBuild buildSceneObjects(const std::vector<SceneSource>& sources) {
+  return build([&sources](Builder& b) {
+    for (const SceneSource& s : sources) b.addFile(s.fileName, *s.objects);
+  });
+}
+
+SceneBuild buildPrefabObjects(const PrefabAsset& prefab) {
+  return build([&prefab](Builder& b) { b.addPrefab(prefab); });
+}

@@ -1,0 +1,59 @@
+#include "engine/data/type_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "tests/engine/data/data_test_types.h"
+
+namespace {
+
+class Unregistered : public Component {};
+
+TEST(TypeRegistryTest, FindsTypesByNameAndByCppType) {
+  data_test::registerTypes();
+  const TypeInfo* byName = TypeRegistry::find("DataProbe");
+  ASSERT_NE(byName, nullptr);
+  EXPECT_EQ(byName, TypeRegistry::find(std::type_index(typeid(data_test::Probe))));
+  EXPECT_FALSE(byName->isAsset);
+  EXPECT_TRUE(static_cast<bool>(byName->makeComponent));
+
+  const TypeInfo* asset = TypeRegistry::find("DataTuning");
+  ASSERT_NE(asset, nullptr);
+  EXPECT_TRUE(asset->isAsset);
+  EXPECT_FALSE(static_cast<bool>(asset->makeComponent));
+
+  EXPECT_EQ(TypeRegistry::find("NoSuchType"), nullptr);
+  EXPECT_EQ(TypeRegistry::find(std::type_index(typeid(Unregistered))), nullptr);
+}
+
+TEST(TypeRegistryTest, SecondRegistrationOfANameThrows) {
+  data_test::registerTypes();
+  EXPECT_THROW(TypeRegistry::component<Unregistered>("DataProbe"), std::logic_error);
+  // The first registration is untouched.
+  EXPECT_EQ(TypeRegistry::find("DataProbe")->type, std::type_index(typeid(data_test::Probe)));
+}
+
+TEST(TypeRegistryTest, FieldsOfRegisteredBasesApplyToDerivedTypes) {
+  data_test::registerTypes();
+  const TypeInfo* derived = TypeRegistry::find("DataDerivedProbe");
+  ASSERT_NE(derived, nullptr);
+  EXPECT_NE(TypeRegistry::findField(*derived, "extra"), nullptr);
+  const FieldInfo* inherited = TypeRegistry::findField(*derived, "speed");
+  ASSERT_NE(inherited, nullptr);
+  EXPECT_EQ(inherited, TypeRegistry::findField(*TypeRegistry::find("DataProbe"), "speed"));
+  EXPECT_EQ(TypeRegistry::findField(*derived, "nothing"), nullptr);
+  // The base does not see the derived type's fields.
+  EXPECT_EQ(TypeRegistry::findField(*TypeRegistry::find("DataProbe"), "extra"), nullptr);
+}
+
+TEST(TypeRegistryTest, IsInstanceAcceptsDerivedObjects) {
+  data_test::registerTypes();
+  data_test::DerivedProbe derived;
+  data_test::Marker marker;
+  const TypeInfo* probe = TypeRegistry::find("DataProbe");
+  EXPECT_TRUE(probe->isInstance(&derived));
+  EXPECT_FALSE(probe->isInstance(&marker));
+}
+
+}  // namespace
