@@ -1,0 +1,233 @@
+#include "engine/ui/event_system.h"
+
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+
+namespace {
+std::vector<EventSystem*>& systems() {
+  static std::vector<EventSystem*> list = [] {
+    std::vector<EventSystem*> v;
+    v.reserve(4);
+    return v;
+  }();
+  return list;
+}
+
+Ref<GameObject>& selection() {
+  static Ref<GameObject> selected;
+  return selected;
+}
+
+bool receives(const Component* c) {
+  if (const auto* b = dynamic_cast<const Behaviour*>(c)) return b->isActiveAndEnabled();
+  return c->gameObject()->activeInHierarchy();
+}
+
+// The first object from `start` upwards with an active handler of type H.
+template <class H>
+GameObject* handlerObject(GameObject* start) {
+  for (Transform* t = start != nullptr ? start->transform() : nullptr; t != nullptr; t = t->parent()) {
+    for (const auto& c : t->gameObject()->components()) {
+      if (dynamic_cast<H*>(c.get()) != nullptr && receives(c.get())) return t->gameObject();
+    }
+  }
+  return nullptr;
+}
+
+// Calls `fn` on each active handler of type H on `object` (not its parents).
+template <class H, class Fn>
+void execute(GameObject* object, Fn fn) {
+  if (object == nullptr) return;
+  const auto& list = object->components();
+  // Index loop: a handler may add components to its object.
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i].get();
+    if (auto* h = dynamic_cast<H*>(c); h != nullptr && receives(c)) fn(*h);
+  }
+}
+
+bool filtersAccept(const Graphic& g, Vec2 point) {
+  for (Transform* t = g.transform(); t != nullptr; t = t->parent()) {
+    for (const auto& c : t->gameObject()->components()) {
+      auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c.get());
+      if (filter == nullptr || !receives(c.get())) continue;
+      if (!filter->isRaycastLocationValid(point, nullptr)) return false;
+    }
+  }
+  return true;
+}
+
+// The last graphic in drawing order under `point` within `t`'s subtree.
+Graphic* topmostIn(Transform* t, Vec2 point) {
+  GameObject* go = t->gameObject();
+  if (!go->activeInHierarchy()) return nullptr;
+  Graphic* hit = nullptr;
+  for (const auto& c : go->components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (g != nullptr && g->raycastTarget && g->isActiveAndEnabled() && g->containsScreenPoint(point) &&
+        filtersAccept(*g, point)) {
+      hit = g;
+    }
+  }
+  for (Transform* child : t->children()) {
+    if (Graphic* g = topmostIn(child, point)) hit = g;
+  }
+  return hit;
+}
+}  // namespace
+
+EventSystem* EventSystem::current() { return systems().empty() ? nullptr : systems().front(); }
+
+GameObject* EventSystem::currentSelectedGameObject() { return selection().get(); }
+void EventSystem::setSelectedGameObject(GameObject* selected) { selection() = selected; }
+
+Graphic* EventSystem::raycast(Vec2 screenPoint) {
+  Canvas::refreshAll();
+  for (int i = Canvas::count() - 1; i >= 0; --i) {
+    Canvas* canvas = Canvas::at(i);
+    if (!canvas->isRootCanvas()) continue;
+    if (Graphic* g = topmostIn(canvas->transform(), screenPoint)) return g;
+  }
+  return nullptr;
+}
+
+void EventSystem::onEnable() { systems().push_back(this); }
+
+void EventSystem::onDisable() {
+  cancelAll();
+  std::erase(systems(), this);
+}
+
+EventSystem::Slot* EventSystem::slotFor(int pointerId) {
+  for (Slot& s : slots_) {
+    if (s.used && s.data.pointerId == pointerId) return &s;
+  }
+  return nullptr;
+}
+
+const PointerEventData* EventSystem::pointerData(int pointerId) const {
+  for (const Slot& s : slots_) {
+    if (s.used && s.data.pointerId == pointerId) return &s.data;
+  }
+  return nullptr;
+}
+
+bool EventSystem::isPointerOverGameObject(int pointerId) const {
+  if (const PointerEventData* d = pointerData(pointerId)) {
+    if (d->pointerEnter || d->pointerPress) return true;
+  }
+  if (const Pointer* p = Input::pointerById(pointerId)) return raycast(p->position) != nullptr;
+  return false;
+}
+
+void EventSystem::press(Slot& slot, const Pointer& pointer) {
+  PointerEventData& d = slot.data;
+  d = PointerEventData{};
+  d.pointerId = pointer.id;
+  d.position = pointer.position;
+  d.pressPosition = pointer.position;
+  Graphic* hit = raycast(pointer.position);
+  GameObject* over = hit != nullptr ? hit->gameObject() : nullptr;
+  d.pointerEnter = over;
+  d.rawPointerPress = over;
+  d.eligibleForClick = true;
+
+  GameObject* pressed = handlerObject<IPointerDownHandler>(over);
+  if (pressed == nullptr) pressed = handlerObject<IPointerClickHandler>(over);
+  // Pressing anything that is not a widget clears the selection; a widget selects
+  // itself when it takes the press.
+  if (handlerObject<Selectable>(over) == nullptr) setSelectedGameObject(nullptr);
+  d.pointerPress = pressed;
+  d.pointerDrag = handlerObject<IDragHandler>(over);
+  execute<IPointerDownHandler>(pressed, [&d](IPointerDownHandler& h) { h.onPointerDown(d); });
+}
+
+void EventSystem::move(Slot& slot, const Pointer& pointer) {
+  PointerEventData& d = slot.data;
+  d.delta = pointer.position - d.position;
+  d.position = pointer.position;
+  if (d.delta == Vec2{} && !d.dragging) return;
+  GameObject* dragObject = d.pointerDrag.get();
+  if (dragObject == nullptr) return;
+  if (!d.dragging && Vec2::distance(d.pressPosition, d.position) >= kDragThresholdPixels) {
+    d.dragging = true;
+    execute<IBeginDragHandler>(dragObject, [&d](IBeginDragHandler& h) { h.onBeginDrag(d); });
+    if (d.pointerPress.get() != dragObject) {
+      execute<IPointerUpHandler>(d.pointerPress.get(), [&d](IPointerUpHandler& h) { h.onPointerUp(d); });
+      d.eligibleForClick = false;
+      d.pointerPress = nullptr;
+      d.rawPointerPress = nullptr;
+    }
+  }
+  if (d.dragging && d.delta != Vec2{}) {
+    execute<IDragHandler>(dragObject, [&d](IDragHandler& h) { h.onDrag(d); });
+  }
+}
+
+void EventSystem::release(Slot& slot, const Pointer& pointer) {
+  move(slot, pointer);
+  PointerEventData& d = slot.data;
+  GameObject* pressed = d.pointerPress.get();
+  execute<IPointerUpHandler>(pressed, [&d](IPointerUpHandler& h) { h.onPointerUp(d); });
+  Graphic* hit = raycast(pointer.position);
+  GameObject* over = hit != nullptr ? hit->gameObject() : nullptr;
+  d.pointerEnter = over;
+  GameObject* clickTarget = handlerObject<IPointerClickHandler>(over);
+  if (pressed != nullptr && clickTarget == pressed && d.eligibleForClick) {
+    execute<IPointerClickHandler>(pressed, [&d](IPointerClickHandler& h) { h.onPointerClick(d); });
+  }
+  if (d.dragging) execute<IEndDragHandler>(d.pointerDrag.get(), [&d](IEndDragHandler& h) { h.onEndDrag(d); });
+  slot.used = false;
+  slot.data = PointerEventData{};
+}
+
+void EventSystem::cancelAll() {
+  for (Slot& s : slots_) {
+    if (!s.used) continue;
+    PointerEventData& d = s.data;
+    execute<IPointerUpHandler>(d.pointerPress.get(), [&d](IPointerUpHandler& h) { h.onPointerUp(d); });
+    if (d.dragging) execute<IEndDragHandler>(d.pointerDrag.get(), [&d](IEndDragHandler& h) { h.onEndDrag(d); });
+    s = Slot{};
+  }
+}
+
+void EventSystem::update() {
+  if (current() != this) return;
+  for (int i = 0; i < Input::pointerCount(); ++i) {
+    const Pointer& pointer = Input::pointer(i);
+    Slot* slot = slotFor(pointer.id);
+    if (slot == nullptr) {
+      for (Slot& s : slots_) {
+        if (!s.used) {
+          slot = &s;
+          break;
+        }
+      }
+      if (slot == nullptr) continue;
+      slot->used = true;
+      press(*slot, pointer);
+    } else if (pointer.phase != PointerPhase::Ended) {
+      move(*slot, pointer);
+    }
+    if (pointer.phase == PointerPhase::Ended) release(*slot, pointer);
+  }
+  // Pointers the input no longer reports (lost between frames) end here.
+  for (Slot& s : slots_) {
+    if (s.used && Input::pointerById(s.data.pointerId) == nullptr) {
+      Pointer gone;
+      gone.id = s.data.pointerId;
+      gone.position = s.data.position;
+      gone.phase = PointerPhase::Ended;
+      release(s, gone);
+    }
+  }
+  if (Input::getKeyDown(KeyCode::Return)) {
+    if (GameObject* selected = currentSelectedGameObject()) {
+      if (auto* button = selected->getComponent<Button>()) button->click();
+    }
+  }
+}

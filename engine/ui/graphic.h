@@ -1,0 +1,77 @@
+#pragma once
+
+// Drawn UI elements. A Graphic fills its RectTransform; the render system draws the
+// graphics of each canvas in hierarchy order (parents before children, siblings in
+// order), so later ones cover earlier ones, and the event system treats the last one
+// under a pointer as the top-most.
+//
+// The drawn colour is `color` times `tint` (the tint is set by a Selectable such as a
+// Button for its pressed and disabled looks). Channels are clamped to 0..1 when drawn.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/data/asset.h"
+#include "engine/ui/rect_transform.h"
+
+class Material;
+class Canvas;
+
+class Graphic : public Behaviour {
+ public:
+  Color color = Color::white();
+  // Whether the element can be hit by pointers.
+  bool raycastTarget = true;
+  // Drawing program and its parameters; none draws the plain shape.
+  AssetRef<Material> material;
+  Color tint = Color::white();
+
+  RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+  Canvas* canvas() const;
+  Color drawColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
+  // True when the screen point (pixels, origin bottom-left) lies inside the rectangle.
+  bool containsScreenPoint(Vec2 screenPoint) const;
+};
+
+enum class ImageShape { Rectangle = 0, Circle = 1, Star = 2, Polygon = 3 };
+
+class Image : public Graphic {
+ public:
+  ImageShape shape = ImageShape::Rectangle;
+  // Rectangle corner radius in canvas units.
+  float cornerRadius = 0.0f;
+  // Star: number of tips and inner radius as a fraction of the outer one.
+  int starPoints = 5;
+  float starInnerRatio = 0.45f;
+  // Polygon: points as fractions of the rectangle (0,0 bottom-left, 1,1 top-right).
+  std::vector<Vec2> points;
+  // Outline in canvas units; 0 for none.
+  Color outlineColor = Color::black();
+  float outlineWidth = 0.0f;
+  // Horizontal fill from the left edge, 0..1 (progress bars).
+  float fillAmount = 1.0f;
+};
+
+enum class TextAnchor {
+  UpperLeft = 0, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight
+};
+
+// Text in a font found through Resources::findFont. With richText, the tags
+// <color=#rrggbb> (or #rrggbbaa), <b> and <size=n> and their closing tags </color>,
+// </b>, </size> style the runs between them; an unknown or unclosed tag is drawn as
+// written. Lines break at '\n' only.
+class Text : public Graphic {
+ public:
+  std::string text;
+  std::string font = "Fonts/SIMHEI";
+  int fontSize = 32;
+  bool bold = false;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool richText = true;
+  float lineSpacing = 1.0f;
+};
