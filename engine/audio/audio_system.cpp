@@ -1,0 +1,50 @@
+#include "engine/audio/audio_system.h"
+
+#include <memory>
+
+#include "engine/audio/mixer_audio_backend.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace {
+std::unique_ptr<AudioBackend>& backendSlot() {
+  static std::unique_ptr<AudioBackend> slot = std::make_unique<SilentAudioBackend>();
+  return slot;
+}
+}  // namespace
+
+AudioSystem::~AudioSystem() {
+  // Every source died with the engine's objects; anything left would play on forever.
+  backend().stopAll();
+}
+
+void AudioSystem::useSilent() {
+  backendSlot()->stopAll();
+  backendSlot() = std::make_unique<SilentAudioBackend>();
+}
+
+bool AudioSystem::useMixer() {
+  if (dynamic_cast<MixerAudioBackend*>(backendSlot().get()) != nullptr) return true;
+  std::string error;
+  std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::open(error);
+  if (!mixer) {
+    Log::warning("audio: no sound device, playing silently (" + error + ")");
+    return false;
+  }
+  backendSlot()->stopAll();
+  backendSlot() = std::move(mixer);
+  return true;
+}
+
+AudioBackend& AudioSystem::backend() { return *backendSlot(); }
+
+bool AudioSystem::silent() { return dynamic_cast<SilentAudioBackend*>(backendSlot().get()) != nullptr; }
+
+void AudioSystem::attach() {
+  if (!Engine::exists()) return;
+  Engine& engine = Engine::current();
+  if (engine.findSubsystem<AudioSystem>() == nullptr) engine.adoptSubsystem(std::make_unique<AudioSystem>());
+}
+
+void AudioSystem::afterRoutines() { backend().advance(Time::unscaledDeltaTime()); }

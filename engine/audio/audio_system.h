@@ -1,0 +1,33 @@
+#pragma once
+
+// The process-wide audio back end, and the engine subsystem that advances it.
+//
+// The app driver picks the back end before the first scene: useMixer() for the
+// windowed game, useSilent() (the default) for tests and headless runs. The back end
+// outlives engines; each Engine gets an AudioSystem subsystem the first time an
+// AudioSource wakes up in it, which advances every voice by the unscaled frame time
+// in the frame's after-routines pass (audio is not slowed or stopped by time scale).
+
+#include <string>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/core/engine_subsystem.h"
+
+class AudioSystem final : public EngineSubsystem {
+ public:
+  ~AudioSystem() override;
+
+  // Switches back ends; what was playing stops.
+  static void useSilent();
+  // The SDL2_mixer back end; false (and the silent back end kept, with a warning
+  // logged) when no audio device can be opened.
+  static bool useMixer();
+
+  static AudioBackend& backend();
+  static bool silent();
+
+  // Adds the subsystem to the current Engine if it has none yet.
+  static void attach();
+
+  void afterRoutines() override;
+};

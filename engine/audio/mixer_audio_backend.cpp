@@ -1,0 +1,130 @@
+#include "engine/audio/mixer_audio_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/wav_file.h"
+#include "engine/core/log.h"
+
+namespace {
+constexpr int kDeviceRate = 44100;
+constexpr int kDeviceChannels = 2;
+constexpr int kDeviceBufferFrames = 1024;
+
+int mixerVolume(const VoiceState& voice) {
+  return static_cast<int>(std::lround(voice.effectiveVolume() * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("SDL audio: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (Mix_OpenAudio(kDeviceRate, MIX_DEFAULT_FORMAT, kDeviceChannels, kDeviceBufferFrames) != 0) {
+    error = std::string("Mix_OpenAudio: ") + Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  Mix_AllocateChannels(kMaxVoices);
+  std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
+  backend->chunks_.reserve(64);
+  return backend;
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+  Mix_HaltChannel(-1);
+  for (auto& [index, entry] : chunks_) Mix_FreeChunk(entry.chunk);
+  chunks_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudioBackend::chunkFor(const AudioClip& clip) {
+  const auto it = chunks_.find(clip.id().index);
+  if (it != chunks_.end()) {
+    if (it->second.clip == clip.id()) return it->second.chunk;
+    Mix_FreeChunk(it->second.chunk);
+    chunks_.erase(it);
+  }
+  freeDeadChunks();
+  // The mixer converts from a WAVE image to the device format itself.
+  WavData data;
+  data.sampleRate = clip.sampleRate();
+  data.channels = clip.channels();
+  data.samples = clip.samples();
+  const std::vector<std::uint8_t> bytes = encodeWav(data);
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  Mix_Chunk* chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  if (chunk == nullptr) {
+    Log::warning("audio: cannot prepare \"" + clip.name() + "\": " + Mix_GetError());
+    return nullptr;
+  }
+  chunks_[clip.id().index] = ChunkEntry{clip.id(), chunk};
+  return chunk;
+}
+
+void MixerAudioBackend::freeDeadChunks() {
+  for (auto it = chunks_.begin(); it != chunks_.end();) {
+    if (Object::resolve(it->second.clip) == nullptr) {
+      Mix_FreeChunk(it->second.chunk);
+      it = chunks_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void MixerAudioBackend::deviceStart(int slot, const VoiceState& voice) {
+  Mix_Chunk* chunk = chunkFor(*voice.clip);
+  if (chunk == nullptr) return;
+  Mix_Volume(slot, mixerVolume(voice));
+  channelLooping_[static_cast<std::size_t>(slot)] = voice.loop;
+  if (Mix_PlayChannel(slot, chunk, voice.loop ? -1 : 0) < 0) {
+    Log::warning("audio: cannot play \"" + voice.clip->name() + "\": " + Mix_GetError());
+  }
+}
+
+void MixerAudioBackend::deviceStop(int slot) { Mix_HaltChannel(slot); }
+
+// The channel ends by itself within the device latency; halting it here would cut off
+// the tail that is still in the buffer.
+void MixerAudioBackend::deviceFinished(int /*slot*/) {}
+
+void MixerAudioBackend::devicePause(int slot, const VoiceState& voice) {
+  if (voice.paused) {
+    Mix_Pause(slot);
+  } else {
+    Mix_Resume(slot);
+  }
+  updateExpiry(slot, voice);
+}
+
+void MixerAudioBackend::deviceLoop(int slot, const VoiceState& voice) { updateExpiry(slot, voice); }
+
+void MixerAudioBackend::deviceVolume(int slot, const VoiceState& voice) { Mix_Volume(slot, mixerVolume(voice)); }
+
+void MixerAudioBackend::deviceWrapped(int slot, const VoiceState& voice) {
+  // A one-shot channel whose voice was switched to loop: start it again, looping.
+  if (channelLooping_[static_cast<std::size_t>(slot)]) return;
+  deviceStart(slot, voice);
+}
+
+bool MixerAudioBackend::deviceBusy(int slot) const { return Mix_Playing(slot) != 0; }
+
+void MixerAudioBackend::updateExpiry(int slot, const VoiceState& voice) {
+  if (!channelLooping_[static_cast<std::size_t>(slot)]) return;
+  // The expiry runs on the wall clock, so it is cleared while paused and re-armed with
+  // what is left of the cycle on resume. A tick count of 0 clears it.
+  if (voice.loop || voice.paused) {
+    Mix_ExpireChannel(slot, 0);
+    return;
+  }
+  const double remaining = std::max(0.0, static_cast<double>(voice.clip->length()) - voice.position);
+  Mix_ExpireChannel(slot, std::max(1, static_cast<int>(std::lround(remaining * 1000.0))));
+}

@@ -1,0 +1,56 @@
+#include "engine/audio/audio_clip.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/audio/audio_types.h"
+#include "engine/data/asset.h"
+
+namespace {
+
+TEST(AudioClip, LengthFollowsFramesAndRate) {
+  auto mono = AudioClip::fromSamples("m", std::vector<std::int16_t>(11025), 22050, 1);
+  auto stereo = AudioClip::fromSamples("s", std::vector<std::int16_t>(44100), 44100, 2);
+  EXPECT_FLOAT_EQ(mono->length(), 0.5f);
+  EXPECT_FLOAT_EQ(stereo->length(), 0.5f);
+  EXPECT_EQ(mono->name(), "m");
+  EXPECT_NEAR(AudioClip::silence("x", 1.25f)->length(), 1.25f, 1e-4f);
+}
+
+// The build synthesises the sound table; each clip loads by its scene-data path.
+TEST(AudioClip, GeneratedSoundTableLoadsByAssetPath) {
+  registerAudioTypes();
+  const char* names[] = {"00_bkmusic",     "01_click",      "02_countdown",   "03_chime",       "04_fail",
+                         "05_engine",      "06_reward_step", "07_time_over",  "08_level_won",   "09_crash_thud",
+                         "10_crash_clank", "11_crash_smash", "12_flip",       "13_in_the_air"};
+  for (const char* name : names) {
+    std::string error;
+    auto clip = AssetDatabase::load<AudioClip>(std::string("Audio/") + name, error);
+    ASSERT_TRUE(clip) << name << ": " << error;
+    EXPECT_EQ(clip->name(), name);
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_GT(clip->length(), 0.0f) << name;
+    EXPECT_LT(clip->length(), 20.0f) << name;
+  }
+  std::string error;
+  auto music = AssetDatabase::load<AudioClip>("Audio/00_bkmusic", error);
+  EXPECT_GE(music->length(), 8.0f);
+  EXPECT_LE(music->length(), 16.0f);
+  // One tick per second when it loops.
+  EXPECT_NEAR(AssetDatabase::load<AudioClip>("Audio/02_countdown", error)->length(), 1.0f, 1e-3f);
+  // The engine loop is seamless: its last sample leads smoothly into its first.
+  auto engineLoop = AssetDatabase::load<AudioClip>("Audio/05_engine", error);
+  const auto& s = engineLoop->samples();
+  EXPECT_LT(std::abs(s.front() - s.back()), 600);
+}
+
+TEST(AudioClip, MissingClipIsALoadError) {
+  registerAudioTypes();
+  std::string error;
+  EXPECT_FALSE(AssetDatabase::load<AudioClip>("Audio/no_such_clip", error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
