@@ -1,1 +1,22 @@
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/headless_runner.h"
+#include "app/run_options.h"
+#include "app/window_runner.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  const auto options = parseRunOptions(args, error);
+  if (!options) {
+    std::cerr << "bikegame: " << error << "\n" << runOptionsUsage();
+    return 2;
+  }
+  if (options->help) {
+    std::cout << runOptionsUsage();
+    return 0;
+  }
+  return options->headless ? runHeadless(*options) : runWindowed(*options);
+}

@@ -1,0 +1,42 @@
+#include "app/game_session.h"
+
+#include "app/game_setup.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/data/scene_loader.h"
+
+GameSession::GameSession(const RunOptions& options, std::string& error) {
+  // First, so that a damaged store found while opening is reported in the engine log.
+  SettingsStore::setErrorHook([](std::string_view line) { Log::error(line); });
+  if (options.store) {
+    store_ = std::make_unique<SettingsStore>(*options.store);
+  } else if (options.headless) {
+    store_ = std::make_unique<SettingsStore>();
+  } else {
+    store_ = std::make_unique<SettingsStore>(SettingsStore::defaultPath());
+  }
+  SettingsStore::install(store_.get());
+
+  engine_ = std::make_unique<Engine>();
+  setUpGame(options.platform);
+  installSceneFiles();
+
+  if (!SceneManager::loadSceneNow(kStartScene)) {
+    error = "the start-up scene \"" + std::string(kStartScene) + "\" could not be loaded";
+    return;
+  }
+  if (const auto target = options.targetScene(); target && *target != kStartScene) {
+    // One frame lets the surviving objects of the start-up scene run their first frame.
+    engine_->frame(1.0 / options.fps);
+    if (!SceneManager::loadSceneNow(*target)) error = "the scene \"" + *target + "\" could not be loaded";
+  }
+}
+
+GameSession::~GameSession() {
+  if (engine_) {
+    engine_->quit();
+    engine_.reset();
+  }
+  if (store_) store_->save();
+  SettingsStore::install(nullptr);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// One run of the game, shared by the window and headless drivers: the engine, the
+// settings store, the start-up scene, and the switch to a scene named on the command
+// line. A driver makes a session, calls frame() in its loop, and destroys it to end.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/run_options.h"
+#include "engine/core/engine.h"
+#include "engine/platform/settings_store.h"
+
+class GameSession {
+ public:
+  // Opens the store (the given file, the user's store for a windowed run, or memory
+  // for a headless run without --store), registers the game, and loads the start-up
+  // scene. With a target scene, goes on to it after one frame, without the loading
+  // screen's delay. `error` is set when the start failed.
+  GameSession(const RunOptions& options, std::string& error);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  Engine& engine() { return *engine_; }
+  SettingsStore& store() { return *store_; }
+
+ private:
+  std::unique_ptr<SettingsStore> store_;
+  std::unique_ptr<Engine> engine_;
+};
+
+// Loading: the scene the game starts in.
+inline constexpr const char* kStartScene = "Loading";

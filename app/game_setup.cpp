@@ -1,0 +1,24 @@
+#include "app/game_setup.h"
+
+#include "engine/audio/audio_types.h"
+#include "engine/data/data_types.h"
+#include "engine/render/render_types.h"
+#include "engine/ui/ui_types.h"
+#include "game/audio/audio_types.h"
+#include "game/state/state_types.h"
+#include "sdk/sdk_types.h"
+
+void registerAllTypes() {
+  registerDataTypes();
+  registerAudioTypes();
+  registerRenderTypes();
+  registerUiTypes();
+  registerGameAudioTypes();
+  registerStateTypes();
+  registerSdkTypes();
+}
+
+void setUpGame(RuntimePlatform platform) {
+  registerAllTypes();
+  Application::setPlatform(platform);
+}

@@ -1,0 +1,123 @@
+#include "app/run_options.h"
+
+#include <charconv>
+
+namespace {
+
+bool parseDouble(const std::string& text, double& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stod(text, &used);
+    return used == text.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool parseInt(const std::string& text, int& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::optional<std::string> RunOptions::targetScene() const {
+  if (scene) return scene;
+  if (level) return "Level" + std::to_string(*level);
+  return std::nullopt;
+}
+
+const char* runOptionsUsage() {
+  return "usage: bikegame [--headless] [--scene NAME | --level N] [--seconds S | --frames N] [--fps F]\n"
+         "                [--input SPEC] [--store FILE] [--platform player|editor|android-sim|minigame-sim]\n"
+         "                [--screenshot FILE]\n"
+         "SPEC: comma-separated CONTROL@T0-T1 (accelerate, brake, cw, ccw) and click:NAME@T items\n";
+}
+
+std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error) {
+  RunOptions o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--scene") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--scene needs a scene name";
+        return std::nullopt;
+      }
+      o.scene = v;
+    } else if (a == "--level") {
+      int n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!parseInt(v, n) || n < 1) {
+        error = "--level needs a level number from 1, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.level = n;
+    } else if (a == "--seconds") {
+      double s = 0;
+      if (!value(v)) return std::nullopt;
+      if (!parseDouble(v, s) || s < 0) {
+        error = "--seconds needs a non-negative number, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.seconds = s;
+    } else if (a == "--frames") {
+      int n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!parseInt(v, n) || n < 0) {
+        error = "--frames needs a non-negative whole number, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.frames = n;
+    } else if (a == "--fps") {
+      double f = 0;
+      if (!value(v)) return std::nullopt;
+      if (!parseDouble(v, f) || f < 1 || f > 1000) {
+        error = "--fps needs a number from 1 to 1000, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.fps = f;
+    } else if (a == "--input") {
+      if (!value(v)) return std::nullopt;
+      o.input = v;
+    } else if (a == "--store") {
+      if (!value(v)) return std::nullopt;
+      o.store = std::filesystem::path(v);
+    } else if (a == "--platform") {
+      if (!value(v)) return std::nullopt;
+      if (!Application::parsePlatform(v, o.platform)) {
+        error = "--platform must be player, editor, android-sim or minigame-sim, got \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      o.screenshot = std::filesystem::path(v);
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  if (o.scene && o.level) {
+    error = "--scene and --level cannot be used together";
+    return std::nullopt;
+  }
+  if (o.seconds && o.frames) {
+    error = "--seconds and --frames cannot be used together";
+    return std::nullopt;
+  }
+  return o;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// The bikegame command line.
+//
+//   bikegame [--headless] [--scene NAME | --level N] [--seconds S | --frames N] [--fps F]
+//            [--input SPEC] [--store FILE] [--platform player|editor|android-sim|minigame-sim]
+//            [--screenshot FILE]
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/application.h"
+
+struct RunOptions {
+  bool headless = false;
+  std::optional<std::string> scene;
+  std::optional<int> level;
+  std::optional<double> seconds;
+  std::optional<int> frames;
+  double fps = 60.0;
+  std::string input;  // the SPEC text, parsed by InputScript
+  std::optional<std::filesystem::path> store;
+  RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+  std::optional<std::filesystem::path> screenshot;
+  bool help = false;
+
+  // The scene to go to after the start-up scene, if any ("Level7" for --level 7).
+  std::optional<std::string> targetScene() const;
+};
+
+// Parses argv; on a bad command line returns nullopt and sets `error`.
+std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error);
+
+const char* runOptionsUsage();

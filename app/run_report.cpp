@@ -1,0 +1,50 @@
+#include "app/run_report.h"
+
+#include <variant>
+
+#include "engine/core/scene_manager.h"
+#include "engine/platform/settings_store.h"
+#include "game/state/global_values_manager.h"
+
+void OutcomeWatcher::observe() {
+  if (GlobalValuesManager::isFinish) outcome_ = RunOutcome::Win;
+  else if (GlobalValuesManager::isGameOver) outcome_ = RunOutcome::Lose;
+  else if (GlobalValuesManager::isOverTime) outcome_ = RunOutcome::Timeout;
+  // A continue clears every flag and the panel: play goes on.
+  if (wasOver_ && !GlobalValuesManager::isOverPanelShow && !GlobalValuesManager::isOverTime &&
+      !GlobalValuesManager::isGameOver && !GlobalValuesManager::isFinish && outcome_ != RunOutcome::Win) {
+    outcome_ = RunOutcome::Playing;
+  }
+  wasOver_ = GlobalValuesManager::isOverPanelShow;
+}
+
+const char* outcomeName(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::Playing: return "playing";
+    case RunOutcome::Win: return "win";
+    case RunOutcome::Lose: return "lose";
+    case RunOutcome::Timeout: return "timeout";
+  }
+  return "playing";
+}
+
+nlohmann::ordered_json buildRunReport(int frames, double seconds, RunOutcome outcome, const std::vector<LogLine>& log) {
+  nlohmann::ordered_json report;
+  report["scene"] = SceneManager::activeSceneName();
+  report["frames"] = frames;
+  report["time"] = seconds;
+  report["outcome"] = outcomeName(outcome);
+  report["remainTime"] = GlobalValuesManager::remainTime;
+  SettingsStore& store = SettingsStore::active();
+  report["stars"] = store.getInt(SaveKeys::starLevel(GlobalValuesManager::currentLevel));
+  report["coins"] = GlobalValuesManager::coin;
+  nlohmann::ordered_json entries = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : store.entries()) {
+    std::visit([&, k = key](const auto& v) { entries[k] = v; }, value);
+  }
+  report["store"] = entries;
+  nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+  for (const LogLine& l : log) lines.push_back(l.text);
+  report["log"] = lines;
+  return report;
+}

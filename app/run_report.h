@@ -1,0 +1,30 @@
+#pragma once
+
+// The JSON report that a headless run prints on standard output.
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+
+enum class RunOutcome { Playing, Win, Lose, Timeout };
+
+// Watches the outcome flags of the game state frame by frame; the latest outcome
+// raised is the run's outcome (a continue after a loss counts as playing on).
+class OutcomeWatcher {
+ public:
+  void observe();
+  RunOutcome outcome() const { return outcome_; }
+
+ private:
+  RunOutcome outcome_ = RunOutcome::Playing;
+  bool wasOver_ = false;
+};
+
+const char* outcomeName(RunOutcome outcome);
+
+// "scene", "frames", "time", "outcome", "remainTime", "stars", "coins", "bike" (when a
+// bike exists), "store" and "log".
+nlohmann::ordered_json buildRunReport(int frames, double seconds, RunOutcome outcome, const std::vector<LogLine>& log);

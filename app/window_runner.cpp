@@ -1,0 +1,91 @@
+#include "app/window_runner.h"
+
+#include <SDL.h>
+
+#include <iostream>
+#include <string>
+
+#include "app/game_session.h"
+#include "app/input_script.h"
+#include "app/sdl_input.h"
+#include "engine/core/time.h"
+
+namespace {
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 720;
+}  // namespace
+
+int runWindowed(const RunOptions& options) {
+  std::string error;
+  auto script = InputScript::parse(options.input, error);
+  if (!script) {
+    std::cerr << "bikegame: " << error << "\n";
+    return 2;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "bikegame: cannot start SDL video: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_Window* window = SDL_CreateWindow("bikegame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                                        kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window == nullptr) {
+    std::cerr << "bikegame: cannot open a window: " << SDL_GetError() << "\n";
+    SDL_Quit();
+    return 1;
+  }
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+
+  int exitCode = 0;
+  {
+    GameSession session(options, error);
+    if (!error.empty()) {
+      std::cerr << "bikegame: " << error << "\n";
+      exitCode = 1;
+    }
+    const int frameLimit = options.frames ? *options.frames
+                           : options.seconds ? static_cast<int>(*options.seconds * options.fps) : -1;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    double runTime = 0.0;
+    for (int frame = 0; exitCode == 0 && (frameLimit < 0 || frame < frameLimit); ++frame) {
+      int width = kWindowWidth;
+      int height = kWindowHeight;
+      SDL_GetWindowSize(window, &width, &height);
+      Input::setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+      SDL_Event event;
+      bool quit = false;
+      while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) quit = true;
+        else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          session.engine().setApplicationPaused(true);
+        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_RESTORED &&
+                   session.engine().applicationPaused()) {
+          session.engine().setApplicationPaused(false);
+        } else {
+          queueSdlInputEvent(event, width, height);
+        }
+      }
+      if (quit) break;
+      const Uint64 now = SDL_GetPerformanceCounter();
+      const double dt = static_cast<double>(now - last) / frequency;
+      last = now;
+      script->apply(runTime);
+      runTime += dt;
+      session.engine().frame(dt);
+      if (session.engine().quitRequested()) break;
+
+      SDL_SetRenderDrawColor(renderer, 24, 28, 40, 255);
+      SDL_RenderClear(renderer);
+      SDL_RenderPresent(renderer);
+      if (Time::frameCount() % 30 == 0) {
+        SDL_SetWindowTitle(window, ("bikegame — frame " + std::to_string(Time::frameCount())).c_str());
+      }
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return exitCode;
+}

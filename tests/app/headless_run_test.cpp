@@ -1,0 +1,69 @@
+// Runs the real executable the way a player's tools and CI do.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+};
+
+RunResult run(const std::string& args) {
+  RunResult r;
+  const std::string command = std::string(BIKEGAME_EXECUTABLE) + " " + args + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return r;
+  std::array<char, 4096> buffer{};
+  std::size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::filesystem::path tempStore(const char* name) {
+  auto p = std::filesystem::temp_directory_path() / (std::string("bikegame-") + name + "-" +
+                                                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                                     ".db");
+  std::filesystem::remove(p);
+  return p;
+}
+
+TEST(HeadlessRunTest, FirstLaunchReportShowsTheDefaultProgress) {
+  const auto store = tempStore("first");
+  const RunResult r = run("--headless --scene Loading --frames 5 --store " + store.string());
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  const auto report = nlohmann::json::parse(r.out);
+  EXPECT_EQ(report["scene"], "Loading");
+  EXPECT_EQ(report["frames"], 5);
+  EXPECT_EQ(report["outcome"], "playing");
+  const nlohmann::json expected = {{"ChoseBike", 1},    {"Coin", 0},         {"CurrentLevel", 1},
+                                   {"FirstTimePlayLevelOne", 0}, {"MusicOn", 1}, {"SoundOn", 1},
+                                   {"UnlockBike2", 0},  {"UnlockBike3", 0},  {"UnlockBike4", 0},
+                                   {"UnlockBike5", 0},  {"UnlockBike6", 0},  {"UnlockBike7", 0},
+                                   {"UnlockLevel", 1},  {"firstTimePlayLevelTwo", 0}};
+  for (const auto& [key, value] : expected.items()) EXPECT_EQ(report["store"][key], value) << key;
+  EXPECT_TRUE(report["log"].is_array());
+
+  // A second run over the same store keeps what the first one saved.
+  const RunResult again = run("--headless --scene Loading --frames 1 --store " + store.string());
+  ASSERT_EQ(again.exitCode, 0);
+  EXPECT_EQ(nlohmann::json::parse(again.out)["store"]["UnlockBike7"], 0);
+  std::filesystem::remove(store);
+}
+
+TEST(HeadlessRunTest, BadCommandLinesExitWithUsage) {
+  EXPECT_EQ(run("--headless --level 0").exitCode, 2);
+  EXPECT_EQ(run("--headless --input jump@0-1").exitCode, 2);
+  EXPECT_EQ(run("--headless --scene NoSuchScene --frames 1").exitCode, 1);
+}
+
+}  // namespace
