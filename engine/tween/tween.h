@@ -23,6 +23,7 @@
 // whose tween ended does nothing. Tweens live in a pool reserved up front; steady
 // frames allocate nothing.
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,6 +34,20 @@
 #include "engine/tween/ease.h"
 
 class Transform;
+class Graphic;
+class Text;
+
+template <class T>
+concept HasColorAccessors = requires(T* t, Color c) {
+  { t->color() } -> std::convertible_to<Color>;
+  t->setColor(c);
+};
+
+template <class T>
+concept HasTextAccessors = requires(T* t, const std::string& s) {
+  { t->text() } -> std::convertible_to<std::string>;
+  t->setText(s);
+};
 
 class Tween {
  public:
@@ -50,16 +65,18 @@ class Tween {
   // Any float of `target`, read and written through `get` and `set` (captureless
   // lambdas convert to these).
   static Tween value(Object* target, FloatGetter get, FloatSetter set, float end, float durationSeconds);
-  // The alpha of anything with `Color color() const` and `void setColor(Color)`
-  // (images, texts).
-  template <class T>
+  // The alpha of a UI graphic (image, text)...
+  static Tween fade(Graphic* target, float endAlpha, float durationSeconds);
+  // ...or of anything with `Color color() const` and `void setColor(Color)`.
+  template <HasColorAccessors T>
   static Tween fade(T* target, float endAlpha, float durationSeconds);
   // Counts the first number of the target's text (0 when it has none) up or down to
   // the number in `endText`, showing `endText` with the number at its current value;
   // rich-text tags stay as they are. Ends showing exactly `endText`; an `endText`
-  // without a number is shown at the end. For anything with `text()` and
-  // `setText(const std::string&)`.
-  template <class T>
+  // without a number is shown at the end. For UI texts, for anything with `text()` and
+  // `setText(const std::string&)`, or through a getter and setter.
+  static Tween countText(Text* target, std::string_view endText, float durationSeconds);
+  template <HasTextAccessors T>
   static Tween countText(T* target, std::string_view endText, float durationSeconds);
   static Tween countText(Object* target, TextGetter get, TextSetter set, std::string_view endText,
                          float durationSeconds);
@@ -91,7 +108,7 @@ class Tween {
   std::uint32_t serial_ = 0;  // 0: no tween
 };
 
-template <class T>
+template <HasColorAccessors T>
 Tween Tween::fade(T* target, float endAlpha, float durationSeconds) {
   return value(
       target, [](Object* o) { return static_cast<T*>(o)->color().a; },
@@ -104,7 +121,7 @@ Tween Tween::fade(T* target, float endAlpha, float durationSeconds) {
       endAlpha, durationSeconds);
 }
 
-template <class T>
+template <HasTextAccessors T>
 Tween Tween::countText(T* target, std::string_view endText, float durationSeconds) {
   return countText(
       target, [](Object* o) -> std::string { return std::string(static_cast<T*>(o)->text()); },

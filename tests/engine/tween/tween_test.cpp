@@ -9,6 +9,8 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
 namespace {
 
@@ -201,6 +203,23 @@ TEST_F(TweenTest, EasesStartAtZeroAndEndAtOne) {
   }
   EXPECT_GT(evaluateEase(Ease::OutQuad, 0.5f), 0.5f);
   EXPECT_LT(evaluateEase(Ease::InQuad, 0.5f), 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TweenTest, UiImagesFadeAndUiTextsCount) {
+  GameObject* o = GameObject::createWith<RectTransform>("Ui");
+  auto* image = o->addComponent<Image>();
+  auto* text = o->addComponent<Text>();
+  image->color = {1.0f, 0.5f, 0.0f, 1.0f};
+  text->text = "<color=#ff0>0</color>";
+  Tween::fade(image, 0.0f, 0.2f);
+  Tween::countText(text, "<color=#ff0>250</color>", 0.2f);
+  engine.runFrames(2, kFrame);
+  EXPECT_EQ(image->color, Color(1.0f, 0.5f, 0.0f, 0.0f));
+  EXPECT_EQ(text->text, "<color=#ff0>250</color>");
 }
 
 }  // namespace

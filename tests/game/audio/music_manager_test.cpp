@@ -14,6 +14,8 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/data/scene_loader.h"
+#include "game/audio/audio_types.h"
 #include "game/state/global_values_manager.h"
 
 namespace {
@@ -322,6 +324,47 @@ TEST_F(MusicManagerTest, AnIdBeyondTheClipListPlaysNothing) {
   EXPECT_EQ(GameObject::find("Sound"), nullptr);
   EXPECT_FALSE(MusicManager::hasLoudSound);
   EXPECT_TRUE(capture.contains("MusicManager: no clip for sound id 8 in clipList (5 clips)"));
+}
+
+}  // namespace
+
+namespace {
+
+// The sound table as the first scene sets it: every clip by its generated asset path.
+TEST(MusicManagerSceneData, TheClipListBindsTheSynthesisedClips) {
+  registerGameAudioTypes();
+  AudioSystem::useSilent();
+  Engine engine;
+  std::string clips;
+  const char* names[] = {"00_bkmusic",     "01_click",      "02_countdown",   "03_chime",       "04_fail",
+                         "05_engine",      "06_reward_step", "07_time_over",  "08_level_won",   "09_crash_thud",
+                         "10_crash_clank", "11_crash_smash", "12_flip",       "13_in_the_air"};
+  for (const char* name : names) clips += std::string(clips.empty() ? "" : ", ") + "\"asset:Audio/" + name + "\"";
+  SceneBuild build = loadSceneFromText("sound.json", R"({ "objects": [
+      { "id": "music", "name": "MusicManager",
+        "components": [ { "type": "MusicManager", "clipList": [)" + clips + R"(] } ] },
+      { "id": "jingle", "name": "Jingle",
+        "components": [ { "type": "AudioSource", "clip": "asset:Audio/08_level_won", "volume": 0.5,
+                          "loop": true, "playOnAwake": true } ] } ] })");
+  ASSERT_TRUE(build.error.empty()) << build.error;
+  engine.adopt(build.objects);
+  ASSERT_TRUE(MusicManager::instance);
+  ASSERT_EQ(MusicManager::instance->clipList.size(), 14u);
+  EXPECT_EQ(MusicManager::instance->clipList[5]->name(), "05_engine");
+  AudioSource* jingle = GameObject::find("Jingle")->getComponent<AudioSource>();
+  EXPECT_TRUE(jingle->isPlaying());
+  EXPECT_TRUE(jingle->loop());
+  EXPECT_FLOAT_EQ(jingle->volume(), 0.5f);
+  EXPECT_EQ(jingle->clip()->name(), "08_level_won");
+}
+
+TEST(MusicManagerSceneData, AClipThatIsNotThereIsALoadError) {
+  registerGameAudioTypes();
+  Engine engine;
+  const SceneBuild build = loadSceneFromText("sound.json", R"({ "objects": [
+      { "id": "music", "name": "MusicManager",
+        "components": [ { "type": "MusicManager", "clipList": ["asset:Audio/99_nothing"] } ] } ] })");
+  EXPECT_NE(build.error.find("clipList"), std::string::npos) << build.error;
 }
 
 }  // namespace
