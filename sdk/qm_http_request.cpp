@@ -26,14 +26,18 @@ Routine QmHttpRequest::GetRequest(std::string url, HttpRequestCallBack callBack)
   QmUtils::showLog("GetRequest #url=" + loggableUrl(url));
   std::shared_ptr<WebRequest> request = WebRequest::get(url);
   request->send();
-  co_await WaitUntilDone{request};
+  // A named awaiter: GCC 12 mishandles the lifetime of a braced temporary holding a
+  // shared_ptr inside co_await.
+  WaitUntilDone done{request};
+  co_await done;
   report(request, callBack, "GetRequest", url);
 }
 
 Routine QmHttpRequest::PostRequest(std::string url, QmHttpForm form, HttpRequestCallBack callBack) {
   std::shared_ptr<WebRequest> request = WebRequest::postForm(url, form);
   request->send();
-  co_await WaitUntilDone{request};
+  WaitUntilDone done{request};
+  co_await done;
   report(request, callBack, "PostRequest", url);
 }
 

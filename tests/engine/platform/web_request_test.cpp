@@ -88,7 +88,8 @@ TEST_F(WebRequestTest, RoutinesAwaitARequest) {
     Routine fetch() {
       auto request = WebRequest::get(url);
       request->send();
-      co_await WaitUntilDone{request};
+      WaitUntilDone done{request};  // named: GCC 12 mishandles a braced temporary here
+      co_await done;
       result = request->error().empty() ? request->text() : "failed";
     }
   };
