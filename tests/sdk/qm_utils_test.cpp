@@ -36,6 +36,7 @@ TEST_F(QmUtilsTest, LogGateFollowsPlatformCommonInitAndConfiguration) {
 }
 
 TEST_F(QmUtilsTest, CommonInitLineIsPrintedEvenWhenLaterLinesAreNot) {
+  Application::setPlatform(RuntimePlatform::LinuxPlayer);
   startSdk({}, /*commonInit=*/false);
   Log::Capture log;
   QmUtils::emitServerInit();
@@ -76,9 +77,6 @@ TEST_F(QmUtilsTest, BooleanGetterReadsTextForms) {
 }
 
 TEST_F(QmUtilsTest, UnparsableValueIsAnErrorAndGivesTheDefault) {
-  struct BadCase {
-    nlohmann::json value;
-  };
   startSdk({{"flag", "yes"}, {"count", "12abc"}, {"ratio", "fast"}, {"big", 1e12}});
   Log::Capture log;
   EXPECT_TRUE(QmUtils::getConfigBooleanValue("flag", true));

@@ -66,8 +66,8 @@ class RecordingAgent : public AdAgent {
   std::vector<std::string> calls;
 };
 
-// Every SDK static at its start state, a wall clock the test moves, and the desktop
-// player platform.
+// Every SDK static at its start state, a wall clock the test moves, and the editor
+// platform, where every SDK log line prints.
 class SdkTest : public ::testing::Test {
  protected:
   static constexpr std::int64_t kLaunchMs = 1'700'000'000'000;
@@ -76,7 +76,7 @@ class SdkTest : public ::testing::Test {
     Log::setEchoToStderr(false);
     QmUtils::Reset();
     QmTimer::Reset();
-    Application::setPlatform(RuntimePlatform::LinuxPlayer);
+    Application::setPlatform(RuntimePlatform::LinuxEditor);
     QmUtils::setClock([this] { return nowMs; });
   }
   ~SdkTest() override {
