@@ -6,7 +6,7 @@
 class BoxCollider2D : public Collider2D {
  public:
   Vec2 size() const { return size_; }
-  // Metres, each side at least 0.0001.
+  // Metres; each side is kept at least 0.01 so the box stays a valid shape.
   void setSize(Vec2 size);
   // Rounds the corners by this radius (metres) outside the box.
   float edgeRadius() const { return edgeRadius_; }

@@ -7,7 +7,7 @@
 class CircleCollider2D : public Collider2D {
  public:
   float radius() const { return radius_; }
-  // Metres, at least 0.0001.
+  // Metres, kept at least 0.005.
   void setRadius(float radius);
 
  protected:

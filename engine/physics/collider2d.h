@@ -22,6 +22,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/data/asset.h"
 #include "engine/physics/layer_mask.h"
 
@@ -63,6 +64,17 @@ class Collider2D : public Behaviour {
   // Box2D fixtures of the shape (empty before awake() and after onDestroy()).
   std::span<b2Fixture* const> fixtures() const { return fixtures_; }
 
+  // What a shape kind builds its Box2D shapes through: toBody() maps a point of the
+  // collider's local space (the caller adds the offset) into the body's frame,
+  // radiusScale() is the collider's world scale for radii, add() takes each shape.
+  class ShapeBuilder {
+   public:
+    virtual ~ShapeBuilder() = default;
+    virtual Vec2 toBody(Vec2 local) const = 0;
+    virtual float radiusScale() const = 0;
+    virtual void add(const b2Shape& shape) = 0;
+  };
+
  protected:
   Collider2D() = default;
 
@@ -71,16 +83,6 @@ class Collider2D : public Behaviour {
   void onDisable() override;
   void onDestroy() override;
 
-  // Builds the Box2D shapes in body space. `toBody` maps a point in the collider's
-  // local space (offset already added by the caller as needed) to body space;
-  // `scale` is the collider's world scale relative to the body. Each shape is passed
-  // to `add`.
-  struct ShapeBuilder {
-    virtual ~ShapeBuilder() = default;
-    virtual Vec2 toBody(Vec2 local) const = 0;
-    virtual float radiusScale() const = 0;
-    virtual void add(const b2Shape& shape) = 0;
-  };
   virtual void buildShapes(ShapeBuilder& builder) const = 0;
   // Rebuilds the fixtures after a shape change.
   void rebuild();
@@ -88,9 +90,14 @@ class Collider2D : public Behaviour {
  private:
   friend class PhysicsWorld;
   friend class Rigidbody2D;
+  friend class ContactRelay;
+  friend class Collider2DFixtureBuilder;
   friend void registerPhysicsTypes();
 
   void attach();
+  // Before a step: takes over a moved own static body and a new layer; true when
+  // the Box2D filtering changed.
+  bool takeOverChanges();
   void detach();
   void createFixtures();
   void destroyFixtures();
@@ -108,7 +115,8 @@ class Collider2D : public Behaviour {
   int worldIndex_ = -1;
   b2Body* body_ = nullptr;           // the body the fixtures are on
   b2Body* ownStaticBody_ = nullptr;  // when there is no Rigidbody2D
-  Rigidbody2D* rigidbody_ = nullptr;
+  Ref<Rigidbody2D> rigidbody_;
+  bool needsAttach_ = false;         // its body went away; find another before the next step
   std::vector<b2Fixture*> fixtures_;
   int filteredLayer_ = -1;
   bool filterEnabled_ = false;

@@ -18,12 +18,12 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/physics/rigidbody2d.h"
 
 class b2Body;
 class b2Joint;
 class b2World;
 class PhysicsWorld;
-class Rigidbody2D;
 
 // Motor of a hinge or wheel joint. Speed in degrees per second of the connected body
 // relative to this body: negative turns it clockwise. Torque in N*m.
@@ -78,6 +78,7 @@ class Joint2D : public Behaviour {
 
  private:
   friend class PhysicsWorld;
+  friend class ContactRelay;
 
   // Before a step: make, re-make or drop the Box2D joint as the settings say.
   void flush();

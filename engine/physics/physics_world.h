@@ -113,6 +113,10 @@ class PhysicsWorld : public EngineSubsystem {
   void remove(Collider2D* collider);
   void add(Joint2D* joint);
   void remove(Joint2D* joint);
+  template <class T>
+  static void addIndexed(std::vector<T*>& list, T* item);
+  template <class T>
+  static void removeIndexed(std::vector<T*>& list, T* item);
 
   // From the contact listener.
   void beginContact(b2Contact* contact);

@@ -134,6 +134,7 @@ class Rigidbody2D : public Behaviour {
  private:
   friend class PhysicsWorld;
   friend class Collider2D;
+  friend class Joint2D;
   friend void registerPhysicsTypes();
 
   // Makes the Box2D body if it is not there yet (also called by colliders that awake

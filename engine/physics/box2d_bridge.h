@@ -1,0 +1,26 @@
+#pragma once
+
+// Conversions between the engine's types and Box2D's, and the user-data links from
+// Box2D objects back to their components. Internal to engine/physics.
+
+#include <box2d/box2d.h>
+
+#include "engine/core/math.h"
+
+class Collider2D;
+class Joint2D;
+class Rigidbody2D;
+
+inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+inline Collider2D* colliderOf(const b2Fixture* fixture) {
+  return fixture != nullptr ? reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer) : nullptr;
+}
+// The Rigidbody2D of a body, nullptr for the static bodies of lone colliders and the ground.
+inline Rigidbody2D* rigidbodyOf(const b2Body* body) {
+  return body != nullptr ? reinterpret_cast<Rigidbody2D*>(const_cast<b2Body*>(body)->GetUserData().pointer) : nullptr;
+}
+inline Joint2D* jointOf(b2Joint* joint) {
+  return joint != nullptr ? reinterpret_cast<Joint2D*>(joint->GetUserData().pointer) : nullptr;
+}
