@@ -33,8 +33,7 @@ void runFrames(benchmark::State& state, Engine& engine, int count) {
     engine.frame(1.0 / 60.0);
     ++frames;
   }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocationCount() - before) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocationCount() - before) / static_cast<double>(frames);
   state.SetItemsProcessed(state.iterations() * count);
 }
 

@@ -135,22 +135,19 @@ Buffer backgroundMusic() {
       77, 81, 84, 81, 79, 83, 86, 83,  // F -> G
   };
   const std::array<int, kBars> roots = {48, 43, 45, 41, 48, 43, 45, 41};
-  const std::array<std::array<int, 3>, kBars> chords = {{{60, 64, 67},
-                                                          {59, 62, 67},
-                                                          {57, 60, 64},
-                                                          {57, 60, 65},
-                                                          {60, 64, 67},
-                                                          {59, 62, 67},
-                                                          {57, 60, 64},
-                                                          {59, 62, 67}}};
+  const std::array<std::array<int, 3>, kBars> chords = {
+      {{60, 64, 67}, {59, 62, 67}, {57, 60, 64}, {57, 60, 65}, {60, 64, 67}, {59, 62, 67}, {57, 60, 64}, {59, 62, 67}}};
   for (std::size_t i = 0; i < lead.size(); ++i) {
     if (lead[i] == R) continue;
     const double hz = midiToHz(lead[i]);
     const double len = kEighth * 0.85;
-    mix(b, static_cast<double>(i) * kEighth, len + 0.06, [=](double t) {
-      const double vibrato = 1.0 + 0.004 * std::sin(kTau * 5.5 * t) * std::min(1.0, t / 0.1);
-      return 0.30 * square(hz * vibrato * t, 0.25) * adsr(t, len, 0.005, 0.05, 0.6, 0.06);
-    }, true);
+    mix(
+        b, static_cast<double>(i) * kEighth, len + 0.06,
+        [=](double t) {
+          const double vibrato = 1.0 + 0.004 * std::sin(kTau * 5.5 * t) * std::min(1.0, t / 0.1);
+          return 0.30 * square(hz * vibrato * t, 0.25) * adsr(t, len, 0.005, 0.05, 0.6, 0.06);
+        },
+        true);
   }
   for (int bar = 0; bar < kBars; ++bar) {
     // Bass: root, root, fifth, root in eighths, twice per bar.
@@ -159,38 +156,49 @@ Buffer backgroundMusic() {
       const double hz = midiToHz(roots[static_cast<std::size_t>(bar)] + pattern[static_cast<std::size_t>(e)]);
       const double start = (bar * 4 + e * 0.5) * kBeat;
       const double len = kEighth * 0.8;
-      mix(b, start, len + 0.03, [=](double t) { return 0.42 * triangle(hz * t) * adsr(t, len, 0.004, 0.04, 0.8, 0.03); },
-          true);
+      mix(
+          b, start, len + 0.03,
+          [=](double t) { return 0.42 * triangle(hz * t) * adsr(t, len, 0.004, 0.04, 0.8, 0.03); }, true);
     }
     // Arpeggio: quiet 12.5% pulse in sixteenths over the chord.
     for (int s = 0; s < 16; ++s) {
       const auto& chord = chords[static_cast<std::size_t>(bar)];
       const double hz = midiToHz(chord[static_cast<std::size_t>(s % 3)] + 12);
       const double start = bar * 4 * kBeat + s * kSixteenth;
-      mix(b, start, kSixteenth, [=](double t) { return 0.07 * square(hz * t, 0.125) * std::exp(-t * 18.0); }, true);
+      mix(
+          b, start, kSixteenth, [=](double t) { return 0.07 * square(hz * t, 0.125) * std::exp(-t * 18.0); }, true);
     }
     // Drums: kick on 1 and 3, snare on 2 and 4, closed hats on the off-beats.
     for (int beat = 0; beat < 4; ++beat) {
       const double at = (bar * 4 + beat) * kBeat;
       if (beat % 2 == 0) {
-        mix(b, at, 0.18, [](double t) {
-          const double phase = 50.0 * t + (110.0 / 30.0) * (1.0 - std::exp(-30.0 * t));
-          return 0.55 * std::sin(kTau * phase) * std::exp(-t * 14.0);
-        }, true);
+        mix(
+            b, at, 0.18,
+            [](double t) {
+              const double phase = 50.0 * t + (110.0 / 30.0) * (1.0 - std::exp(-30.0 * t));
+              return 0.55 * std::sin(kTau * phase) * std::exp(-t * 14.0);
+            },
+            true);
       } else {
         Noise n(static_cast<std::uint32_t>(1000 + bar * 4 + beat));
-        mix(b, at, 0.14, [n](double t) mutable {
-          return 0.16 * n.next() * std::exp(-t * 24.0) + 0.10 * std::sin(kTau * 190.0 * t) * std::exp(-t * 30.0);
-        }, true);
+        mix(
+            b, at, 0.14,
+            [n](double t) mutable {
+              return 0.16 * n.next() * std::exp(-t * 24.0) + 0.10 * std::sin(kTau * 190.0 * t) * std::exp(-t * 30.0);
+            },
+            true);
       }
       Noise hat(static_cast<std::uint32_t>(5000 + bar * 4 + beat));
       double prev = 0.0;
-      mix(b, at + kEighth, 0.05, [hat, prev](double t) mutable {
-        const double x = hat.next();
-        const double y = x - prev;  // crude high-pass: only the hiss
-        prev = x;
-        return 0.05 * y * std::exp(-t * 60.0);
-      }, true);
+      mix(
+          b, at + kEighth, 0.05,
+          [hat, prev](double t) mutable {
+            const double x = hat.next();
+            const double y = x - prev;  // crude high-pass: only the hiss
+            prev = x;
+            return 0.05 * y * std::exp(-t * 60.0);
+          },
+          true);
     }
   }
   finish(b, 0.8, false);
@@ -348,7 +356,9 @@ Buffer crashClank() {
   for (std::size_t k = 0; k < partials.size(); ++k) {
     const double hz = partials[k];
     const double decay = 5.0 + 3.0 * static_cast<double>(k);
-    mix(b, 0.0, 0.9, [=](double t) { return std::sin(kTau * hz * t + static_cast<double>(k)) * std::exp(-t * decay) / (1.0 + 0.4 * k); });
+    mix(b, 0.0, 0.9, [=](double t) {
+      return std::sin(kTau * hz * t + static_cast<double>(k)) * std::exp(-t * decay) / (1.0 + 0.4 * k);
+    });
   }
   Noise n(10);
   mix(b, 0.0, 0.08, [&n](double t) { return 0.8 * n.next() * std::exp(-t * 50.0); });
@@ -369,7 +379,8 @@ Buffer crashSmash() {
   lowPass(body, 900.0);
   highPass(b, 1500.0);
   for (std::size_t i = 0; i < b.size(); ++i) b[i] = 0.6 * b[i] + 1.6 * body[i];
-  mix(b, 0.0, 0.3, [](double t) { return 0.5 * std::sin(kTau * (70.0 + 60.0 * std::exp(-20.0 * t)) * t) * std::exp(-t * 10.0); });
+  mix(b, 0.0, 0.3,
+      [](double t) { return 0.5 * std::sin(kTau * (70.0 + 60.0 * std::exp(-20.0 * t)) * t) * std::exp(-t * 10.0); });
   finish(b, 0.85, true);
   return b;
 }

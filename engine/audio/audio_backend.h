@@ -37,8 +37,8 @@ struct VoiceState {
   bool loop = false;
   bool paused = false;
   bool mute = false;
-  float volume = 1.0f;       // 0..1, before mute
-  double position = 0.0;     // seconds into the clip
+  float volume = 1.0f;         // 0..1, before mute
+  double position = 0.0;       // seconds into the clip
   double playedSeconds = 0.0;  // seconds played since the start, over every loop
 
   // What the device plays at: 0 while muted.

@@ -20,8 +20,8 @@ class AudioClip : public Asset {
   AudioClip() = default;
 
   // A clip of interleaved samples; `sampleRate` in Hz, `channels` 1 or 2.
-  static std::shared_ptr<AudioClip> fromSamples(std::string name, std::vector<std::int16_t> samples,
-                                                int sampleRate, int channels = 1);
+  static std::shared_ptr<AudioClip> fromSamples(std::string name, std::vector<std::int16_t> samples, int sampleRate,
+                                                int channels = 1);
   // A silent clip `seconds` long (tests and placeholders).
   static std::shared_ptr<AudioClip> silence(std::string name, float seconds, int sampleRate = 22050);
   // The WAVE file at `file`; nullptr and `error` set when it cannot be read.

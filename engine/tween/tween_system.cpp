@@ -75,15 +75,9 @@ void TweenSystem::begin(Slot& s) {
   s.started = true;
   Object* target = s.target.get();
   switch (s.kind) {
-    case Kind::LocalMove:
-      s.from = static_cast<Transform*>(target)->localPosition();
-      break;
-    case Kind::Scale:
-      s.from = static_cast<Transform*>(target)->localScale();
-      break;
-    case Kind::Float:
-      s.from.x = s.getFloat(target);
-      break;
+    case Kind::LocalMove: s.from = static_cast<Transform*>(target)->localPosition(); break;
+    case Kind::Scale: s.from = static_cast<Transform*>(target)->localScale(); break;
+    case Kind::Float: s.from.x = s.getFloat(target); break;
     case Kind::Text: {
       TextNumber current;
       s.numberFrom = findTextNumber(s.getText(target), current) ? current.value : 0.0;
@@ -95,15 +89,9 @@ void TweenSystem::begin(Slot& s) {
 void TweenSystem::apply(Slot& s, float progress) {
   Object* target = s.target.get();
   switch (s.kind) {
-    case Kind::LocalMove:
-      static_cast<Transform*>(target)->setLocalPosition(s.from + (s.to - s.from) * progress);
-      break;
-    case Kind::Scale:
-      static_cast<Transform*>(target)->setLocalScale(s.from + (s.to - s.from) * progress);
-      break;
-    case Kind::Float:
-      s.setFloat(target, mathf::lerpUnclamped(s.from.x, s.to.x, progress));
-      break;
+    case Kind::LocalMove: static_cast<Transform*>(target)->setLocalPosition(s.from + (s.to - s.from) * progress); break;
+    case Kind::Scale: static_cast<Transform*>(target)->setLocalScale(s.from + (s.to - s.from) * progress); break;
+    case Kind::Float: s.setFloat(target, mathf::lerpUnclamped(s.from.x, s.to.x, progress)); break;
     case Kind::Text: {
       if (progress >= 1.0f) {
         s.setText(target, s.endText);

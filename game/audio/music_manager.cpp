@@ -44,7 +44,8 @@ void MusicManager::update() {
 }
 
 std::shared_ptr<AudioClip> MusicManager::clipFor(int soundId) const {
-  if (soundId < 0 || static_cast<std::size_t>(soundId) >= clipList.size() || !clipList[static_cast<std::size_t>(soundId)]) {
+  if (soundId < 0 || static_cast<std::size_t>(soundId) >= clipList.size() ||
+      !clipList[static_cast<std::size_t>(soundId)]) {
     Log::warning("MusicManager: no clip for sound id " + std::to_string(soundId) + " in clipList (" +
                  std::to_string(clipList.size()) + " clips)");
     return nullptr;

@@ -22,9 +22,9 @@ TEST(AudioClip, LengthFollowsFramesAndRate) {
 // The build synthesises the sound table; each clip loads by its scene-data path.
 TEST(AudioClip, GeneratedSoundTableLoadsByAssetPath) {
   registerAudioTypes();
-  const char* names[] = {"00_bkmusic",     "01_click",      "02_countdown",   "03_chime",       "04_fail",
-                         "05_engine",      "06_reward_step", "07_time_over",  "08_level_won",   "09_crash_thud",
-                         "10_crash_clank", "11_crash_smash", "12_flip",       "13_in_the_air"};
+  const char* names[] = {"00_bkmusic",     "01_click",       "02_countdown", "03_chime",     "04_fail",
+                         "05_engine",      "06_reward_step", "07_time_over", "08_level_won", "09_crash_thud",
+                         "10_crash_clank", "11_crash_smash", "12_flip",      "13_in_the_air"};
   for (const char* name : names) {
     std::string error;
     auto clip = AssetDatabase::load<AudioClip>(std::string("Audio/") + name, error);

@@ -336,13 +336,14 @@ TEST(MusicManagerSceneData, TheClipListBindsTheSynthesisedClips) {
   AudioSystem::useSilent();
   Engine engine;
   std::string clips;
-  const char* names[] = {"00_bkmusic",     "01_click",      "02_countdown",   "03_chime",       "04_fail",
-                         "05_engine",      "06_reward_step", "07_time_over",  "08_level_won",   "09_crash_thud",
-                         "10_crash_clank", "11_crash_smash", "12_flip",       "13_in_the_air"};
+  const char* names[] = {"00_bkmusic",     "01_click",       "02_countdown", "03_chime",     "04_fail",
+                         "05_engine",      "06_reward_step", "07_time_over", "08_level_won", "09_crash_thud",
+                         "10_crash_clank", "11_crash_smash", "12_flip",      "13_in_the_air"};
   for (const char* name : names) clips += std::string(clips.empty() ? "" : ", ") + "\"asset:Audio/" + name + "\"";
   SceneBuild build = loadSceneFromText("sound.json", R"({ "objects": [
       { "id": "music", "name": "MusicManager",
-        "components": [ { "type": "MusicManager", "clipList": [)" + clips + R"(] } ] },
+        "components": [ { "type": "MusicManager", "clipList": [)" +
+                                                         clips + R"(] } ] },
       { "id": "jingle", "name": "Jingle",
         "components": [ { "type": "AudioSource", "clip": "asset:Audio/08_level_won", "volume": 0.5,
                           "loop": true, "playOnAwake": true } ] } ] })");
