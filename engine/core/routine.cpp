@@ -77,12 +77,8 @@ void NextFrame::await_suspend(Routine::Handle h) const {
   beginWait(h.promise(), Routine::WaitKind::NextFrame);
 }
 
-void WaitUntil::await_suspend(Routine::Handle h) {
-  beginWait(h.promise(), Routine::WaitKind::Until);
-  h.promise().predicate = std::move(condition);
-}
-
-void WaitUntilDone::await_suspend(Routine::Handle h) {
-  beginWait(h.promise(), Routine::WaitKind::Async);
-  h.promise().operation = std::move(operation);
+Routine::promise_type::Suspend Routine::promise_type::await_transform(const WaitUntilDone& w) {
+  beginWait(*this, WaitKind::Async);
+  operation = w.operation != nullptr ? w.operation->shared_from_this() : nullptr;
+  return {};
 }

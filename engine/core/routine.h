@@ -20,8 +20,22 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
+
+#include "engine/core/time.h"
 
 class AsyncOperation;
+struct WaitUntilDone;
+template <class Condition>
+struct WaitUntil;
+
+// The waits that the promise takes over in await_transform.
+template <class T>
+struct IsOwnWait : std::false_type {};
+template <>
+struct IsOwnWait<WaitUntilDone> : std::true_type {};
+template <class Condition>
+struct IsOwnWait<WaitUntil<Condition>> : std::true_type {};
 
 struct RoutineHandle {
   std::uint64_t id = 0;
@@ -56,6 +70,23 @@ class Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+
+    // Waits on a condition or an operation hand it to the promise here and leave a
+    // trivial awaiter. The wait types themselves are trivially destructible: GCC 12
+    // destroys a non-trivial temporary of a co_await expression twice.
+    struct Suspend {
+      bool await_ready() const noexcept { return false; }
+      void await_suspend(Handle) const noexcept {}
+      void await_resume() const noexcept {}
+    };
+    template <class Condition>
+    Suspend await_transform(const WaitUntil<Condition>& w);
+    Suspend await_transform(const WaitUntilDone& w);
+    template <class Awaitable>
+      requires(!IsOwnWait<std::remove_cvref_t<Awaitable>>::value)
+    Awaitable&& await_transform(Awaitable&& awaitable) noexcept {
+      return static_cast<Awaitable&&>(awaitable);
+    }
   };
 
   Routine() = default;
@@ -109,24 +140,36 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
-// Waits until a condition holds, checked once per routine pass.
+// Waits until a condition holds, checked once per routine pass. The condition must be
+// trivially destructible: a lambda capturing `this` or plain values, not owners.
+template <class Condition>
 struct WaitUntil {
-  std::function<bool()> condition;
-  bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h);
-  void await_resume() const noexcept {}
+  static_assert(std::is_trivially_destructible_v<Condition>, "capture plain values or this, not owners");
+  Condition condition;
 };
+template <class Condition>
+WaitUntil(Condition) -> WaitUntil<Condition>;
 
-// Waits until an asynchronous operation (scene load, web request) is done.
+// Waits until an asynchronous operation (scene load, web request) is done. The
+// routine keeps the operation alive while it waits.
 struct WaitUntilDone {
-  std::shared_ptr<AsyncOperation> operation;
-  bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h);
-  void await_resume() const noexcept {}
+  WaitUntilDone(const std::shared_ptr<AsyncOperation>& op) : operation(op.get()) {}  // NOLINT
+  template <class Op>
+  WaitUntilDone(const std::shared_ptr<Op>& op) : operation(op.get()) {}  // NOLINT
+  AsyncOperation* operation;
 };
 
-// Something that completes over later frames: a scene load, a web request.
-class AsyncOperation {
+template <class Condition>
+Routine::promise_type::Suspend Routine::promise_type::await_transform(const WaitUntil<Condition>& w) {
+  wait = WaitKind::Until;
+  yieldFrame = Time::frameCount();
+  predicate = w.condition;
+  return {};
+}
+
+// Something that completes over later frames: a scene load, a web request. Always
+// held by std::shared_ptr.
+class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
  public:
   virtual ~AsyncOperation() = default;
   bool isDone() const { return done_; }

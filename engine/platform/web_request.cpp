@@ -67,7 +67,7 @@ void WebRequest::send() {
     finish("no engine to run the request");
     return;
   }
-  std::shared_ptr<WebRequest> self = weak_from_this().lock();
+  std::shared_ptr<WebRequest> self = std::static_pointer_cast<WebRequest>(AsyncOperation::weak_from_this().lock());
   if (!self) {
     finish("request not owned by a shared_ptr");
     return;

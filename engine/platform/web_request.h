@@ -40,7 +40,7 @@ struct WebRequestDef {
   std::size_t maxBodyBytes = 8u << 20;  // larger replies fail
 };
 
-class WebRequest : public AsyncOperation, public std::enable_shared_from_this<WebRequest> {
+class WebRequest : public AsyncOperation {
  public:
   // Make requests with std::make_shared (or get/postForm): send() needs shared ownership.
   explicit WebRequest(WebRequestDef def);

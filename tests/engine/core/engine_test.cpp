@@ -165,6 +165,37 @@ TEST_F(EngineTest, DelayedCallsAndRoutinesRunOnScaledTimeWhileFramesGoOn) {
   EXPECT_TRUE(d->log.empty());
 }
 
+class Operation : public AsyncOperation {
+ public:
+  void finish() { markDone(); }
+};
+
+class Waiter : public Behaviour {
+ public:
+  std::shared_ptr<Operation> operation = std::make_shared<Operation>();
+  int stage = 0;
+  Routine run() {
+    stage = 1;
+    co_await WaitUntilDone{operation};  // a braced temporary, as callers write it
+    stage = 2;
+    co_await WaitUntil{[this] { return stage == 2; }};
+    stage = 3;
+  }
+};
+
+TEST_F(EngineTest, RoutinesWaitForOperationsAndConditions) {
+  auto* w = GameObject::create("w")->addComponent<Waiter>();
+  w->startCoroutine(w->run());
+  engine.runFrames(3);
+  EXPECT_EQ(w->stage, 1);
+  w->operation->finish();
+  engine.frame(1.0 / 60);
+  EXPECT_EQ(w->stage, 2);  // the condition wait starts in this pass and holds until the next
+  engine.frame(1.0 / 60);
+  EXPECT_EQ(w->stage, 3);
+  EXPECT_EQ(w->operation.use_count(), 1);
+}
+
 TEST_F(EngineTest, RoutinesEndWithTheirOwnerAndDelayedCallsDieWithIt) {
   auto* d = GameObject::create("d")->addComponent<Delayed>();
   d->startCoroutine(d->steps());
