@@ -3,12 +3,46 @@
 #include "engine/data/field_codec.h"
 #include "engine/data/type_registry.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/shape_renderers.h"
+
+namespace {
+void readParameters(Material& m, const nlohmann::json& j, LoadContext& context, bool vectors) {
+  if (!j.is_object()) throw LoadError("expected an object of named parameters, got " + describeJsonKind(j));
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    try {
+      if (vectors) {
+        std::array<float, 4> v{};
+        if (it->is_array() && it->size() < 4) {
+          std::vector<float> part;
+          FieldCodec<std::vector<float>>::read(*it, part, context);
+          for (std::size_t i = 0; i < part.size(); ++i) v[i] = part[i];
+        } else {
+          FieldCodec<std::array<float, 4>>::read(*it, v, context);
+        }
+        m.setVector(it.key(), {v[0], v[1], v[2], v[3]});
+      } else {
+        float f = 0.0f;
+        FieldCodec<float>::read(*it, f, context);
+        m.setFloat(it.key(), f);
+      }
+    } catch (const LoadError& e) {
+      throw LoadError(it.key() + ": " + e.what());
+    }
+  }
+}
+}  // namespace
 
 void registerRenderTypes() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+
+  TypeRegistry::asset<Material>("Material")
+      .field("shader", &Material::shader)
+      .field("hole", &Material::hole)
+      .custom("floats", [](Material& m, const nlohmann::json& j, LoadContext& c) { readParameters(m, j, c, false); })
+      .custom("vectors", [](Material& m, const nlohmann::json& j, LoadContext& c) { readParameters(m, j, c, true); });
 
   TypeRegistry::component<Camera>("Camera")
       .field("fieldOfView", &Camera::fieldOfView)

@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask_2d.h"
 
 namespace {
 std::vector<EventSystem*>& systems() {
@@ -66,6 +67,11 @@ Graphic* topmostIn(Transform* t, Vec2 point) {
   GameObject* go = t->gameObject();
   if (!go->activeInHierarchy()) return nullptr;
   Graphic* hit = nullptr;
+  const RectMask2D* mask = go->getComponent<RectMask2D>();
+  if (mask != nullptr && mask->isActiveAndEnabled()) {
+    const auto* rt = dynamic_cast<const RectTransform*>(t);
+    if (rt != nullptr && !rt->rect().contains(rt->inverseTransformPoint({point.x, point.y, 0.0f}).xy())) return nullptr;
+  }
   for (const auto& c : go->components()) {
     auto* g = dynamic_cast<Graphic*>(c.get());
     if (g != nullptr && g->raycastTarget && g->isActiveAndEnabled() && g->containsScreenPoint(point) &&

@@ -63,8 +63,8 @@ enum class TextAnchor {
 
 // Text in a font found through Resources::findFont. With richText, the tags
 // <color=#rrggbb> (or #rrggbbaa), <b> and <size=n> and their closing tags </color>,
-// </b>, </size> style the runs between them; an unknown or unclosed tag is drawn as
-// written. Lines break at '\n' only.
+// </b>, </size> style the runs between them; an unknown tag is drawn as written, an
+// unclosed one lasts to the end. Lines break at '\n' only.
 class Text : public Graphic {
  public:
   std::string text;

@@ -13,6 +13,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/grid_layout_group.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
@@ -164,6 +165,7 @@ void registerWidgets() {
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .field("sortingOrder", &Canvas::sortingOrder);
   TypeRegistry::component<EventSystem>("EventSystem");
+  TypeRegistry::component<RectMask2D>("RectMask2D");
 }
 }  // namespace
 

@@ -1,0 +1,164 @@
+#include "engine/render/render_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/data/data_types.h"
+#include "engine/data/scene_loader.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/render_types.h"
+#include "engine/render/shape_renderers.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_types.h"
+
+namespace {
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 540;
+
+struct Pixel {
+  int r, g, b, a;
+  int brightness() const { return r + g + b; }
+};
+
+Pixel at(const std::vector<std::uint8_t>& rgba, int x, int y) {
+  const std::size_t i = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
+  return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+// Screen point (origin bottom-left) to a pixel of the image (origin top-left).
+Pixel atScreen(const std::vector<std::uint8_t>& rgba, Vec2 p) {
+  return at(rgba, static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y));
+}
+
+void registerAll() {
+  registerDataTypes();
+  registerUiTypes();
+  registerRenderTypes();
+}
+
+TEST(RenderSystemTest, ShowcaseSceneRendersTextShapesAndTheGuideHole) {
+  registerAll();
+  Engine engine;
+  auto render = RenderSystem::createHeadless(kWidth, kHeight);
+  ASSERT_NE(render, nullptr);
+  engine.addSubsystem(render.get());
+
+  SceneBuild build = loadSceneFile("UiShowcase");
+  ASSERT_TRUE(build.error.empty()) << build.error;
+  engine.adopt(build.objects);
+  engine.runFrames(3);
+
+  const std::filesystem::path png = std::filesystem::temp_directory_path() / "bikegame_ui_showcase.png";
+  ASSERT_TRUE(render->savePng(png.string()));
+  ASSERT_TRUE(std::filesystem::exists(png));
+  EXPECT_GT(std::filesystem::file_size(png), 1000u);
+
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(render->capture(rgba));
+  std::set<std::uint32_t> colours;
+  for (std::size_t i = 0; i < rgba.size(); i += 4 * 37) {
+    colours.insert(static_cast<std::uint32_t>(rgba[i] >> 4) << 8 | static_cast<std::uint32_t>(rgba[i + 1] >> 4) << 4 |
+                   static_cast<std::uint32_t>(rgba[i + 2] >> 4));
+  }
+  EXPECT_GT(colours.size(), 20u);
+
+  // The guide hole sits on the start button: inside it the green button shows at full
+  // brightness; the same button colour elsewhere would be darkened by the mask.
+  GameObject* start = GameObject::find("Canvas/StartButton");
+  ASSERT_NE(start, nullptr);
+  Vec3 corners[4];
+  static_cast<RectTransform*>(start->transform())->getWorldCorners(corners);
+  const Vec2 holeCentre = ((corners[0] + corners[2]) * 0.5f).xy();
+  const Pixel inHole = atScreen(rgba, holeCentre + Vec2{-60.0f, 20.0f});
+  EXPECT_GT(inHole.g, 140);  // the button's green, undimmed
+  const Pixel masked = atScreen(rgba, {kWidth - 30.0f, 30.0f});  // bottom-right corner, under the mask
+  EXPECT_LT(masked.brightness(), inHole.brightness() / 2);
+  std::remove(png.string().c_str());
+}
+
+TEST(RenderSystemTest, GuideMaskFollowsItsParameters) {
+  registerAll();
+  Engine engine;
+  auto render = RenderSystem::createHeadless(kWidth, kHeight);
+  engine.addSubsystem(render.get());
+  Input::setScreenSize({kWidth, kHeight});
+  GameObject* canvasObject = GameObject::createWith<RectTransform>("Canvas");
+  canvasObject->addComponent<Canvas>();
+  GameObject* overlay = GameObject::createWith<RectTransform>("Mask", canvasObject->transform());
+  auto* rt = static_cast<RectTransform*>(overlay->transform());
+  rt->setAnchorMin({0, 0});
+  rt->setAnchorMax({1, 1});
+  rt->setSizeDelta({});
+  auto* image = overlay->addComponent<Image>();
+  image->color = Color::black();
+  auto material = std::make_shared<Material>();
+  material->shader = "GuideMask";
+  material->setVector("_Center", {400.0f, 200.0f, 0.0f, 0.0f});  // canvas units from the centre
+  material->setFloat("_Slider", 100.0f);
+  image->material = material;
+
+  std::vector<std::uint8_t> rgba;
+  struct Case {
+    const char* hole;
+    Vec2 inside;   // screen pixels (canvas scale 0.5)
+    Vec2 outside;
+  };
+  const Case cases[] = {
+      {"Circle", {480 + 200, 270 + 100 + 40}, {480 + 200 + 40, 270 + 100 + 40}},
+      {"Rect", {480 + 200 + 60, 270 + 100 + 20}, {480 + 200, 270 + 100 + 40}},
+  };
+  material->setFloat("_SliderX", 140.0f);
+  material->setFloat("_SliderY", 60.0f);
+  for (const Case& c : cases) {
+    material->hole = c.hole;
+    // No camera: the frame is cleared to black, so a white mask shows where it draws.
+    image->color = Color::white();
+    ASSERT_TRUE(render->capture(rgba));
+    EXPECT_LT(atScreen(rgba, c.inside).brightness(), 30) << c.hole;
+    EXPECT_GT(atScreen(rgba, c.outside).brightness(), 700) << c.hole;
+    image->color = Color::black();
+  }
+}
+
+TEST(RenderSystemTest, WorldShapesDrawThroughThePerspectiveCamera) {
+  registerAll();
+  Engine engine;
+  auto render = RenderSystem::createHeadless(kWidth, kHeight);
+  engine.addSubsystem(render.get());
+  GameObject* cameraObject = GameObject::create("Camera");
+  cameraObject->transform()->setPosition({0, 0, -10});
+  auto* camera = cameraObject->addComponent<Camera>();
+  camera->backgroundColor = Color::black();
+
+  GameObject* disc = GameObject::create("Disc");
+  disc->transform()->setPosition({2, 1, 0});
+  auto* circle = disc->addComponent<CircleRenderer>();
+  circle->radius = 0.5f;
+  circle->color = {1, 0, 0, 1};
+
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(render->capture(rgba));
+  const Vec3 screen = camera->worldToScreenPoint({2, 1, 0});
+  EXPECT_GT(atScreen(rgba, screen.xy()).r, 200);
+  EXPECT_LT(atScreen(rgba, {10, 10}).r, 10);
+
+  // Moving the camera away in z zooms out: the disc's edge pulls toward its centre.
+  const float ppuNear = camera->pixelsPerUnit(10.0f);
+  cameraObject->transform()->setPosition({0, 0, -20});
+  EXPECT_NEAR(camera->pixelsPerUnit(20.0f), ppuNear * 0.5f, 1e-3f);
+  const Vec3 far = camera->worldToScreenPoint({2, 1, 0});
+  EXPECT_LT(far.x - kWidth * 0.5f, screen.x - kWidth * 0.5f);
+  const Vec3 back = camera->screenToWorldPoint(far);
+  EXPECT_NEAR(back.x, 2.0f, 1e-3f);
+  EXPECT_NEAR(back.y, 1.0f, 1e-3f);
+}
+
+}  // namespace
