@@ -151,6 +151,8 @@ void Collider2D::applyFilterState() {
     f->Refilter();
   }
   if (Rigidbody2D* rb = rigidbody_.get()) rb->refreshMass();
+  // A resting body sleeps and its contacts are not updated; the change must act now.
+  body_->SetAwake(true);
   // Proxies touched by Refilter find their new pairs before the next step.
   filteredLayer_ = -1;
 }
@@ -172,6 +174,7 @@ bool Collider2D::takeOverChanges() {
   if (layer != filteredLayer_) {
     filteredLayer_ = layer;
     for (b2Fixture* f : fixtures_) f->Refilter();
+    if (body_ != nullptr) body_->SetAwake(true);
     changed = true;
   }
   return changed;

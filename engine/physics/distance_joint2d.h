@@ -9,6 +9,8 @@
 
 class DistanceJoint2D : public Joint2D {
  public:
+  DistanceJoint2D() : Joint2D(false) {}
+
   float distance() const { return distance_; }
   // Metres, at least 0.005.
   void setDistance(float metres);

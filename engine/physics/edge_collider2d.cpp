@@ -1,5 +1,7 @@
 #include "engine/physics/edge_collider2d.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/box2d_bridge.h"
@@ -9,25 +11,39 @@ void EdgeCollider2D::setPoints(std::vector<Vec2> points) {
   rebuild();
 }
 
+void EdgeCollider2D::setTwoSided(bool twoSided) {
+  if (twoSided == twoSided_) return;
+  twoSided_ = twoSided;
+  rebuild();
+}
+
 void EdgeCollider2D::buildShapes(ShapeBuilder& builder) const {
-  // Separate two-sided segments: Box2D's chains collide on one side only, and a
-  // ground strip must hold whatever side it is approached from.
-  int made = 0;
-  bool havePrevious = false;
-  b2Vec2 previous;
-  for (const Vec2& p : points_) {
-    const b2Vec2 current = toB2(builder.toBody(offset() + p));
-    if (havePrevious) {
-      if (b2DistanceSquared(previous, current) <= b2_linearSlop * b2_linearSlop) continue;
-      b2EdgeShape edge;
-      edge.SetTwoSided(previous, current);
-      builder.add(edge);
-      ++made;
-    }
-    previous = current;
-    havePrevious = true;
+  std::vector<b2Vec2> p;
+  p.reserve(points_.size());
+  for (const Vec2& v : points_) {
+    const b2Vec2 q = toB2(builder.toBody(offset() + v));
+    if (!p.empty() && b2DistanceSquared(p.back(), q) <= b2_linearSlop * b2_linearSlop) continue;
+    p.push_back(q);
   }
-  if (made == 0) {
+  if (p.size() < 2) {
     Log::warning("EdgeCollider2D on \"" + gameObject()->name() + "\": fewer than 2 distinct points, no shape");
+    return;
   }
+  if (twoSided_) {
+    for (std::size_t i = 1; i < p.size(); ++i) {
+      b2EdgeShape edge;
+      edge.SetTwoSided(p[i - 1], p[i]);
+      builder.add(edge);
+    }
+    return;
+  }
+  // Box2D's chain faces the right-hand side of its direction, and the sum of those
+  // normals' y is -(last.x - first.x) in body space: run it right to left (in the
+  // body's frame) to face up.
+  if (p.back().x > p.front().x) std::reverse(p.begin(), p.end());
+  const b2Vec2 before = p.front() + (p.front() - p[1]);
+  const b2Vec2 after = p.back() + (p.back() - p[p.size() - 2]);
+  b2ChainShape chain;
+  chain.CreateChain(p.data(), static_cast<int32>(p.size()), before, after);
+  builder.add(chain);
 }

@@ -56,7 +56,10 @@ class Joint2D : public Behaviour {
   b2Joint* joint() const { return joint_; }
 
  protected:
-  Joint2D() = default;
+  // Hinge and wheel joints find their connected anchor by default; distance and
+  // spring joints take the connected body's origin.
+  explicit Joint2D(bool autoConfigureConnectedAnchor = true)
+      : autoConfigureConnectedAnchor_(autoConfigureConnectedAnchor) {}
 
   void awake() override;
   void onEnable() override;

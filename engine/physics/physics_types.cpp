@@ -177,6 +177,7 @@ void registerPhysicsTypes() {
   bindSetter(polygon, "points", &PolygonCollider2D::setPoints);
   auto edge = TypeRegistry::component<EdgeCollider2D>("EdgeCollider2D").base<Collider2D>("Collider2D");
   bindSetter(edge, "points", &EdgeCollider2D::setPoints);
+  bindSetter(edge, "twoSided", &EdgeCollider2D::setTwoSided);
 
   auto joint = TypeRegistry::component<Joint2D>("Joint2D");
   joint.custom("connectedBody", [](Joint2D& target, const json& j, LoadContext& context) {

@@ -115,7 +115,8 @@ void Rigidbody2D::refreshMass() {
   b2MassData data;
   data.mass = mass_;
   data.center = center;
-  data.I = std::max(centroidInertia, 0.0f) + mass_ * b2Dot(center, center);
+  // Without shapes there is no inertia; Box2D then keeps the rotation fixed.
+  data.I = centroidInertia > 0.0f ? centroidInertia + mass_ * b2Dot(center, center) : 0.0f;
   body_->SetMassData(&data);
 }
 

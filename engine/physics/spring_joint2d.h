@@ -9,6 +9,8 @@
 
 class SpringJoint2D : public Joint2D {
  public:
+  SpringJoint2D() : Joint2D(false) {}
+
   float distance() const { return distance_; }
   void setDistance(float metres);
   bool autoConfigureDistance() const { return autoConfigureDistance_; }
