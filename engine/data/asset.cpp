@@ -135,8 +135,7 @@ std::shared_ptr<Asset> loadRecord(const TypeInfo& wanted, const fs::path& file, 
 
 }  // namespace
 
-void AssetDatabase::addLoader(std::type_index type, std::initializer_list<std::string_view> extensions,
-                              Loader loader) {
+void AssetDatabase::addLoader(std::type_index type, std::initializer_list<std::string_view> extensions, Loader loader) {
   LoaderEntry entry;
   for (std::string_view e : extensions) entry.extensions.emplace_back(e);
   entry.load = std::move(loader);

@@ -57,14 +57,11 @@ bool parseHexColor(const std::string& text, Color& out) {
 
 std::string describeJsonKind(const nlohmann::json& value) {
   switch (value.type()) {
-    case nlohmann::json::value_t::null:
-      return "null";
-    case nlohmann::json::value_t::boolean:
-      return value.get<bool>() ? "true" : "false";
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::boolean: return value.get<bool>() ? "true" : "false";
     case nlohmann::json::value_t::number_integer:
     case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float:
-      return "the number " + value.dump();
+    case nlohmann::json::value_t::number_float: return "the number " + value.dump();
     case nlohmann::json::value_t::string: {
       std::string text = value.get<std::string>();
       if (text.size() > kMaxQuotedText) text = text.substr(0, kMaxQuotedText) + "...";
@@ -72,10 +69,8 @@ std::string describeJsonKind(const nlohmann::json& value) {
     }
     case nlohmann::json::value_t::array:
       return "a list of " + std::to_string(value.size()) + (value.size() == 1 ? " item" : " items");
-    case nlohmann::json::value_t::object:
-      return "an object";
-    default:
-      return "an unsupported value";
+    case nlohmann::json::value_t::object: return "an object";
+    default: return "an unsupported value";
   }
 }
 

@@ -198,7 +198,8 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C> && !s
     if (!r.typeName.empty()) {
       Component* c = context.component(r.id, r.typeName);
       auto* typed = dynamic_cast<C*>(c);
-      if (typed == nullptr) throw LoadError("component " + r.typeName + " on \"" + r.id + "\" is not of the field's type");
+      if (typed == nullptr)
+        throw LoadError("component " + r.typeName + " on \"" + r.id + "\" is not of the field's type");
       out = typed;
       return;
     }
@@ -206,7 +207,8 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C> && !s
     C* found = o->getComponent<C>();
     if (found == nullptr) {
       const TypeInfo* info = TypeRegistry::find(std::type_index(typeid(C)));
-      throw LoadError("object \"" + r.id + "\" has no " + (info ? info->name : std::string("component of the field's type")));
+      throw LoadError("object \"" + r.id + "\" has no " +
+                      (info ? info->name : std::string("component of the field's type")));
     }
     out = found;
   }

@@ -39,16 +39,16 @@ std::shared_ptr<PrefabAsset> PrefabAsset::fromText(std::string fileName, std::st
 }
 
 void PrefabAsset::registerLoader() {
-  AssetDatabase::addLoader(std::type_index(typeid(PrefabAsset)), {".json"},
-                           [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-                             const std::string name = AssetDatabase::displayName(file);
-                             std::ifstream in(file, std::ios::binary);
-                             if (!in) {
-                               error = name + ": cannot be read";
-                               return nullptr;
-                             }
-                             const std::string text{std::istreambuf_iterator<char>(in),
-                                                    std::istreambuf_iterator<char>()};
-                             return fromText(name, text, error);
-                           });
+  AssetDatabase::addLoader(
+      std::type_index(typeid(PrefabAsset)), {".json"},
+      [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+        const std::string name = AssetDatabase::displayName(file);
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+          error = name + ": cannot be read";
+          return nullptr;
+        }
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return fromText(name, text, error);
+      });
 }

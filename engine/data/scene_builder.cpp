@@ -145,7 +145,8 @@ class Builder final : public LoadContext {
       fail(scope, path, "id", "expected a non-empty string, got " + describeJsonKind(*it));
     }
     std::string id = it->get<std::string>();
-    if (id.find_first_of("/:@") != std::string::npos) fail(scope, path, "id", "\"" + id + "\" may not contain '/', ':' or '@'");
+    if (id.find_first_of("/:@") != std::string::npos)
+      fail(scope, path, "id", "\"" + id + "\" may not contain '/', ':' or '@'");
     return id;
   }
 
@@ -203,10 +204,10 @@ class Builder final : public LoadContext {
     const TypeInfo* info = TypeRegistry::find("RectTransform");
     if (info == nullptr || !info->makeComponent) fail(scope, path, "rect", "RectTransform is not available");
     std::unique_ptr<Component> made = info->makeComponent();
-    auto* rect = dynamic_cast<Transform*>(made.get());
-    if (rect == nullptr) fail(scope, path, "rect", "the registered RectTransform is not a transform");
-    made.release();
-    return std::unique_ptr<Transform>(rect);
+    if (dynamic_cast<Transform*>(made.get()) == nullptr) {
+      fail(scope, path, "rect", "the registered RectTransform is not a transform");
+    }
+    return std::unique_ptr<Transform>(static_cast<Transform*>(made.release()));
   }
 
   // name, tag, layer, active, transform and rect: shared by objects, prefab instance
@@ -248,7 +249,8 @@ class Builder final : public LoadContext {
       // RectTransform takes the plain position, rotation and scale too.
       if (field == nullptr && info != transformInfo_) field = TypeRegistry::findField(*transformInfo_, it.key());
       if (field == nullptr) fail(scope, path, key + "." + it.key(), "unknown field");
-      bindings_.push_back({object->transform(), field, &it.value(), scope.file, scope.prefix, path, key + "." + it.key()});
+      bindings_.push_back(
+          {object->transform(), field, &it.value(), scope.file, scope.prefix, path, key + "." + it.key()});
     }
   }
 
@@ -335,12 +337,13 @@ class Builder final : public LoadContext {
     const std::string path = joinPath(parentPath, root->name());
     const auto overrides = spec.find("overrides");
     if (overrides == spec.end()) return;
-    if (!overrides->is_object()) fail(scope, path, "overrides", "expected an object, got " + describeJsonKind(*overrides));
+    if (!overrides->is_object())
+      fail(scope, path, "overrides", "expected an object, got " + describeJsonKind(*overrides));
     for (auto it = overrides->begin(); it != overrides->end(); ++it) {
       const auto target = ids_.find(inner.prefix + it.key());
       if (target == ids_.end()) {
-        fail(scope, path, "overrides", "prefab \"" + spec.at("prefab").get<std::string>() + "\" has no object with id \"" +
-                                           it.key() + "\"");
+        fail(scope, path, "overrides",
+             "prefab \"" + spec.at("prefab").get<std::string>() + "\" has no object with id \"" + it.key() + "\"");
       }
       applyOverride(target->second, it.value(), scope, path + relativePath(root, target->second));
     }
@@ -386,7 +389,8 @@ class Builder final : public LoadContext {
       if (!it->is_object()) {
         fail(scope, path + " (" + it.key() + ")", "", "expected an object of fields, got " + describeJsonKind(*it));
       }
-      if (it->contains("type")) fail(scope, path + " (" + it.key() + ")", "type", "an override may not change the type");
+      if (it->contains("type"))
+        fail(scope, path + " (" + it.key() + ")", "type", "an override may not change the type");
       queueComponentFields(component, *info, *it, scope, path + " (" + it.key() + ")");
     }
   }
@@ -394,7 +398,7 @@ class Builder final : public LoadContext {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::unordered_map<std::string, GameObject*> ids_;
   std::vector<Binding> bindings_;
-  std::deque<std::string> fileNames_;  // stable addresses for Scope::file
+  std::deque<std::string> fileNames_;                  // stable addresses for Scope::file
   std::vector<std::shared_ptr<PrefabAsset>> prefabs_;  // keep prefab JSON alive while bindings point into it
   std::vector<std::string> prefabStack_;
   const TypeInfo* transformInfo_ = nullptr;

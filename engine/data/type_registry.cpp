@@ -36,9 +36,7 @@ const FieldInfo* findFieldIn(const TypeInfo& info, std::string_view fieldName, i
 
 }  // namespace
 
-const FieldInfo* TypeInfo::findField(std::string_view fieldName) const {
-  return findFieldIn(*this, fieldName, 0);
-}
+const FieldInfo* TypeInfo::findField(std::string_view fieldName) const { return findFieldIn(*this, fieldName, 0); }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) {
   const Registry& r = registry();

@@ -80,10 +80,10 @@ class TypeBuilder {
 
   // Any setter-like binding: fn(T&, const json&, LoadContext&).
   TypeBuilder& custom(std::string_view name, std::function<void(T&, const nlohmann::json&, LoadContext&)> fn) {
-    info_->fields.push_back({std::string(name), [fn = std::move(fn)](Object* target, const nlohmann::json& value,
-                                                                     LoadContext& context) {
-                               if (auto* self = dynamic_cast<T*>(target)) fn(*self, value, context);
-                             }});
+    info_->fields.push_back(
+        {std::string(name), [fn = std::move(fn)](Object* target, const nlohmann::json& value, LoadContext& context) {
+           if (auto* self = dynamic_cast<T*>(target)) fn(*self, value, context);
+         }});
     return *this;
   }
 

@@ -114,7 +114,9 @@ inline void registerTypes() {
       .method<&Probe::Ping>("Ping")
       .method<&Probe::Add>("Add")
       .method<&Probe::Say>("Say");
-  TypeRegistry::component<DerivedProbe>("DataDerivedProbe").base<Probe>("DataProbe").field("extra", &DerivedProbe::extra);
+  TypeRegistry::component<DerivedProbe>("DataDerivedProbe")
+      .base<Probe>("DataProbe")
+      .field("extra", &DerivedProbe::extra);
 }
 
 // Points the asset database at tests/fixtures/data for the life of a test.

@@ -58,7 +58,8 @@ TEST_F(MethodBindingTest, BadBindingsAreLoadErrors) {
       {R"([ { "target": "@t:DataMarker", "method": "Ping" } ])",
        "bind.json: B (DataProbe): onClick: item 0: DataMarker has no bindable method \"Ping\""},
       {R"([ { "target": "@t:DataProbe", "method": "Add", "arg": [1] } ])",
-       "bind.json: B (DataProbe): onClick: item 0: arg: expected true/false, a number or a string, got a list of 1 item"},
+       "bind.json: B (DataProbe): onClick: item 0: arg: expected true/false, a number or a string, got a list of 1 "
+       "item"},
       {R"([ { "target": "@t:DataProbe", "method": "Add", "arg": 99999999999 } ])",
        "bind.json: B (DataProbe): onClick: item 0: arg: the number 99999999999 is out of range"},
       {R"([ { "target": "@t:DataProbe", "method": "Ping", "when": 1 } ])",

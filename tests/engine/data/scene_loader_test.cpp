@@ -199,6 +199,7 @@ TEST_F(SceneLoaderTest, InstantiatePrefabMakesALiveCopyEachTime) {
   std::string error;
   std::shared_ptr<PrefabAsset> cart = AssetDatabase::load<PrefabAsset>("prefabs/Cart", error);
   ASSERT_NE(cart, nullptr) << error;
+  EXPECT_EQ(AssetDatabase::load<PrefabAsset>("prefabs/Cart", error), cart);  // parsed once
   GameObject* parent = GameObject::create("Parent");
 
   GameObject* one = instantiatePrefab(*cart, parent->transform());
@@ -359,9 +360,11 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneErrorLineAndBuildNothing) {
       {R"({"objects": [ {"id": "a", "name": "A", "components": [ {"type": "DataProbe", "tuning": "asset:configs/Missing"} ]} ]})",
        "bad.json: A (DataProbe): tuning: no asset file for \"configs/Missing\""},
       {R"({"objects": [ {"id": "a", "name": "A", "components": [ {"type": "DataProbe", "tuning": "configs/Tuning"} ]} ]})",
-       "bad.json: A (DataProbe): tuning: expected an asset reference \"asset:path\", got the string \"configs/Tuning\""},
+       "bad.json: A (DataProbe): tuning: expected an asset reference \"asset:path\", got the string "
+       "\"configs/Tuning\""},
       {R"({"objects": [ {"id": "a", "name": "A", "components": [ {"type": "DataProbe", "tuning": "asset:configs/WrongType"} ]} ]})",
-       "bad.json: A (DataProbe): tuning: data/configs/WrongType.json: type: DataProbe is a component type, not an asset"},
+       "bad.json: A (DataProbe): tuning: data/configs/WrongType.json: type: DataProbe is a component type, not an "
+       "asset"},
       {R"({"objects": [ {"id": "a", "name": "A", "components": [ {"type": "DataProbe", "tuning": "asset:../secret"} ]} ]})",
        "bad.json: A (DataProbe): tuning: invalid asset path \"../secret\""},
       {R"({"objects": [ {"id": "a", "name": "A", "components": [ {"type": "DataProbe", "onClick": [
