@@ -43,9 +43,9 @@ class WidgetTest : public SdkTest {
     registerUiTypes();
     registerSdkTypes();
     Input::setScreenSize({1080.0f, 1920.0f});
-    startSdk({{"is_more_game", true}, {"is_privacy", true}});
+    // The facade starts the debug back ends; the test's tool replaces them afterwards.
     facade = GameObject::create("QmUtils")->addComponent<QmUtils>();
-    QmUtils::instance = facade;
+    startSdk({{"is_more_game", true}, {"is_privacy", true}});
     facade->moreGamesWidgetPrefab = widgetPrefab("MoreGameWidget");
     facade->privacyWidgetPrefab = widgetPrefab("PrivacyWidget");
     canvas = makeRect("Canvas", {1080.0f, 1920.0f});
