@@ -1,0 +1,29 @@
+#include "game/riding/head_collison_even.h"
+
+#include "engine/core/log.h"
+#include "engine/physics/collider2d.h"
+#include "game/audio/music_manager.h"
+#include "game/riding/bike.h"
+#include "game/riding/bike_and_character.h"
+#include "game/riding/character.h"
+#include "game/state/global_values_manager.h"
+
+void HeadCollisonEven::PlayFailSound() {
+  if (MusicManager* music = MusicManager::instance.get()) music->PlaySound(kFailSoundId, false);
+}
+
+void HeadCollisonEven::onCollisionEnter2D(const Collision2D&) { HandleHeadStrike(); }
+
+void HeadCollisonEven::HandleHeadStrike() {
+  if (GlobalValuesManager::isOverPanelShow) return;
+  if (!_collider2D) _collider2D = getComponent<Collider2D>();
+  if (!_collider2D || !_collider2D->isTouchingLayers(CollisionLayers)) return;
+  Log::info("撞到头了");
+  if (MusicManager* music = MusicManager::instance.get()) {
+    music->MutePlayerLoudSound();
+    music->PlaySound(kCrashSoundId, false);
+  }
+  invoke(&HeadCollisonEven::PlayFailSound, kFailSoundDelaySeconds);
+  if (bikeAndCharacter && Bike && Character) bikeAndCharacter->DisconnectCharacterFromBike(*Bike, *Character, true);
+  GlobalValuesManager::isGameOver = true;
+}

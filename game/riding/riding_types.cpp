@@ -1,0 +1,240 @@
+#include "game/riding/riding_types.h"
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "engine/data/field_codec.h"
+#include "engine/fx/particle_system.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/distance_joint2d.h"
+#include "engine/physics/hinge_joint2d.h"
+#include "engine/physics/physics_codecs.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/physics/spring_joint2d.h"
+#include "engine/physics/wheel_joint2d.h"
+#include "game/riding/bike.h"
+#include "game/riding/bike_and_character.h"
+#include "game/riding/bike_config.h"
+#include "game/riding/bike_wheel_particles.h"
+#include "game/riding/camera_2d_new.h"
+#include "game/riding/character.h"
+#include "game/riding/character_bones.h"
+#include "game/riding/character_config.h"
+#include "game/riding/freeze_global_rotation.h"
+#include "game/riding/ground_touch_trigger.h"
+#include "game/riding/head_collison_even.h"
+
+namespace {
+using nlohmann::json;
+
+// "@id:Type#N": the N-th component of type C on the object; other forms as usual.
+template <class C>
+void readIndexedRef(const json& j, Ref<C>& out, LoadContext& context) {
+  if (j.is_string()) {
+    const std::string text = j.get<std::string>();
+    const auto hash = text.rfind('#');
+    if (hash != std::string::npos && text.find(':') != std::string::npos) {
+      int index = -1;
+      const char* first = text.data() + hash + 1;
+      const char* last = text.data() + text.size();
+      const auto [end, ec] = std::from_chars(first, last, index);
+      if (ec != std::errc() || end != last || index < 0) {
+        throw LoadError("bad component index in \"" + text + "\" (expected \"@id:Type#N\")");
+      }
+      const ObjectReference r = ObjectReference::parse(json(text.substr(0, hash)));
+      // Resolves the type name and reports a missing object or type as usual.
+      context.component(r.id, r.typeName);
+      const TypeInfo* info = TypeRegistry::find(r.typeName);
+      GameObject* o = context.object(r.id);
+      int seen = 0;
+      for (const auto& c : o->components()) {
+        if (!info->isInstance(c.get())) continue;
+        if (seen++ != index) continue;
+        auto* typed = dynamic_cast<C*>(c.get());
+        if (typed == nullptr) throw LoadError("component " + r.typeName + " on \"" + r.id + "\" is not of the field's type");
+        out = typed;
+        return;
+      }
+      throw LoadError("object \"" + r.id + "\" has " + std::to_string(seen) + " " + r.typeName + ", no #" +
+                      std::to_string(index));
+    }
+  }
+  FieldCodec<Ref<C>>::read(j, out, context);
+}
+
+template <class T, class C, class Owner>
+void indexedRef(TypeBuilder<T>& builder, std::string_view name, Ref<C> Owner::*member) {
+  builder.custom(name, [member](T& target, const json& j, LoadContext& context) {
+    readIndexedRef(j, target.*member, context);
+  });
+}
+
+template <class T, class C, class Owner>
+void indexedRefList(TypeBuilder<T>& builder, std::string_view name, std::vector<Ref<C>> Owner::*member) {
+  builder.custom(name, [member](T& target, const json& j, LoadContext& context) {
+    if (!j.is_array()) throw LoadError("expected a list, got " + describeJsonKind(j));
+    std::vector<Ref<C>> items(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      try {
+        readIndexedRef(j[i], items[i], context);
+      } catch (const LoadError& e) {
+        throw LoadError("item " + std::to_string(i) + ": " + e.what());
+      }
+    }
+    target.*member = std::move(items);
+  });
+}
+
+void registerConfigs() {
+  TypeRegistry::asset<BikeConfig>("BikeConfig")
+      .field("BikeGravityScale", &BikeConfig::BikeGravityScale)
+      .field("BikeAngularDrag", &BikeConfig::BikeAngularDrag)
+      .field("BikeAngularDragInAir", &BikeConfig::BikeAngularDragInAir)
+      .field("BikeBodyMass", &BikeConfig::BikeBodyMass)
+      .field("BikeWheelMass", &BikeConfig::BikeWheelMass)
+      .field("BikeMaxMotorSpeed", &BikeConfig::BikeMaxMotorSpeed)
+      .field("BikeMaxMotorTorque", &BikeConfig::BikeMaxMotorTorque)
+      .field("BikeMaxMotorTorqueOnSlopes", &BikeConfig::BikeMaxMotorTorqueOnSlopes)
+      .field("BikeMotorSpeedIncrement", &BikeConfig::BikeMotorSpeedIncrement)
+      .field("BrakeForceAttackDuration", &BikeConfig::BrakeForceAttackDuration)
+      .field("BrakeForce", &BikeConfig::BrakeForce)
+      .field("BikeMaxVelocity", &BikeConfig::BikeMaxVelocity)
+      .field("BikeMaxVelocityWithBoostMultiplier", &BikeConfig::BikeMaxVelocityWithBoostMultiplier)
+      .field("BikeTorqueForce", &BikeConfig::BikeTorqueForce)
+      .field("BikeMoveRotation", &BikeConfig::BikeMoveRotation)
+      .field("BikeBackWheelDownForceOnSlopes", &BikeConfig::BikeBackWheelDownForceOnSlopes);
+
+  TypeRegistry::asset<CharacterConfig>("CharacterConfig")
+      .field("CharacterHeadBodyMass", &CharacterConfig::CharacterHeadBodyMass)
+      .field("CharacterTorsoBodyMass", &CharacterConfig::CharacterTorsoBodyMass)
+      .field("CharacterUpperArmBodyMass", &CharacterConfig::CharacterUpperArmBodyMass)
+      .field("CharacterLowerArmBodyMass", &CharacterConfig::CharacterLowerArmBodyMass)
+      .field("CharacterUpperLegBodyMass", &CharacterConfig::CharacterUpperLegBodyMass)
+      .field("CharacterLowerLegBodyMass", &CharacterConfig::CharacterLowerLegBodyMass);
+}
+
+void registerBike() {
+  auto bike = TypeRegistry::component<Bike>("Bike");
+  bike.field("Config", &Bike::Config)
+      .field("BikeBack", &Bike::BikeBack)
+      .field("FrontWheel", &Bike::FrontWheel)
+      .field("BackWheel", &Bike::BackWheel)
+      .field("CenterOfMass", &Bike::CenterOfMass)
+      .field("CenterOfMassInAir", &Bike::CenterOfMassInAir)
+      .field("BikeBody", &Bike::BikeBody)
+      .field("FrontWheelBody", &Bike::FrontWheelBody)
+      .field("BackWheelBody", &Bike::BackWheelBody)
+      .field("SuspensionImpactHelp", &Bike::SuspensionImpactHelp)
+      .field("FrontWheelGroundTouchTrigger", &Bike::FrontWheelGroundTouchTrigger)
+      .field("BackWheelGroundTouchTrigger", &Bike::BackWheelGroundTouchTrigger)
+      .field("BackWheelOuterGroundTouchTrigger", &Bike::BackWheelOuterGroundTouchTrigger)
+      .field("GroundLayers", &Bike::GroundLayers)
+      .field("RollOverProtection", &Bike::RollOverProtection)
+      .field("AutoBrakeAtLowSpeed", &Bike::AutoBrakeAtLowSpeed)
+      .field("numOfEntriesMax", &Bike::numOfEntriesMax)
+      .field("FrontWheelParticles", &Bike::FrontWheelParticles)
+      .field("BackWheelParticles", &Bike::BackWheelParticles)
+      .field("ExhaustParticleSystem", &Bike::ExhaustParticleSystem)
+      .field("SpeedUpParticles", &Bike::SpeedUpParticles);
+  indexedRef(bike, "BackWheelJoint", &Bike::BackWheelJoint);
+  indexedRefList(bike, "BikeBodySuspensionMaxedColliders", &Bike::BikeBodySuspensionMaxedColliders);
+  indexedRefList(bike, "BikeBodyDefaultColliders", &Bike::BikeBodyDefaultColliders);
+
+  TypeRegistry::component<GroundTouchTrigger>("GroundTouchTrigger").field("GroundLayers", &GroundTouchTrigger::GroundLayers);
+
+  TypeRegistry::component<BikeWheelParticles>("BikeWheelParticles")
+      .field("BrakeParticlesForward", &BikeWheelParticles::BrakeParticlesForward)
+      .field("BrakeParticlesBackward", &BikeWheelParticles::BrakeParticlesBackward);
+}
+
+void registerCharacter() {
+  auto character = TypeRegistry::component<Character>("Character");
+  character.field("Config", &Character::Config)
+      .field("DistanceToGroundLayers", &Character::DistanceToGroundLayers)
+      .field("Head", &Character::Head)
+      .field("Torso", &Character::Torso)
+      .field("UpperArm", &Character::UpperArm)
+      .field("LowerArm", &Character::LowerArm)
+      .field("UpperLeg", &Character::UpperLeg)
+      .field("LowerLeg", &Character::LowerLeg)
+      .field("Helmet", &Character::Helmet)
+      .field("HelmetSpawnPosition", &Character::HelmetSpawnPosition)
+      .field("CapeSpawnLocation", &Character::CapeSpawnLocation)
+      .field("HeadBody", &Character::HeadBody)
+      .field("TorsoBody", &Character::TorsoBody)
+      .field("UpperArmBody", &Character::UpperArmBody)
+      .field("LowerArmBody", &Character::LowerArmBody)
+      .field("UpperLegBody", &Character::UpperLegBody)
+      .field("LowerLegBody", &Character::LowerLegBody)
+      .field("headCollider", &Character::headCollider)
+      .field("tiltAnimDivisor", &Character::tiltAnimDivisor);
+  indexedRef(character, "HeadJoint", &Character::HeadJoint);
+  indexedRef(character, "UpperArmJoint", &Character::UpperArmJoint);
+  indexedRef(character, "LowerArmJoint", &Character::LowerArmJoint);
+  indexedRef(character, "UpperLegJoint", &Character::UpperLegJoint);
+  indexedRef(character, "LowerLegJoint", &Character::LowerLegJoint);
+  indexedRef(character, "UpperArmConnectionJointElbow", &Character::UpperArmConnectionJointElbow);
+  indexedRef(character, "UpperLegtConnectionJointKnee", &Character::UpperLegtConnectionJointKnee);
+  indexedRef(character, "ArmConnectionJoint", &Character::ArmConnectionJoint);
+  indexedRef(character, "LegConnectionJoint", &Character::LegConnectionJoint);
+  indexedRef(character, "TorsoConnectionJointHip", &Character::TorsoConnectionJointHip);
+  indexedRef(character, "TorsoConnectionJointChest", &Character::TorsoConnectionJointChest);
+  indexedRef(character, "SpringConnectionJointChest", &Character::SpringConnectionJointChest);
+  indexedRefList(character, "SpringConnectionJointsHead", &Character::SpringConnectionJointsHead);
+
+  TypeRegistry::component<CharacterBones>("CharacterBones")
+      .field("Head", &CharacterBones::Head)
+      .field("Torso", &CharacterBones::Torso)
+      .field("UpperArm", &CharacterBones::UpperArm)
+      .field("LowerArm", &CharacterBones::LowerArm)
+      .field("UpperLeg", &CharacterBones::UpperLeg)
+      .field("LowerLeg", &CharacterBones::LowerLeg)
+      .field("HeadBone", &CharacterBones::HeadBone)
+      .field("TorsoBone", &CharacterBones::TorsoBone)
+      .field("RightUpperArmBone", &CharacterBones::RightUpperArmBone)
+      .field("RightLowerArmBone", &CharacterBones::RightLowerArmBone)
+      .field("RightUpperLegBone", &CharacterBones::RightUpperLegBone)
+      .field("RightLowerLegBone", &CharacterBones::RightLowerLegBone)
+      .field("LeftUpperArmBone", &CharacterBones::LeftUpperArmBone)
+      .field("LeftLowerArmBone", &CharacterBones::LeftLowerArmBone)
+      .field("LeftUpperLegBone", &CharacterBones::LeftUpperLegBone)
+      .field("LeftLowerLegBone", &CharacterBones::LeftLowerLegBone);
+}
+
+void registerController() {
+  TypeRegistry::component<BikeAndCharacter>("BikeAndCharacter")
+      .field("Bike", &BikeAndCharacter::Bike)
+      .field("Character", &BikeAndCharacter::Character)
+      .method<&BikeAndCharacter::ContinueGame>("ContinueGame");
+
+  TypeRegistry::component<HeadCollisonEven>("HeadCollisonEven")
+      .field("bikeAndCharacter", &HeadCollisonEven::bikeAndCharacter)
+      .field("Bike", &HeadCollisonEven::Bike)
+      .field("Character", &HeadCollisonEven::Character)
+      .field("CollisionLayers", &HeadCollisonEven::CollisionLayers)
+      .method<&HeadCollisonEven::PlayFailSound>("PlayFailSound");
+
+  TypeRegistry::component<FreezeGlobalRotation>("FreezeGlobalRotation")
+      .field("Active", &FreezeGlobalRotation::Active)
+      .field("RotationEulerAngles", &FreezeGlobalRotation::RotationEulerAngles);
+
+  TypeRegistry::component<Camera2DNew>("Camera2DNew")
+      .field("Offset", &Camera2DNew::Offset)
+      .field("SpeedZoomOffset", &Camera2DNew::SpeedZoomOffset)
+      .field("SpeedZoomMinMaxVelocity", &Camera2DNew::SpeedZoomMinMaxVelocity)
+      .field("cameraToMove", &Camera2DNew::cameraToMove)
+      .field("objectToTrack", &Camera2DNew::objectToTrack);
+}
+}  // namespace
+
+void registerRidingTypes() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  registerConfigs();
+  registerBike();
+  registerCharacter();
+  registerController();
+}
