@@ -38,7 +38,8 @@ struct MinMaxCurve {
 //   TwoColors: one blend between colorMin and colorMax (one random for all channels);
 //   RandomColor: every channel picked on its own between colorMin and colorMax;
 //   Gradient: `gradient` at a random time;
-//   TwoGradients: a blend of gradientMin and gradientMax at the same random time.
+//   TwoGradients: a random blend (r2) of gradientMin and gradientMax at one random
+//   time (r1).
 enum class MinMaxGradientMode { Color = 0, TwoColors = 1, RandomColor = 2, Gradient = 3, TwoGradients = 4 };
 
 struct MinMaxGradient {

@@ -28,6 +28,7 @@
 // Simulation space: Local particles move with the object; World particles stay where
 // they were emitted.
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -125,8 +126,13 @@ class ParticleSystem : public Behaviour, public WorldDrawable {
  private:
   enum class State { Stopped, Playing, Paused };
 
-  void emitOne(Vec2 origin, Vec2 up);
-  void emitAlong(int count, Vec2 from, Vec2 to, Vec2 up);
+  void playSelf();
+  void pauseSelf();
+  void stopSelf(ParticleSystemStopBehavior behavior);
+  void emitOne(Vec2 worldOrigin, Vec2 up);
+  // Uniform in [0, 1]; each system has its own sequence, so particles do not shift
+  // the game's Random stream.
+  float random();
 
   std::vector<Particle> pool_;
   int aliveCount_ = 0;
@@ -137,4 +143,5 @@ class ParticleSystem : public Behaviour, public WorldDrawable {
   bool hasLastEmitterPosition_ = false;
   bool playOnAwakeDone_ = false;
   std::vector<Ref<ParticleSystem>> children_;
+  std::uint32_t randomState_ = 0x9e3779b9u;
 };
