@@ -1,0 +1,172 @@
+#include "engine/fx/particle_system.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+
+namespace {
+ParticleSystem* makeSystem(const char* name = "Smoke", Transform* parent = nullptr) {
+  GameObject* o = GameObject::create(name, parent);
+  auto* p = o->addComponent<ParticleSystem>();
+  p->startLifetime = MinMaxCurve::of(1.0f);
+  p->rateOverTime = MinMaxCurve::of(100.0f);
+  return p;
+}
+}  // namespace
+
+TEST(ParticleSystem, PoolNeverHoldsMoreThanMaxParticles) {
+  Engine engine;
+  GameObject* o = GameObject::create("Burst");
+  auto* p = new ParticleSystem();
+  p->maxParticles = 20;
+  p->rateOverTime = MinMaxCurve::of(10000.0f);
+  o->addComponent(std::unique_ptr<Component>(p));
+  EXPECT_EQ(p->capacity(), 20);
+  engine.runFrames(30, 1.0 / 60.0);
+  EXPECT_EQ(p->particleCount(), 20);
+  p->emit(50);
+  EXPECT_EQ(p->particleCount(), 20);
+}
+
+TEST(ParticleSystem, RateOverTimeEmitsThatManyPerSecondAndParticlesDieAfterTheirLifetime) {
+  Engine engine;
+  ParticleSystem* p = makeSystem();
+  p->rateOverTime = MinMaxCurve::of(50.0f);
+  p->startLifetime = MinMaxCurve::of(10.0f);
+  engine.runFrames(60, 1.0 / 60.0);  // one second
+  EXPECT_NEAR(p->particleCount(), 50, 1);
+  p->emissionEnabled = false;
+  engine.runFrames(60, 1.0 / 60.0);
+  EXPECT_NEAR(p->particleCount(), 50, 1);  // no new ones, none dead yet
+  p->startLifetime = MinMaxCurve::of(0.5f);
+  p->clear();
+  p->emissionEnabled = true;
+  engine.runFrames(120, 1.0 / 60.0);
+  EXPECT_NEAR(p->particleCount(), 25, 2);  // 50/s living 0.5 s
+}
+
+TEST(ParticleSystem, RandomRateStaysBetweenItsTwoConstants) {
+  Engine engine;
+  ParticleSystem* p = makeSystem();
+  p->startLifetime = MinMaxCurve::of(100.0f);
+  p->rateOverTime = MinMaxCurve::between(20.0f, 40.0f);
+  engine.runFrames(120, 1.0 / 60.0);  // two seconds
+  EXPECT_GE(p->particleCount(), 40);
+  EXPECT_LE(p->particleCount(), 80);
+}
+
+TEST(ParticleSystem, RateOverDistanceFollowsTheEmittersPath) {
+  Engine engine;
+  ParticleSystem* p = makeSystem();
+  p->startLifetime = MinMaxCurve::of(100.0f);
+  p->rateOverTime = MinMaxCurve::of(0.0f);
+  p->rateOverDistance = MinMaxCurve::of(10.0f);
+  p->simulationSpace = ParticleSystemSimulationSpace::World;
+  p->startSpeed = MinMaxCurve::of(0.0f);
+  engine.frame(1.0 / 60.0);
+  for (int i = 0; i < 10; ++i) {
+    p->transform()->translate({0.5f, 0.0f, 0.0f});
+    engine.frame(1.0 / 60.0);
+  }
+  EXPECT_EQ(p->particleCount(), 50);  // 5 m at 10 per metre
+  // World-space particles stay behind along the path.
+  float minX = 1e9f;
+  float maxX = -1e9f;
+  for (const Particle& q : p->particles()) {
+    minX = std::min(minX, p->worldPosition(q).x);
+    maxX = std::max(maxX, p->worldPosition(q).x);
+  }
+  EXPECT_LT(minX, 0.5f);
+  EXPECT_NEAR(maxX, 5.0f, 1e-3f);
+}
+
+TEST(ParticleSystem, PauseWithChildrenFreezesTheWholeTreeAndPlayResumes) {
+  Engine engine;
+  // Children are gathered when the system awakes, so they exist first here.
+  GameObject* root = GameObject::create("Exhaust");
+  ParticleSystem* child = makeSystem("Sparks", root->transform());
+  ParticleSystem* grandChild = makeSystem("Glow", child->transform());
+  auto* top = root->addComponent<ParticleSystem>();
+  ASSERT_EQ(top->children().size(), 2u);
+
+  engine.runFrames(10, 1.0 / 60.0);
+  top->pause();
+  EXPECT_TRUE(top->isPaused());
+  EXPECT_TRUE(child->isPaused());
+  EXPECT_TRUE(grandChild->isPaused());
+  EXPECT_FALSE(child->isPlaying());
+  const int frozen = child->particleCount();
+  const Vec2 where = child->worldPosition(child->particles()[0]);
+  engine.runFrames(10, 1.0 / 60.0);
+  EXPECT_EQ(child->particleCount(), frozen);
+  EXPECT_EQ(child->worldPosition(child->particles()[0]), where);
+
+  top->play();
+  EXPECT_TRUE(child->isPlaying());
+  engine.runFrames(10, 1.0 / 60.0);
+  EXPECT_GT(child->particleCount(), frozen);
+
+  top->pause(false);  // only itself
+  EXPECT_TRUE(top->isPaused());
+  EXPECT_TRUE(child->isPlaying());
+}
+
+TEST(ParticleSystem, StopEndsEmissionAndLetsParticlesFinish) {
+  Engine engine;
+  ParticleSystem* p = makeSystem();
+  engine.runFrames(30, 1.0 / 60.0);
+  ASSERT_GT(p->particleCount(), 0);
+  p->stop();
+  EXPECT_TRUE(p->isStopped());
+  EXPECT_FALSE(p->isEmitting());
+  const int left = p->particleCount();
+  engine.runFrames(6, 1.0 / 60.0);
+  EXPECT_LE(p->particleCount(), left);
+  EXPECT_GT(p->particleCount(), 0);
+  engine.runFrames(60, 1.0 / 60.0);
+  EXPECT_EQ(p->particleCount(), 0);
+  p->play();
+  engine.runFrames(6, 1.0 / 60.0);
+  EXPECT_GT(p->particleCount(), 0);
+  p->stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+  EXPECT_EQ(p->particleCount(), 0);
+}
+
+TEST(ParticleSystem, StandsStillAtTimeScaleZero) {
+  Engine engine;
+  ParticleSystem* p = makeSystem();
+  engine.runFrames(10, 1.0 / 60.0);
+  const int count = p->particleCount();
+  Time::setTimeScale(0.0f);
+  engine.runFrames(30, 1.0 / 60.0);
+  EXPECT_EQ(p->particleCount(), count);
+  Time::setTimeScale(1.0f);
+}
+
+TEST(ParticleSystem, NonLoopingSystemStopsAfterItsDuration) {
+  Engine engine;
+  ParticleSystem* p = makeSystem();
+  p->looping = false;
+  p->duration = 0.5f;
+  engine.runFrames(60, 1.0 / 60.0);
+  EXPECT_TRUE(p->isStopped());
+  EXPECT_FALSE(p->isEmitting());
+}
+
+TEST(ParticleSystem, StartSpeedMultiplierAndGravityShapeTheMotion) {
+  Engine engine;
+  ParticleSystem* p = makeSystem();
+  p->playOnAwake = false;
+  p->stop();
+  p->shapeAngle = 0.0f;
+  p->startSpeed = MinMaxCurve::of(2.0f);
+  p->startSpeedMultiplier = 1.5f;
+  p->gravityModifier = 1.0f;
+  p->simulationSpace = ParticleSystemSimulationSpace::World;
+  p->emit(1);
+  EXPECT_NEAR(p->particles()[0].velocity.y, 3.0f, 1e-5f);  // along local +y
+  p->simulate(0.1f);
+  EXPECT_NEAR(p->particles()[0].velocity.y, 3.0f - 0.981f, 1e-4f);
+}
