@@ -1,6 +1,9 @@
 #include "sdk/qm_utils.h"
 
+#include "engine/data/data_types.h"
+#include "engine/data/scene_loader.h"
 #include "engine/platform/resources.h"
+#include "engine/ui/ui_types.h"
 #include "sdk/qm_ad_agent_debug.h"
 #include "sdk/qm_tool_debug.h"
 #include "sdk/sdk_types.h"
@@ -194,6 +197,28 @@ TEST_F(QmUtilsStartUpTest, MissingConfigurationResourceIsAnErrorNotACrash) {
   EXPECT_TRUE(log.contains("erro 本地配置文件不存在：QmConfig/configs"));
   EXPECT_TRUE(QmUtils::commonIsInit);
   EXPECT_EQ(QmUtils::getConfigIntValue("banner_refresh_time", -1), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The facade object as the first scene declares it, with the shipped view templates.
+constexpr const char* kFacadeScene = R"({"objects":[{"id":"sdk","name":"QmUtils","components":[{"type":"QmUtils",
+  "moreGamesWidgetPrefab":"asset:prefabs/MoreGameWidget","privacyWidgetPrefab":"asset:prefabs/PrivacyWidget",
+  "nativeBannerPrefab":"asset:prefabs/NativeBannerAd","nativeIntersitialPrefab":"asset:prefabs/NativeIntersititialAd",
+  "nativeIconPrefab":"asset:prefabs/NativeIconAd"}]}]})";
+
+TEST_F(QmUtilsStartUpTest, FacadeStartsFromSceneDataWithTheShippedTemplates) {
+  registerDataTypes();
+  registerUiTypes();
+  SceneBuild build = loadSceneFromText("facade.json", kFacadeScene);
+  ASSERT_TRUE(build.error.empty()) << build.error;
+  engine.adopt(build.objects);
+  QmUtils* facade = QmUtils::instance.get();
+  ASSERT_NE(facade, nullptr);
+  EXPECT_NE(facade->nativeIconPrefab, nullptr);
+  EXPECT_TRUE(QmUtils::commonIsInit);
 }
 
 }  // namespace
