@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
+#include "engine/data/asset.h"
 #include "engine/data/data_types.h"
 #include "engine/data/scene_loader.h"
 #include "engine/render/camera.h"
@@ -82,6 +83,8 @@ TEST(RenderSystemTest, ShowcaseSceneRendersTextShapesAndTheGuideHole) {
   const Pixel masked = atScreen(rgba, {kWidth - 30.0f, 30.0f});  // bottom-right corner, under the mask
   EXPECT_LT(masked.brightness(), inHole.brightness() / 2);
   std::remove(png.string().c_str());
+  // The cached material is an Object: release it while the object table still exists.
+  AssetDatabase::clearCache();
 }
 
 TEST(RenderSystemTest, GuideMaskFollowsItsParameters) {
