@@ -4,8 +4,13 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/data/scene_loader.h"
+#include "engine/render/render_system.h"
+#include "platforms/platform_stand_ins.h"
+#include "platforms/services_host/services_host_stand_in.h"
 
-GameSession::GameSession(const RunOptions& options, std::string& error) {
+#include <cstdlib>
+
+GameSession::GameSession(const RunOptions& options, std::string& error, std::unique_ptr<RenderSystem> render) {
   // First, so that a damaged store found while opening is reported in the engine log.
   SettingsStore::setErrorHook([](std::string_view line) { Log::error(line); });
   if (options.store) {
@@ -17,7 +22,18 @@ GameSession::GameSession(const RunOptions& options, std::string& error) {
   }
   SettingsStore::install(store_.get());
 
+  if (options.platform == RuntimePlatform::WeChatMiniGame && std::getenv("BIKEGAME_SERVICES_URL") == nullptr) {
+    // No services host of our own was named: serve the protocol on loopback.
+    servicesHost_ = std::make_unique<ServicesHostStandIn>();
+    if (servicesHost_->start()) setenv("BIKEGAME_SERVICES_URL", servicesHost_->baseUrl().c_str(), 0);
+  }
+  installPlatformStandIns(options.platform);
+
   engine_ = std::make_unique<Engine>();
+  if (render) {
+    render_ = render.get();
+    engine_->adoptSubsystem(std::move(render));
+  }
   setUpGame(options.platform);
   installSceneFiles();
 
@@ -39,4 +55,5 @@ GameSession::~GameSession() {
   }
   if (store_) store_->save();
   SettingsStore::install(nullptr);
+  if (servicesHost_) servicesHost_->stop();
 }

@@ -12,23 +12,31 @@
 #include "engine/core/engine.h"
 #include "engine/platform/settings_store.h"
 
+class RenderSystem;
+class ServicesHostStandIn;
+
 class GameSession {
  public:
   // Opens the store (the given file, the user's store for a windowed run, or memory
   // for a headless run without --store), registers the game, and loads the start-up
   // scene. With a target scene, goes on to it after one frame, without the loading
   // screen's delay. `error` is set when the start failed.
-  GameSession(const RunOptions& options, std::string& error);
+  // `render`, when given, draws every frame; the engine owns it from then on.
+  GameSession(const RunOptions& options, std::string& error, std::unique_ptr<RenderSystem> render = nullptr);
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
   Engine& engine() { return *engine_; }
+  // The renderer handed in, or nullptr.
+  RenderSystem* render() { return render_; }
   SettingsStore& store() { return *store_; }
 
  private:
   std::unique_ptr<SettingsStore> store_;
+  std::unique_ptr<ServicesHostStandIn> servicesHost_;  // the mini-game build's local host
   std::unique_ptr<Engine> engine_;
+  RenderSystem* render_ = nullptr;
 };
 
 // Loading: the scene the game starts in.

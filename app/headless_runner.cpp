@@ -7,10 +7,13 @@
 #include "app/input_script.h"
 #include "app/run_report.h"
 #include "engine/core/log.h"
+#include "engine/render/render_system.h"
 
 namespace {
 constexpr double kDefaultSeconds = 10.0;
-}
+constexpr int kScreenshotWidth = 1280;
+constexpr int kScreenshotHeight = 720;
+}  // namespace
 
 int runHeadless(const RunOptions& options) {
   Log::Capture capture;
@@ -20,12 +23,17 @@ int runHeadless(const RunOptions& options) {
     std::cerr << "bikegame: " << error << "\n";
     return 2;
   }
+  // Drawing only when a picture is asked for: a headless run is otherwise pure simulation.
+  std::unique_ptr<RenderSystem> render;
   if (options.screenshot) {
-    std::cerr << "bikegame: --screenshot is not available in this build yet\n";
-    return 2;
+    render = RenderSystem::createHeadless(kScreenshotWidth, kScreenshotHeight);
+    if (!render) {
+      std::cerr << "bikegame: no headless renderer for --screenshot\n";
+      return 1;
+    }
   }
 
-  GameSession session(options, error);
+  GameSession session(options, error, std::move(render));
   if (!error.empty()) {
     std::cerr << "bikegame: " << error << "\n";
     return 1;
@@ -42,6 +50,9 @@ int runHeadless(const RunOptions& options) {
     outcome.observe();
   }
   session.store().save();
+  if (options.screenshot && !session.render()->savePng(options.screenshot->string())) {
+    std::cerr << "bikegame: cannot write the screenshot " << options.screenshot->string() << "\n";
+  }
   const auto report = buildRunReport(ran, ran * dt, outcome.outcome(), capture.lines());
   std::cout << report.dump(2) << std::endl;
   return 0;

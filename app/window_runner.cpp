@@ -8,7 +8,8 @@
 #include "app/game_session.h"
 #include "app/input_script.h"
 #include "app/sdl_input.h"
-#include "engine/core/time.h"
+#include "engine/audio/audio_system.h"
+#include "engine/render/render_system.h"
 
 namespace {
 constexpr int kWindowWidth = 1280;
@@ -22,7 +23,7 @@ int runWindowed(const RunOptions& options) {
     std::cerr << "bikegame: " << error << "\n";
     return 2;
   }
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO) != 0) {
     std::cerr << "bikegame: cannot start SDL video: " << SDL_GetError() << "\n";
     return 1;
   }
@@ -34,12 +35,18 @@ int runWindowed(const RunOptions& options) {
     SDL_Quit();
     return 1;
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  std::unique_ptr<RenderSystem> render = RenderSystem::createForWindow(window);
+  if (!render) {
+    std::cerr << "bikegame: cannot draw into the window\n";
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 1;
+  }
+  AudioSystem::useMixer();
 
   int exitCode = 0;
   {
-    GameSession session(options, error);
+    GameSession session(options, error, std::move(render));
     if (!error.empty()) {
       std::cerr << "bikegame: " << error << "\n";
       exitCode = 1;
@@ -75,16 +82,12 @@ int runWindowed(const RunOptions& options) {
       runTime += dt;
       session.engine().frame(dt);
       if (session.engine().quitRequested()) break;
-
-      SDL_SetRenderDrawColor(renderer, 24, 28, 40, 255);
-      SDL_RenderClear(renderer);
-      SDL_RenderPresent(renderer);
-      if (Time::frameCount() % 30 == 0) {
-        SDL_SetWindowTitle(window, ("bikegame — frame " + std::to_string(Time::frameCount())).c_str());
-      }
+    }
+    if (options.screenshot && !session.render()->savePng(options.screenshot->string())) {
+      std::cerr << "bikegame: cannot write the screenshot " << options.screenshot->string() << "\n";
     }
   }
-  SDL_DestroyRenderer(renderer);
+  AudioSystem::useSilent();
   SDL_DestroyWindow(window);
   SDL_Quit();
   return exitCode;

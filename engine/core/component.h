@@ -16,7 +16,9 @@
 //    destroyed, after onDisable(), and only if awake() ran.
 
 #include <coroutine>
+#include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -143,4 +145,22 @@ void Behaviour::cancelInvoke(void (T::*method)()) {
 template <class T>
 bool Behaviour::isInvoking(void (T::*method)()) const {
   return isInvoking(static_cast<Method>(method));
+}
+
+namespace component_detail {
+const std::vector<std::unique_ptr<Component>>& componentsOf(const GameObject* object);
+Component* transformOf(const GameObject* object);
+}  // namespace component_detail
+
+// Defined here, not with GameObject, so that a component's own header is enough.
+template <class T>
+T* Component::getComponent() const {
+  if (gameObject_ == nullptr) return nullptr;
+  if constexpr (std::is_base_of_v<Transform, T> || !std::is_base_of_v<Component, T>) {
+    if (auto* t = dynamic_cast<T*>(component_detail::transformOf(gameObject_))) return t;
+  }
+  for (const auto& c : component_detail::componentsOf(gameObject_)) {
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  }
+  return nullptr;
 }

@@ -5,6 +5,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
+const std::vector<std::unique_ptr<Component>>& component_detail::componentsOf(const GameObject* object) {
+  return object->components();
+}
+
+Component* component_detail::transformOf(const GameObject* object) { return object->transform(); }
+
 GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform)
     : name_(std::move(name)), transform_(transform ? std::move(transform) : std::make_unique<Transform>()) {
   transform_->gameObject_ = this;

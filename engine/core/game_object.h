@@ -110,11 +110,6 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T>
-T* Component::getComponent() const {
-  return gameObject_ != nullptr ? gameObject_->getComponent<T>() : nullptr;
-}
-
 template <class TransformT>
 GameObject* GameObject::createWith(std::string name, Transform* parent) {
   auto object = std::make_unique<GameObject>(std::move(name), std::make_unique<TransformT>());

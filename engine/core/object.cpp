@@ -10,14 +10,15 @@ struct Slot {
   std::uint32_t generation = 1;
 };
 
-// Function-local statics so objects may be created during static initialisation.
+// Never destroyed: objects held by other statics (cached assets) may be deleted during
+// exit, after any function-local static of this file would be gone.
 std::vector<Slot>& slots() {
-  static std::vector<Slot> table(1);  // slot 0 stays empty: a default ObjectId never resolves
-  return table;
+  static auto* table = new std::vector<Slot>(1);  // slot 0 stays empty: a default ObjectId never resolves
+  return *table;
 }
 std::vector<std::uint32_t>& freeSlots() {
-  static std::vector<std::uint32_t> list;
-  return list;
+  static auto* list = new std::vector<std::uint32_t>();
+  return *list;
 }
 std::size_t& live() {
   static std::size_t count = 0;
