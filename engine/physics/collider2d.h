@@ -17,6 +17,7 @@
 // Changing the layer of the GameObject is taken over before the next step. Changing
 // the shape (size, radius, points, offset) rebuilds it at once.
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -122,4 +123,15 @@ class Collider2D : public Behaviour {
   bool filterEnabled_ = false;
   Vec3 syncedPosition_;  // pose of an own static body, to see code moves
   float syncedRotation_ = 0.0f;
+
+  // Behaviours that receive this collider's physics callbacks (those on its object
+  // and its body's object, without the physics components themselves), looked up
+  // again when a component count changes or one of them is gone.
+  static constexpr std::size_t kMaxCachedReceivers = 16;
+  std::array<Ref<Behaviour>, kMaxCachedReceivers> receivers_{};
+  std::size_t receiverCount_ = 0;
+  bool receiversOverflow_ = false;
+  bool receiversBuilt_ = false;
+  const GameObject* receiverBodyObject_ = nullptr;
+  std::size_t receiverComponentCounts_[2] = {0, 0};
 };

@@ -86,11 +86,11 @@ void Joint2D::flush() {
     if (joint_ != nullptr) destroyJoint();
     return;
   }
-  Rigidbody2D* own = attachedRigidbody();
   Rigidbody2D* other = connectedBody_.get();
   if (other != nullptr && other->destroyPending()) other = nullptr;
   if (joint_ != nullptr && (rebuild_ || other != madeWithConnected_)) destroyJoint();
   if (joint_ == nullptr) {
+    Rigidbody2D* own = attachedRigidbody();
     b2Body* a = own != nullptr && !own->destroyPending() ? own->ensureBody() : nullptr;
     if (a == nullptr) {
       if (!warnedNoBody_) {

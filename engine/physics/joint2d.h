@@ -6,8 +6,10 @@
 // Anchors: `anchor` is in this body's local space; `connectedAnchor` in the connected
 // body's local space, or in world space without a connected body. With
 // autoConfigureConnectedAnchor on, the connected anchor is worked out when the Box2D
-// joint is made, so that both anchors meet where `anchor` is at that moment.
-// Setting connectedAnchor by code switches autoConfigureConnectedAnchor off.
+// joint is made, so that both anchors meet where `anchor` is at that moment (on by
+// default for hinge and wheel joints, off for distance and spring joints, whose
+// connected anchor then defaults to the connected body's origin). Setting
+// connectedAnchor by code switches autoConfigureConnectedAnchor off.
 //
 // Changes take effect before the next step (or at Physics2D::syncTransforms()):
 // enabling, a new connected body or anchor re-create the Box2D joint, and only when the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <span>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -227,6 +228,10 @@ void PhysicsWorld::physicsStep(float stepSeconds) {
   for (std::size_t i = 0; i < pairCount_; ++i) {
     const TouchingPair& pair = pairs_[i];
     if (pair.sinceStep >= stepCount_) continue;
+    Collider2D* a = pair.a.get();
+    Collider2D* b = pair.b.get();
+    // Nobody listening on either side: no contact points to gather either.
+    if (a == nullptr || b == nullptr || (!refreshReceivers(*a) && !refreshReceivers(*b))) continue;
     Event stay;
     stay.kind = EventKind::Stay;
     stay.trigger = pair.trigger;
@@ -364,6 +369,41 @@ void PhysicsWorld::gatherPoints(const TouchingPair& pair, Event& event) const {
 
 // --- delivery ----------------------------------------------------------------
 
+bool PhysicsWorld::refreshReceivers(Collider2D& c) {
+  GameObject* own = c.gameObject();
+  Rigidbody2D* body = c.attachedRigidbody();
+  GameObject* bodyObject = body != nullptr && body->gameObject() != own ? body->gameObject() : nullptr;
+  bool stale = !c.receiversBuilt_ || c.receiverBodyObject_ != bodyObject ||
+               c.receiverComponentCounts_[0] != own->components().size() ||
+               c.receiverComponentCounts_[1] != (bodyObject != nullptr ? bodyObject->components().size() : 0);
+  for (std::size_t i = 0; i < c.receiverCount_ && !stale; ++i) stale = c.receivers_[i].get() == nullptr;
+  if (stale) {
+    c.receiverCount_ = 0;
+    c.receiversOverflow_ = false;
+    for (GameObject* target : {own, bodyObject}) {
+      if (target == nullptr) continue;
+      for (const auto& component : target->components()) {
+        auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+        // The physics components have no callbacks of their own.
+        if (behaviour == nullptr || dynamic_cast<Rigidbody2D*>(behaviour) != nullptr ||
+            dynamic_cast<Collider2D*>(behaviour) != nullptr || dynamic_cast<Joint2D*>(behaviour) != nullptr) {
+          continue;
+        }
+        if (c.receiverCount_ == c.receivers_.size()) {
+          c.receiversOverflow_ = true;
+          break;
+        }
+        c.receivers_[c.receiverCount_++] = behaviour;
+      }
+    }
+    c.receiverBodyObject_ = bodyObject;
+    c.receiverComponentCounts_[0] = own->components().size();
+    c.receiverComponentCounts_[1] = bodyObject != nullptr ? bodyObject->components().size() : 0;
+    c.receiversBuilt_ = true;
+  }
+  return c.receiverCount_ > 0;
+}
+
 namespace {
 template <class Fn>
 void forEachBehaviour(GameObject* object, Fn&& fn) {
@@ -371,6 +411,23 @@ void forEachBehaviour(GameObject* object, Fn&& fn) {
   const auto& components = object->components();
   for (std::size_t i = 0; i < components.size(); ++i) {
     if (auto* behaviour = dynamic_cast<Behaviour*>(components[i].get())) fn(*behaviour);
+  }
+}
+
+// Calls `fn` on every receiver of `self`: from its cache, or (with more receivers than
+// the cache holds) by walking the objects.
+template <class Fn>
+void forEachReceiver(GameObject* const (&targets)[2], bool overflow,
+                     std::span<const Ref<Behaviour>> cached, Fn&& fn) {
+  if (overflow) {
+    for (GameObject* target : targets) {
+      if (target != nullptr) forEachBehaviour(target, fn);
+    }
+    return;
+  }
+  // A callback may add or remove receivers; the cache is refreshed next time.
+  for (const Ref<Behaviour>& ref : cached) {
+    if (Behaviour* b = ref.get()) fn(*b);
   }
 }
 }  // namespace
@@ -385,21 +442,23 @@ void PhysicsWorld::deliverTo(const Event& event, bool sideA) {
   Collider2D* other = sideA ? event.b.get() : event.a.get();
   // A pair whose collider was destroyed meanwhile has no one left to tell.
   if (self == nullptr || other == nullptr) return;
+  if (!refreshReceivers(*self)) return;
   GameObject* targets[2] = {self->gameObject(), nullptr};
   Rigidbody2D* selfBody = self->attachedRigidbody();
   if (selfBody != nullptr && selfBody->gameObject() != targets[0]) targets[1] = selfBody->gameObject();
+  // A copy: callbacks may change the collider's cache.
+  std::array<Ref<Behaviour>, Collider2D::kMaxCachedReceivers> cache = self->receivers_;
+  const std::span<const Ref<Behaviour>> cached(cache.data(), self->receiverCount_);
+  const bool overflow = self->receiversOverflow_;
 
   if (event.trigger) {
-    for (GameObject* target : targets) {
-      if (target == nullptr) continue;
-      forEachBehaviour(target, [&](Behaviour& b) {
-        switch (event.kind) {
-          case EventKind::Enter: b.onTriggerEnter2D(other); break;
-          case EventKind::Stay: b.onTriggerStay2D(other); break;
-          case EventKind::Exit: b.onTriggerExit2D(other); break;
-        }
-      });
-    }
+    forEachReceiver(targets, overflow, cached, [&](Behaviour& b) {
+      switch (event.kind) {
+        case EventKind::Enter: b.onTriggerEnter2D(other); break;
+        case EventKind::Stay: b.onTriggerStay2D(other); break;
+        case EventKind::Exit: b.onTriggerExit2D(other); break;
+      }
+    });
     return;
   }
 
@@ -417,14 +476,11 @@ void PhysicsWorld::deliverTo(const Event& event, bool sideA) {
     collision.contacts[static_cast<std::size_t>(i)] = p;
   }
   collision.relativeVelocity = event.velocityAOfB * flip;
-  for (GameObject* target : targets) {
-    if (target == nullptr) continue;
-    forEachBehaviour(target, [&](Behaviour& b) {
-      switch (event.kind) {
-        case EventKind::Enter: b.onCollisionEnter2D(collision); break;
-        case EventKind::Stay: b.onCollisionStay2D(collision); break;
-        case EventKind::Exit: b.onCollisionExit2D(collision); break;
-      }
-    });
-  }
+  forEachReceiver(targets, overflow, cached, [&](Behaviour& b) {
+    switch (event.kind) {
+      case EventKind::Enter: b.onCollisionEnter2D(collision); break;
+      case EventKind::Stay: b.onCollisionStay2D(collision); break;
+      case EventKind::Exit: b.onCollisionExit2D(collision); break;
+    }
+  });
 }

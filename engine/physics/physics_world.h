@@ -14,7 +14,8 @@
 //      touching before the step and still is, then every exit. A pair is two colliders
 //      (an edge chain counts once, whatever number of segments it touches).
 // Callbacks go to every behaviour of the collider's object and, when different, of
-// its body's object, disabled ones included. Changes made in callbacks apply before
+// its body's object, disabled ones included (the physics components themselves are
+// skipped). A pair with no receiver on either side costs no callback work. Changes made in callbacks apply before
 // the next step; touches they end are reported after it.
 //
 // Nothing here allocates once the world is running: queues and buffers are reserved
@@ -128,6 +129,8 @@ class PhysicsWorld : public EngineSubsystem {
   void gatherPoints(const TouchingPair& pair, Event& event) const;
   void deliver(const Event& event);
   void deliverTo(const Event& event, bool sideA);
+  // Refreshes the collider's receiver cache; false when nothing would hear it.
+  bool refreshReceivers(Collider2D& collider);
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<class ContactRelay> relay_;

@@ -161,10 +161,18 @@ void Rigidbody2D::writeBackTransform() {
   previousRotation_ = currentRotation_;
   currentPosition_ = fromB2(p);
   currentRotation_ = r;
-  if (body_->GetType() != b2_staticBody) {
-    t->setPosition({p.x, p.y, t->position().z});
-    t->setRotation(r);
+  if (body_->GetType() == b2_staticBody) return;
+  if (t->parent() == nullptr) {
+    // A root object: world and local pose are the same, no hierarchy to walk.
+    const Vec3 written{p.x, p.y, t->localPosition().z};
+    t->setLocalPosition(written);
+    t->setLocalRotation(r);
+    syncedPosition_ = written;
+    syncedRotation_ = r;
+    return;
   }
+  t->setPosition({p.x, p.y, t->position().z});
+  t->setRotation(r);
   syncedPosition_ = t->position();
   syncedRotation_ = t->rotation();
 }
