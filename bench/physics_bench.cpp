@@ -229,7 +229,6 @@ void BM_LayerOverRawRatio(benchmark::State& state) {
   engine.runFrames(50, kStep);
   Clock::duration raw{};
   Clock::duration layer{};
-  const std::size_t before = allocationCount();
   std::size_t layerFrames = 0;
   std::size_t layerAllocations = 0;
   for (auto _ : state) {
@@ -244,7 +243,6 @@ void BM_LayerOverRawRatio(benchmark::State& state) {
     layer += t2 - t1;
     layerFrames += kBlock;
   }
-  (void)before;
   state.counters["ratio"] = raw.count() > 0 ? static_cast<double>(layer.count()) / static_cast<double>(raw.count()) : 0.0;
   state.counters["goal_ratio_max"] = 1.25;
   state.counters["allocs_per_frame"] =
