@@ -2,9 +2,23 @@
 
 #include <variant>
 
+#include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/platform/settings_store.h"
+#include "game/riding/bike.h"
 #include "game/state/global_values_manager.h"
+
+namespace {
+
+// The first live bike of the scene, if any.
+const Bike* findBike() {
+  for (const auto& object : Engine::current().objects()) {
+    if (const Bike* bike = object->getComponent<Bike>(); bike != nullptr && object->activeInHierarchy()) return bike;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 void OutcomeWatcher::observe() {
   if (GlobalValuesManager::isFinish) outcome_ = RunOutcome::Win;
@@ -38,6 +52,10 @@ nlohmann::ordered_json buildRunReport(int frames, double seconds, RunOutcome out
   SettingsStore& store = SettingsStore::active();
   report["stars"] = store.getInt(SaveKeys::starLevel(GlobalValuesManager::currentLevel));
   report["coins"] = GlobalValuesManager::coin;
+  if (const Bike* bike = findBike()) {
+    const Vec2 p = bike->BodyPosition();
+    report["bike"] = {{"x", p.x}, {"y", p.y}, {"speed", bike->Velocity()}, {"angle", bike->BodyAngle()}};
+  }
   nlohmann::ordered_json entries = nlohmann::ordered_json::object();
   for (const auto& [key, value] : store.entries()) {
     std::visit([&, k = key](const auto& v) { entries[k] = v; }, value);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -58,6 +59,22 @@ TEST(HeadlessRunTest, FirstLaunchReportShowsTheDefaultProgress) {
   ASSERT_EQ(again.exitCode, 0);
   EXPECT_EQ(nlohmann::json::parse(again.out)["store"]["UnlockBike7"], 0);
   std::filesystem::remove(store);
+}
+
+TEST(HeadlessRunTest, HoldingAccelerateRidesDownTheTestTrack) {
+  const RunResult r = run("--headless --scene TestTrack --seconds 6 --input accelerate@0-6");
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  const auto report = nlohmann::json::parse(r.out);
+  ASSERT_TRUE(report.contains("bike")) << r.out;
+  const auto& bike = report["bike"];
+  EXPECT_GT(bike["x"].get<float>(), 40.0f);
+  const float angle = bike["angle"].get<float>();
+  EXPECT_TRUE(angle < 60.0f || angle > 300.0f) << angle;  // wheels down
+  std::ifstream configFile(std::string(BIKEGAME_ASSET_DIR) + "/configs/BikeConfig.json");
+  const float limit = nlohmann::json::parse(configFile)["BikeMaxVelocity"].get<float>();
+  // The motor stops pushing at the limit; a downhill stretch may carry the bike a little over it.
+  EXPECT_LT(bike["speed"].get<float>(), limit * 1.05f);
+  EXPECT_EQ(report["outcome"], "playing");
 }
 
 TEST(HeadlessRunTest, BadCommandLinesExitWithUsage) {
