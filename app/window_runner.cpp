@@ -9,11 +9,14 @@
 #include "app/input_script.h"
 #include "app/sdl_input.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
 #include "engine/render/render_system.h"
 
 namespace {
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
+constexpr std::uint64_t kTitleRefreshFrames = 30;
 }  // namespace
 
 int runWindowed(const RunOptions& options) {
@@ -23,7 +26,7 @@ int runWindowed(const RunOptions& options) {
     std::cerr << "bikegame: " << error << "\n";
     return 2;
   }
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO) != 0) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {  // audio is opened by the mixer, optionally
     std::cerr << "bikegame: cannot start SDL video: " << SDL_GetError() << "\n";
     return 1;
   }
@@ -82,6 +85,11 @@ int runWindowed(const RunOptions& options) {
       runTime += dt;
       session.engine().frame(dt);
       if (session.engine().quitRequested()) break;
+      if (Time::frameCount() % kTitleRefreshFrames == 0) {
+        const std::string title = "bikegame — " + SceneManager::activeSceneName() + " — frame " +
+                                  std::to_string(Time::frameCount());
+        SDL_SetWindowTitle(window, title.c_str());
+      }
     }
     if (options.screenshot && !session.render()->savePng(options.screenshot->string())) {
       std::cerr << "bikegame: cannot write the screenshot " << options.screenshot->string() << "\n";

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,6 +76,19 @@ TEST(HeadlessRunTest, HoldingAccelerateRidesDownTheTestTrack) {
   // The motor stops pushing at the limit; a downhill stretch may carry the bike a little over it.
   EXPECT_LT(bike["speed"].get<float>(), limit * 1.05f);
   EXPECT_EQ(report["outcome"], "playing");
+}
+
+TEST(WindowRunTest, OpensAWindowDrawsFramesAndSavesAScreenshot) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (run the tests under xvfb-run)";
+  const auto store = tempStore("window");
+  const auto png = std::filesystem::temp_directory_path() / "bikegame-window-test.png";
+  std::filesystem::remove(png);
+  const RunResult r = run("--scene TestTrack --frames 30 --store " + store.string() + " --screenshot " + png.string());
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_TRUE(std::filesystem::exists(png));
+  EXPECT_GT(std::filesystem::file_size(png), 1000u);
+  std::filesystem::remove(png);
+  std::filesystem::remove(store);
 }
 
 TEST(HeadlessRunTest, BadCommandLinesExitWithUsage) {
