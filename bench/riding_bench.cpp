@@ -23,10 +23,10 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/render_types.h"
-#include "game/audio/audio_types.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/physics/wheel_joint2d.h"
+#include "engine/render/render_types.h"
+#include "game/audio/audio_types.h"
 #include "game/riding/bike.h"
 #include "game/riding/bike_and_character.h"
 #include "game/riding/character.h"
@@ -186,8 +186,7 @@ Mirror mirror(b2World& source, const std::unordered_map<const b2Fixture*, Fixtur
         m.joints[j] = world->CreateJoint(&def);
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   return m;
@@ -209,7 +208,8 @@ void BM_RawBox2DStep(benchmark::State& state) {
     float angle;
   };
   std::vector<Start> starts;
-  for (b2Body* b = world.GetBodyList(); b != nullptr; b = b->GetNext()) starts.push_back({b, b->GetPosition(), b->GetAngle()});
+  for (b2Body* b = world.GetBodyList(); b != nullptr; b = b->GetNext())
+    starts.push_back({b, b->GetPosition(), b->GetAngle()});
   std::size_t steps = 0;
   std::size_t allocations = 0;
   for (auto _ : state) {

@@ -130,9 +130,7 @@ float Bike::Velocity() const { return VelocityVector().magnitude(); }
 
 Vec2 Bike::VelocityVector() const { return BikeBody ? BikeBody->velocity() : Vec2{}; }
 
-Vec2 Bike::VelocityVectorLocal() const {
-  return transform()->inverseTransformDirection(Vec3(VelocityVector())).xy();
-}
+Vec2 Bike::VelocityVectorLocal() const { return transform()->inverseTransformDirection(Vec3(VelocityVector())).xy(); }
 
 Vec2 Bike::ForwardVector() const { return transform()->transformVector({1.0f, 0.0f, 0.0f}).xy(); }
 
@@ -203,8 +201,8 @@ Vec3 Bike::GetDistanceVectorTo(Vec3 position) const {
 
 void Bike::updateNextTorque() {
   if (IsTouchingGround()) {
-    const bool overFrontWheel = rotationDirection < 0 && touches(FrontWheelGroundTouchTrigger) &&
-                                !touches(BackWheelGroundTouchTrigger);
+    const bool overFrontWheel =
+        rotationDirection < 0 && touches(FrontWheelGroundTouchTrigger) && !touches(BackWheelGroundTouchTrigger);
     nextNormalizedInputTorque = overFrontWheel ? 0.0f : static_cast<float>(rotationDirection);
   } else if (rotationDirection != 0) {
     nextNormalizedInputTorque = static_cast<float>(rotationDirection) * rotationInAirASR.Value() * kAirTorqueScale;

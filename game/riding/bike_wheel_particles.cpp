@@ -5,7 +5,8 @@
 #include "engine/fx/particle_system.h"
 
 void BikeWheelParticles::awake() {
-  if (BrakeParticlesForward) brakeParticlesForwardInitialStartSpeedMultiplier = BrakeParticlesForward->startSpeedMultiplier;
+  if (BrakeParticlesForward)
+    brakeParticlesForwardInitialStartSpeedMultiplier = BrakeParticlesForward->startSpeedMultiplier;
   if (BrakeParticlesBackward) {
     brakeParticlesBackwardInitialStartSpeedMultiplier = BrakeParticlesBackward->startSpeedMultiplier;
   }

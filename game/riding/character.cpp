@@ -53,7 +53,8 @@ std::array<GameObject*, 6> Character::parts() const {
 }
 
 std::array<Rigidbody2D*, 6> Character::bodies() const {
-  return {HeadBody.get(), TorsoBody.get(), UpperArmBody.get(), LowerArmBody.get(), UpperLegBody.get(), LowerLegBody.get()};
+  return {HeadBody.get(),     TorsoBody.get(),    UpperArmBody.get(),
+          LowerArmBody.get(), UpperLegBody.get(), LowerLegBody.get()};
 }
 
 void Character::awake() {
@@ -64,15 +65,15 @@ void Character::awake() {
     LowerArmBodyMass = Config->CharacterLowerArmBodyMass;
     UpperLegBodyMass = Config->CharacterUpperLegBodyMass;
     LowerLegBodyMass = Config->CharacterLowerLegBodyMass;
-    const std::array<float, 6> masses{HeadBodyMass, TorsoBodyMass, UpperArmBodyMass,
+    const std::array<float, 6> masses{HeadBodyMass,     TorsoBodyMass,    UpperArmBodyMass,
                                       LowerArmBodyMass, UpperLegBodyMass, LowerLegBodyMass};
     const auto b = bodies();
     for (std::size_t i = 0; i < b.size(); ++i) {
       if (b[i] != nullptr) b[i]->setMass(masses[i]);
     }
   }
-  float* fields[] = {&HeadBodyMass, &TorsoBodyMass, &UpperArmBodyMass, &LowerArmBodyMass, &UpperLegBodyMass,
-                     &LowerLegBodyMass};
+  float* fields[] = {&HeadBodyMass,     &TorsoBodyMass,    &UpperArmBodyMass,
+                     &LowerArmBodyMass, &UpperLegBodyMass, &LowerLegBodyMass};
   const auto b = bodies();
   for (std::size_t i = 0; i < b.size(); ++i) {
     if (b[i] != nullptr) *fields[i] = b[i]->mass();
@@ -121,7 +122,7 @@ void Character::DisconnectFromBike(Bike& bike, bool addImpulse) {
   for (const auto& spring : SpringConnectionJointsHead) setJointEnabled(spring, false);
 
   const std::array<float, 6> loose{kLooseHeadMass, kLooseTorsoMass, kLooseLimbMass,
-                                   kLooseLimbMass, kLooseLimbMass, kLooseLimbMass};
+                                   kLooseLimbMass, kLooseLimbMass,  kLooseLimbMass};
   const auto b = bodies();
   for (std::size_t i = 0; i < b.size(); ++i) {
     if (b[i] != nullptr) b[i]->setMass(loose[i]);
@@ -161,7 +162,7 @@ void Character::ConnectToBike(Bike& bike) {
   setJointEnabled(SpringConnectionJointChest, true);
   for (const auto& spring : SpringConnectionJointsHead) setJointEnabled(spring, true);
 
-  const std::array<float, 6> riding{HeadBodyMass, TorsoBodyMass, UpperArmBodyMass,
+  const std::array<float, 6> riding{HeadBodyMass,     TorsoBodyMass,    UpperArmBodyMass,
                                     LowerArmBodyMass, UpperLegBodyMass, LowerLegBodyMass};
   const auto b = bodies();
   for (std::size_t i = 0; i < b.size(); ++i) {

@@ -66,9 +66,9 @@ class Character : public Behaviour {
   Ref<GameObject> LowerArm;
   Ref<GameObject> UpperLeg;
   Ref<GameObject> LowerLeg;
-  Ref<GameObject> Helmet;                // not used by the game
-  Ref<GameObject> HelmetSpawnPosition;   // not used by the game
-  Ref<GameObject> CapeSpawnLocation;     // not used by the game
+  Ref<GameObject> Helmet;               // not used by the game
+  Ref<GameObject> HelmetSpawnPosition;  // not used by the game
+  Ref<GameObject> CapeSpawnLocation;    // not used by the game
   Ref<HingeJoint2D> HeadJoint;
   Ref<HingeJoint2D> UpperArmJoint;
   Ref<HingeJoint2D> LowerArmJoint;

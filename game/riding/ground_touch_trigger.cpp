@@ -8,9 +8,7 @@
 #include "engine/physics/collision2d.h"
 #include "engine/physics/physics2d.h"
 
-float GroundTouchTrigger::TimeSinceLastChange() const {
-  return static_cast<float>(Time::time()) - lastChangeTime;
-}
+float GroundTouchTrigger::TimeSinceLastChange() const { return static_cast<float>(Time::time()) - lastChangeTime; }
 
 void GroundTouchTrigger::awake() {
   Collider = getComponent<Collider2D>();

@@ -25,8 +25,8 @@ class GroundTouchTrigger : public Behaviour {
   bool HasChanged = false;
   float lastChangeTime = 0.0f;  // game time, seconds
   bool lastIsTouchingState = false;
-  Ref<Collider2D> Other;        // the last collider that entered or collided; nothing reads it
-  Ref<Collider2D> Collider;     // own collider, looked up at creation
+  Ref<Collider2D> Other;     // the last collider that entered or collided; nothing reads it
+  Ref<Collider2D> Collider;  // own collider, looked up at creation
   int defaultLayerIndex = -1;
 
   // Game seconds since IsTouching last changed.

@@ -6,9 +6,7 @@
 #include "engine/core/time.h"
 
 namespace {
-float fractionOf(float time, float duration) {
-  return duration > 0.0f ? mathf::clamp01(time / duration) : 1.0f;
-}
+float fractionOf(float time, float duration) { return duration > 0.0f ? mathf::clamp01(time / duration) : 1.0f; }
 }  // namespace
 
 InputASR::InputASR(float offValue, float onValue, float attackDuration, float releaseDuration, bool initiallyOn)

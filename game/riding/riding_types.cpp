@@ -53,7 +53,8 @@ void readIndexedRef(const json& j, Ref<C>& out, LoadContext& context) {
         if (!info->isInstance(c.get())) continue;
         if (seen++ != index) continue;
         auto* typed = dynamic_cast<C*>(c.get());
-        if (typed == nullptr) throw LoadError("component " + r.typeName + " on \"" + r.id + "\" is not of the field's type");
+        if (typed == nullptr)
+          throw LoadError("component " + r.typeName + " on \"" + r.id + "\" is not of the field's type");
         out = typed;
         return;
       }
@@ -66,9 +67,8 @@ void readIndexedRef(const json& j, Ref<C>& out, LoadContext& context) {
 
 template <class T, class C, class Owner>
 void indexedRef(TypeBuilder<T>& builder, std::string_view name, Ref<C> Owner::*member) {
-  builder.custom(name, [member](T& target, const json& j, LoadContext& context) {
-    readIndexedRef(j, target.*member, context);
-  });
+  builder.custom(
+      name, [member](T& target, const json& j, LoadContext& context) { readIndexedRef(j, target.*member, context); });
 }
 
 template <class T, class C, class Owner>
@@ -142,7 +142,8 @@ void registerBike() {
   indexedRefList(bike, "BikeBodySuspensionMaxedColliders", &Bike::BikeBodySuspensionMaxedColliders);
   indexedRefList(bike, "BikeBodyDefaultColliders", &Bike::BikeBodyDefaultColliders);
 
-  TypeRegistry::component<GroundTouchTrigger>("GroundTouchTrigger").field("GroundLayers", &GroundTouchTrigger::GroundLayers);
+  TypeRegistry::component<GroundTouchTrigger>("GroundTouchTrigger")
+      .field("GroundLayers", &GroundTouchTrigger::GroundLayers);
 
   TypeRegistry::component<BikeWheelParticles>("BikeWheelParticles")
       .field("BrakeParticlesForward", &BikeWheelParticles::BrakeParticlesForward)

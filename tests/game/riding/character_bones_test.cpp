@@ -32,7 +32,7 @@ TEST_F(CharacterBonesTest, BonesTurnByHowFarTheRagdollAnglesMovedFromRest) {
   EXPECT_FLOAT_EQ(bones->HeadMemory, 10.0f);
   EXPECT_FLOAT_EQ(bones->UpperArmMemory, -20.0f);  // the short way round
 
-  head->setLocalRotation(50);   // head turned 30 further from the torso
+  head->setLocalRotation(50);  // head turned 30 further from the torso
   upperArm->setLocalRotation(0);
   torso->setLocalRotation(20);  // torso turned 10: arm angle back to rest
   bones->updateBones();

@@ -17,7 +17,7 @@ class CharacterTest : public TestTrackTest {
   }
 
   std::array<Rigidbody2D*, 6> bodies() const {
-    return {character->HeadBody.get(), character->TorsoBody.get(), character->UpperArmBody.get(),
+    return {character->HeadBody.get(),     character->TorsoBody.get(),    character->UpperArmBody.get(),
             character->LowerArmBody.get(), character->UpperLegBody.get(), character->LowerLegBody.get()};
   }
   bool limbCollidersEnabled() const {

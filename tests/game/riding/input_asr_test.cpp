@@ -95,7 +95,7 @@ TEST(InputASR, SetPhaseAndValueForcesTheEnvelope) {
       {Phases::Idle, 0.7f, Phases::Idle, 0.0f},
       {Phases::Sustain, std::nullopt, Phases::Sustain, 1.0f},
       {Phases::Attack, 0.25f, Phases::Attack, 0.25f},
-      {Phases::Attack, 3.0f, Phases::Attack, 1.0f},  // clamped to the sustain value
+      {Phases::Attack, 3.0f, Phases::Attack, 1.0f},        // clamped to the sustain value
       {Phases::Attack, std::nullopt, Phases::Idle, 0.0f},  // no value: unchanged
       {Phases::Release, 0.75f, Phases::Release, 0.75f},
       {Phases::Release, std::nullopt, Phases::Idle, 0.0f},
