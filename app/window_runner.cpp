@@ -7,6 +7,7 @@
 
 #include "app/game_session.h"
 #include "app/input_script.h"
+#include "app/keyboard_controls.h"
 #include "app/sdl_input.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene_manager.h"
@@ -59,6 +60,7 @@ int runWindowed(const RunOptions& options) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     double runTime = 0.0;
+    KeyboardControls keys;
     for (int frame = 0; exitCode == 0 && (frameLimit < 0 || frame < frameLimit); ++frame) {
       int width = kWindowWidth;
       int height = kWindowHeight;
@@ -84,6 +86,7 @@ int runWindowed(const RunOptions& options) {
       script->apply(runTime);
       runTime += dt;
       session.engine().frame(dt);
+      keys.apply();
       if (session.engine().quitRequested()) break;
       if (Time::frameCount() % kTitleRefreshFrames == 0) {
         const std::string title = "bikegame — " + SceneManager::activeSceneName() + " — frame " +
