@@ -292,7 +292,9 @@ void Engine::frame(double realDeltaSeconds) {
   scenes_.applyPending();
 
   // 10. Draw.
+  for (EngineSubsystem* s : subsystems_) s->beforeDraw();
   for (EngineSubsystem* s : subsystems_) s->draw();
+  for (EngineSubsystem* s : subsystems_) s->afterDraw();
 
   // 11. Save point.
   savePoint();

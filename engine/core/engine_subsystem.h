@@ -11,8 +11,13 @@ class EngineSubsystem {
   virtual void physicsStep(float /*stepSeconds*/) {}
   // After delayed calls and routines, before lateUpdate() (tweens advance here).
   virtual void afterRoutines() {}
+  // Around the draw step: every subsystem's beforeDraw(), then every draw(), then
+  // every afterDraw(). Nothing but drawing runs in between, so poses changed for
+  // display only (interpolated bodies) can be put back before any code sees them.
+  virtual void beforeDraw() {}
   // After lateUpdate() and any scene load: draw the frame.
   virtual void draw() {}
+  virtual void afterDraw() {}
   // Before the objects of a scene are destroyed by a scene load.
   virtual void sceneUnloading() {}
 };

@@ -250,6 +250,15 @@ void PhysicsWorld::physicsStep(float stepSeconds) {
   delivering_.clear();
 }
 
+// Bodies are kept parents first, so a child's pose is written after its parent's.
+void PhysicsWorld::beforeDraw() {
+  for (Rigidbody2D* b : bodies_) b->showInterpolatedPose();
+}
+
+void PhysicsWorld::afterDraw() {
+  for (Rigidbody2D* b : bodies_) b->restoreTruePose();
+}
+
 // --- contacts ----------------------------------------------------------------
 
 bool PhysicsWorld::shouldCollide(const Collider2D* a, const Collider2D* b) const {

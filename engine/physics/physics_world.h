@@ -63,6 +63,10 @@ class PhysicsWorld : public EngineSubsystem {
   b2Body* groundBody() const { return ground_; }
 
   void physicsStep(float stepSeconds) override;
+  // Interpolating bodies are drawn at the pose between their last two steps: their
+  // transforms show it for the draw step only and get the true pose back after it.
+  void beforeDraw() override;
+  void afterDraw() override;
   // Step 1 of physicsStep on its own (Physics2D::syncTransforms()).
   void syncTransforms();
 

@@ -154,7 +154,6 @@ void Rigidbody2D::takeOverTransform() {
 
 void Rigidbody2D::writeBackTransform() {
   if (body_ == nullptr || !body_->IsEnabled()) return;
-  Transform* t = transform();
   const b2Vec2 p = body_->GetPosition();
   const float r = mathf::normalizeDegrees(body_->GetAngle() * kRadToDeg);
   previousPosition_ = currentPosition_;
@@ -162,17 +161,49 @@ void Rigidbody2D::writeBackTransform() {
   currentPosition_ = fromB2(p);
   currentRotation_ = r;
   if (body_->GetType() == b2_staticBody) return;
+  writePose(currentPosition_, r);
+}
+
+void Rigidbody2D::showInterpolatedPose() {
+  if (body_ == nullptr || !body_->IsEnabled() || interpolation_ == RigidbodyInterpolation2D::None) return;
+  if (body_->GetType() == b2_staticBody) return;
+  Transform* t = transform();
+  truePosition_ = t->position();
+  trueRotation_ = t->rotation();
+  // A transform moved by code since the last step shows where the code put it.
+  if (!(truePosition_ == syncedPosition_) || trueRotation_ != syncedRotation_) return;
+  const Vec2 p = interpolatedPosition();
+  t->setPosition({p.x, p.y, truePosition_.z});
+  t->setRotation(interpolatedRotation());
+  showingInterpolated_ = true;
+}
+
+void Rigidbody2D::restoreTruePose() {
+  if (!showingInterpolated_) return;
+  showingInterpolated_ = false;
+  Transform* t = transform();
+  t->setPosition(truePosition_);
+  t->setRotation(trueRotation_);
+  // Written through the hierarchy, the pose may come back a rounding off what the step
+  // wrote; this is the pose the next step compares against.
+  syncedPosition_ = t->position();
+  syncedRotation_ = t->rotation();
+}
+
+void Rigidbody2D::writePose(Vec2 position, float rotation) {
+  // What is written is remembered, so the next step takes over only moves made by code.
+  Transform* t = transform();
   if (t->parent() == nullptr) {
     // A root object: world and local pose are the same, no hierarchy to walk.
-    const Vec3 written{p.x, p.y, t->localPosition().z};
+    const Vec3 written{position.x, position.y, t->localPosition().z};
     t->setLocalPosition(written);
-    t->setLocalRotation(r);
+    t->setLocalRotation(rotation);
     syncedPosition_ = written;
-    syncedRotation_ = r;
+    syncedRotation_ = rotation;
     return;
   }
-  t->setPosition({p.x, p.y, t->position().z});
-  t->setRotation(r);
+  t->setPosition({position.x, position.y, t->position().z});
+  t->setRotation(rotation);
   syncedPosition_ = t->position();
   syncedRotation_ = t->rotation();
 }
@@ -372,11 +403,13 @@ void Rigidbody2D::sleep() {
 bool Rigidbody2D::simulated() const { return body_ != nullptr && body_->IsEnabled(); }
 
 Vec2 Rigidbody2D::interpolatedPosition() const {
-  if (interpolation_ == RigidbodyInterpolation2D::None || body_ == nullptr) return transform()->position().xy();
+  if (body_ == nullptr) return transform()->position().xy();
+  if (interpolation_ == RigidbodyInterpolation2D::None) return currentPosition_;
   return Vec2::lerp(previousPosition_, currentPosition_, Time::physicsInterpolation());
 }
 
 float Rigidbody2D::interpolatedRotation() const {
-  if (interpolation_ == RigidbodyInterpolation2D::None || body_ == nullptr) return transform()->rotation();
+  if (body_ == nullptr) return transform()->rotation();
+  if (interpolation_ == RigidbodyInterpolation2D::None) return currentRotation_;
   return mathf::normalizeDegrees(mathf::lerpAngle(previousRotation_, currentRotation_, Time::physicsInterpolation()));
 }

@@ -145,6 +145,11 @@ class Rigidbody2D : public Behaviour {
   // Pose bookkeeping, called by the world around each step.
   void takeOverTransform();
   void writeBackTransform();
+  // With interpolation on, the transform shows the pose between the last two steps
+  // while the frame is drawn; restoreTruePose puts back the pose it had before.
+  void showInterpolatedPose();
+  void restoreTruePose();
+  void writePose(Vec2 position, float rotation);
 
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
   float mass_ = 1.0f;
@@ -167,6 +172,9 @@ class Rigidbody2D : public Behaviour {
   Vec3 syncedPosition_;
   float syncedRotation_ = 0.0f;
   // The two latest physics poses, for interpolation.
+  bool showingInterpolated_ = false;
+  Vec3 truePosition_;  // the transform's world pose before the display pose was shown
+  float trueRotation_ = 0.0f;
   Vec2 previousPosition_;
   float previousRotation_ = 0.0f;
   Vec2 currentPosition_;

@@ -13,7 +13,9 @@ void Camera2DNew::UpdateCamera() {
   const float span = SpeedZoomMinMaxVelocity.y - SpeedZoomMinMaxVelocity.x;
   // Equal bounds would divide by zero; such a camera just keeps the base offset.
   const float factor = span != 0.0f ? (speed - SpeedZoomMinMaxVelocity.x) / span : 0.0f;
-  const Vec3 target = body->transform()->position();
+  // The drawn pose: an interpolating body is drawn between its last two steps.
+  const Vec2 drawn = body->interpolatedPosition();
+  const Vec3 target{drawn.x, drawn.y, body->transform()->position().z};
   camera->setPosition({target.x + Offset.x, target.y + Offset.y + SpeedZoomOffset.x * factor,
                        target.z + Offset.z - factor * SpeedZoomOffset.y});
 }

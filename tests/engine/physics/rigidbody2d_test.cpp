@@ -138,6 +138,33 @@ TEST(Rigidbody2D, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
   EXPECT_NEAR(box->interpolatedPosition().x, 0.04f, 1e-4f);
 }
 
+// Records where a transform stands while the frame is drawn.
+class DrawProbe : public EngineSubsystem {
+ public:
+  explicit DrawProbe(Transform* t) : target(t) {}
+  void draw() override { drawnX = target->position().x; }
+  Transform* target;
+  float drawnX = -1.0f;
+};
+
+TEST(Rigidbody2D, InterpolatingBodiesAreDrawnBetweenStepsAndKeepTheirTruePose) {
+  Engine engine;
+  Rigidbody2D* box = makeBox({0.0f, 0.0f});
+  box->setGravityScale(0.0f);
+  box->setInterpolation(RigidbodyInterpolation2D::Interpolate);
+  box->setVelocity({1.0f, 0.0f});
+  steps(engine, 2);  // true pose x = 0.04, previous 0.02
+  DrawProbe probe(box->transform());
+  engine.addSubsystem(&probe);
+  engine.frame(0.01);  // no step; half a step in the accumulator
+  EXPECT_NEAR(probe.drawnX, 0.03f, 1e-4f);
+  EXPECT_NEAR(box->transform()->position().x, 0.04f, 1e-4f);  // code never sees the display pose
+  engine.frame(0.01);  // one step: x = 0.06, nothing left over
+  EXPECT_NEAR(probe.drawnX, 0.04f, 1e-4f);
+  EXPECT_NEAR(box->transform()->position().x, 0.06f, 1e-4f);
+  engine.removeSubsystem(&probe);
+}
+
 TEST(Rigidbody2D, DeactivatedObjectLeavesTheSimulation) {
   Engine engine;
   Rigidbody2D* box = makeBox({0.0f, 10.0f});
