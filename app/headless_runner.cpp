@@ -40,8 +40,9 @@ int runHeadless(const RunOptions& options) {
   }
 
   const double dt = 1.0 / options.fps;
-  const int frames = options.frames ? *options.frames
-                                    : static_cast<int>(std::ceil(options.seconds.value_or(kDefaultSeconds) * options.fps - 1e-9));
+  const int frames = options.frames
+                         ? *options.frames
+                         : static_cast<int>(std::ceil(options.seconds.value_or(kDefaultSeconds) * options.fps - 1e-9));
   OutcomeWatcher outcome;
   int ran = 0;
   for (; ran < frames && !session.engine().quitRequested(); ++ran) {

@@ -53,10 +53,14 @@ std::optional<InputScript> InputScript::parse(const std::string& spec, std::stri
       continue;
     }
     Hold h{};
-    if (what == "accelerate") h.control = Control::Accelerate;
-    else if (what == "brake") h.control = Control::Brake;
-    else if (what == "cw") h.control = Control::Cw;
-    else if (what == "ccw") h.control = Control::Ccw;
+    if (what == "accelerate")
+      h.control = Control::Accelerate;
+    else if (what == "brake")
+      h.control = Control::Brake;
+    else if (what == "cw")
+      h.control = Control::Cw;
+    else if (what == "ccw")
+      h.control = Control::Ccw;
     else {
       error = "input item \"" + item + "\": unknown control \"" + what + "\" (accelerate, brake, cw, ccw, click:NAME)";
       return std::nullopt;

@@ -21,9 +21,12 @@ const Bike* findBike() {
 }  // namespace
 
 void OutcomeWatcher::observe() {
-  if (GlobalValuesManager::isFinish) outcome_ = RunOutcome::Win;
-  else if (GlobalValuesManager::isGameOver) outcome_ = RunOutcome::Lose;
-  else if (GlobalValuesManager::isOverTime) outcome_ = RunOutcome::Timeout;
+  if (GlobalValuesManager::isFinish)
+    outcome_ = RunOutcome::Win;
+  else if (GlobalValuesManager::isGameOver)
+    outcome_ = RunOutcome::Lose;
+  else if (GlobalValuesManager::isOverTime)
+    outcome_ = RunOutcome::Timeout;
   // A continue clears every flag and the panel: play goes on.
   if (wasOver_ && !GlobalValuesManager::isOverPanelShow && !GlobalValuesManager::isOverTime &&
       !GlobalValuesManager::isGameOver && !GlobalValuesManager::isFinish && outcome_ != RunOutcome::Win) {

@@ -84,18 +84,20 @@ bool queueSdlInputEvent(const SDL_Event& event, int windowWidth, int windowHeigh
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const Vec2 p = screen(event.tfinger.x * static_cast<float>(windowWidth), event.tfinger.y * static_cast<float>(windowHeight));
+      const Vec2 p =
+          screen(event.tfinger.x * static_cast<float>(windowWidth), event.tfinger.y * static_cast<float>(windowHeight));
       const int id = pointerForFinger(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
       if (id < 0) return true;
-      if (event.type == SDL_FINGERDOWN) Input::queuePointerDown(id, p);
-      else if (event.type == SDL_FINGERMOTION) Input::queuePointerMove(id, p);
+      if (event.type == SDL_FINGERDOWN)
+        Input::queuePointerDown(id, p);
+      else if (event.type == SDL_FINGERMOTION)
+        Input::queuePointerMove(id, p);
       else {
         Input::queuePointerUp(id, p);
         releaseFinger(event.tfinger.fingerId);
       }
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }

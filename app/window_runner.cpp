@@ -55,8 +55,9 @@ int runWindowed(const RunOptions& options) {
       std::cerr << "bikegame: " << error << "\n";
       exitCode = 1;
     }
-    const int frameLimit = options.frames ? *options.frames
-                           : options.seconds ? static_cast<int>(*options.seconds * options.fps) : -1;
+    const int frameLimit = options.frames    ? *options.frames
+                           : options.seconds ? static_cast<int>(*options.seconds * options.fps)
+                                             : -1;
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     double runTime = 0.0;
@@ -69,7 +70,8 @@ int runWindowed(const RunOptions& options) {
       SDL_Event event;
       bool quit = false;
       while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) quit = true;
+        if (event.type == SDL_QUIT)
+          quit = true;
         else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
           session.engine().setApplicationPaused(true);
         } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_RESTORED &&
@@ -89,8 +91,8 @@ int runWindowed(const RunOptions& options) {
       keys.apply();
       if (session.engine().quitRequested()) break;
       if (Time::frameCount() % kTitleRefreshFrames == 0) {
-        const std::string title = "bikegame — " + SceneManager::activeSceneName() + " — frame " +
-                                  std::to_string(Time::frameCount());
+        const std::string title =
+            "bikegame — " + SceneManager::activeSceneName() + " — frame " + std::to_string(Time::frameCount());
         SDL_SetWindowTitle(window, title.c_str());
       }
     }

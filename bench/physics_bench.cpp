@@ -45,8 +45,8 @@ struct Part {
 
 // Rider parts, each hinged to the one before it (the head to the torso).
 constexpr Part kRider[] = {
-    {"Torso", {0.0f, 2.2f}, {0.3f, 0.7f}, 10.0f},    {"Head", {0.0f, 2.8f}, {0.18f, 0.0f}, 3.0f},
-    {"UpperArm", {0.2f, 2.3f}, {0.12f, 0.4f}, 2.0f}, {"LowerArm", {0.4f, 2.0f}, {0.1f, 0.4f}, 2.0f},
+    {"Torso", {0.0f, 2.2f}, {0.3f, 0.7f}, 10.0f},     {"Head", {0.0f, 2.8f}, {0.18f, 0.0f}, 3.0f},
+    {"UpperArm", {0.2f, 2.3f}, {0.12f, 0.4f}, 2.0f},  {"LowerArm", {0.4f, 2.0f}, {0.1f, 0.4f}, 2.0f},
     {"UpperLeg", {0.2f, 1.7f}, {0.14f, 0.45f}, 2.0f}, {"LowerLeg", {0.3f, 1.3f}, {0.12f, 0.45f}, 2.0f}};
 constexpr int kHingedTo[] = {-1, 0, 0, 2, 0, 4};
 
@@ -243,7 +243,8 @@ void BM_LayerOverRawRatio(benchmark::State& state) {
     layer += t2 - t1;
     layerFrames += kBlock;
   }
-  state.counters["ratio"] = raw.count() > 0 ? static_cast<double>(layer.count()) / static_cast<double>(raw.count()) : 0.0;
+  state.counters["ratio"] =
+      raw.count() > 0 ? static_cast<double>(layer.count()) / static_cast<double>(raw.count()) : 0.0;
   state.counters["goal_ratio_max"] = 1.25;
   state.counters["allocs_per_frame"] =
       static_cast<double>(layerAllocations) / static_cast<double>(std::max<std::size_t>(layerFrames, 1));

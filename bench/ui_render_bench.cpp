@@ -45,7 +45,8 @@ void buildScene() {
     GameObject* go = GameObject::createWith<RectTransform>("E" + std::to_string(i), canvasObject->transform());
     auto* rt = static_cast<RectTransform*>(go->transform());
     rt->setSizeDelta({140, 60});
-    rt->setAnchoredPosition({-880.0f + 90.0f * static_cast<float>(i % 20), -480.0f + 100.0f * static_cast<float>(i / 20)});
+    rt->setAnchoredPosition(
+        {-880.0f + 90.0f * static_cast<float>(i % 20), -480.0f + 100.0f * static_cast<float>(i / 20)});
     if (i % 4 == 3) {
       auto* text = go->addComponent<Text>();
       text->text = i % 8 == 3 ? "金币 " + std::to_string(i) : "<b>Lv</b> " + std::to_string(i);

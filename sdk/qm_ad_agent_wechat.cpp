@@ -95,9 +95,7 @@ void QmAdAgentWechat::hideBannerAd() {
   QmUtils::hidePogBannerAd();
 }
 
-void QmAdAgentWechat::presentIntersititial(const QmAdParame& param) {
-  QmUtils::showPogIntersititialAd(param.location);
-}
+void QmAdAgentWechat::presentIntersititial(const QmAdParame& param) { QmUtils::showPogIntersititialAd(param.location); }
 
 void QmAdAgentWechat::showIntersititialVideoAd() {}
 

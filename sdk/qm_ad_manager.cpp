@@ -58,7 +58,8 @@ bool QmAdManager::checkInsertAdTime() {
   const float gap = configured > 0.0f ? configured : -1.0f;
   const std::int64_t now = QmUtils::ConvertDateTimeToLong();
   const std::int64_t elapsed = elapsedSeconds(now, _insertLastShowTime);
-  QmUtils::showLog("验证当前插屏广告显示时间：#showAdTime=" + qmFloatText(gap) + " #interval=" + std::to_string(elapsed));
+  QmUtils::showLog("验证当前插屏广告显示时间：#showAdTime=" + qmFloatText(gap) +
+                   " #interval=" + std::to_string(elapsed));
   if (gap > static_cast<float>(elapsed)) return false;
   _insertLastShowTime = now;
   return true;

@@ -43,9 +43,9 @@ void QmAdParame::refreshWinSize() {
 std::string QmAdParame::ToString() const {
   std::string parentText;
   if (Transform* node = parent.get()) parentText = node->gameObject()->name();
-  return "adParame: #location=" + std::to_string(location) + "  #parent=" + parentText + " #left=" +
-         qmFloatText(left) + " #top=" + qmFloatText(top) + " #right=" + qmFloatText(right) +
-         " #bottom=" + qmFloatText(bottom) + " #scale=" + qmFloatText(scale);
+  return "adParame: #location=" + std::to_string(location) + "  #parent=" + parentText + " #left=" + qmFloatText(left) +
+         " #top=" + qmFloatText(top) + " #right=" + qmFloatText(right) + " #bottom=" + qmFloatText(bottom) +
+         " #scale=" + qmFloatText(scale);
 }
 
 nlohmann::ordered_json QmAdParame::toJson() const {

@@ -21,14 +21,13 @@ class QmAdParame {
   float right = -1.0f;
   float bottom = -1.0f;
   float scale = 1.0f;
-  int winSizeWidth = 0;   // screen size in pixels when the record was made
+  int winSizeWidth = 0;  // screen size in pixels when the record was made
   int winSizeHeight = 0;
 
   QmAdParame();
   QmAdParame(int locationValue, bool isTimeRefreshValue);
   QmAdParame(Transform* parentNode, float leftEdge, float topEdge, float rightEdge, float bottomEdge);
-  QmAdParame(Transform* parentNode, float leftEdge, float topEdge, float rightEdge, float bottomEdge,
-             float scaleValue);
+  QmAdParame(Transform* parentNode, float leftEdge, float topEdge, float rightEdge, float bottomEdge, float scaleValue);
 
   // "adParame: #location=1  #parent=Panel #left=0 #top=500 #right=-1 #bottom=-1 #scale=0.8"
   std::string ToString() const;

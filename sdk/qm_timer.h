@@ -31,8 +31,8 @@ class TimerCallback {
  public:
   TimerCallback() = default;
   template <class F>
-    requires(std::is_invocable_v<F&> && !std::is_same_v<std::remove_cvref_t<F>, TimerCallback>)
-  TimerCallback(F f) : call_(std::make_shared<const std::function<void()>>(std::move(f))) {}  // NOLINT
+  requires(std::is_invocable_v<F&> && !std::is_same_v<std::remove_cvref_t<F>, TimerCallback>) TimerCallback(F f)
+      : call_(std::make_shared<const std::function<void()>>(std::move(f))) {}  // NOLINT
 
   template <class T>
   static TimerCallback bind(T* object, void (T::*method)());

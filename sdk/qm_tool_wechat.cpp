@@ -141,8 +141,8 @@ void QmToolWechat::login() {
 void QmToolWechat::sendLogin(const std::string& code) {
   // The code is form-encoded like every other value, so that no reply of the platform
   // can add parameters to the query.
-  const std::string query = "m=login&device_data=" + WebRequest::formEncode(systemInfo.dump()) +
-                            "&code=" + WebRequest::formEncode(code);
+  const std::string query =
+      "m=login&device_data=" + WebRequest::formEncode(systemInfo.dump()) + "&code=" + WebRequest::formEncode(code);
   send(
       query,
       [this](const std::string& reply) {
@@ -204,14 +204,16 @@ std::optional<nlohmann::json> QmToolWechat::getWorkingConfig() const { return co
 
 void QmToolWechat::ReportLevel(const std::string& levelStatus, int level) {
   QmUtils::showLog("关卡上报：#levelStatus=" + levelStatus + " #level=" + std::to_string(level) + "，成功！");
-  send("m=rlevel&level_id=" + std::to_string(level) + "&status=" + WebRequest::formEncode(levelStatus),
-       [](const std::string& reply) { QmUtils::showLog("上报关卡成功 result:" + reply); }, nullptr);
+  send(
+      "m=rlevel&level_id=" + std::to_string(level) + "&status=" + WebRequest::formEncode(levelStatus),
+      [](const std::string& reply) { QmUtils::showLog("上报关卡成功 result:" + reply); }, nullptr);
 }
 
 void QmToolWechat::sendEvent(const std::string& key) {
-  send("m=revent&event=" + WebRequest::formEncode(key),
-       [](const std::string& reply) { QmUtils::showLog("上报自定义事件成功 result:" + reply); },
-       [](const std::string& error) { QmUtils::showLog("上报自定义事件失败 result:" + error); });
+  send(
+      "m=revent&event=" + WebRequest::formEncode(key),
+      [](const std::string& reply) { QmUtils::showLog("上报自定义事件成功 result:" + reply); },
+      [](const std::string& error) { QmUtils::showLog("上报自定义事件失败 result:" + error); });
 }
 
 void QmToolWechat::vibrate(VibrateType type) {

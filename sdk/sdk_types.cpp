@@ -30,8 +30,7 @@ void registerSdkTypes() {
       .method<&NativeBannerAd::OnBtnClickListener>("OnBtnClickListener");
   TypeRegistry::component<NativeIntersititialAd>("NativeIntersititialAd")
       .method<&NativeIntersititialAd::OnBtnClickListener>("OnBtnClickListener");
-  TypeRegistry::component<NativeIconAd>("NativeIconAd")
-      .method<&NativeIconAd::OnBtnClickListener>("OnBtnClickListener");
+  TypeRegistry::component<NativeIconAd>("NativeIconAd").method<&NativeIconAd::OnBtnClickListener>("OnBtnClickListener");
 
   TypeRegistry::component<bannerad>("bannerad").field("pos", &bannerad::pos);
   TypeRegistry::component<insterad>("insterad").field("pos", &insterad::pos);

@@ -307,7 +307,8 @@ void Engine::runFrames(int count, double deltaSeconds) {
 void Engine::setApplicationPaused(bool paused) {
   paused_ = paused;
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    if (Behaviour* b = behaviours_[i]; b != nullptr && b->awoken() && !b->destroyPending()) b->onApplicationPause(paused);
+    if (Behaviour* b = behaviours_[i]; b != nullptr && b->awoken() && !b->destroyPending())
+      b->onApplicationPause(paused);
   }
   savePoint();
 }

@@ -25,8 +25,8 @@
 
 #include "engine/core/engine_subsystem.h"
 #include "engine/core/game_object.h"
-#include "engine/core/scheduler.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/scheduler.h"
 
 class Engine {
  public:
@@ -103,7 +103,7 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;  // objects being deleted
-  std::vector<Behaviour*> behaviours_;  // creation order; nulls compacted at frame end
+  std::vector<Behaviour*> behaviours_;                  // creation order; nulls compacted at frame end
   bool behavioursHaveHoles_ = false;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;

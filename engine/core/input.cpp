@@ -9,7 +9,9 @@ int keyIndex(KeyCode key) { return static_cast<int>(key); }
 bool Input::getKey(KeyCode key) { return held_[keyIndex(key)]; }
 bool Input::getKeyDown(KeyCode key) { return down_[keyIndex(key)]; }
 bool Input::getKeyUp(KeyCode key) { return up_[keyIndex(key)]; }
-bool Input::anyKeyDown() { return std::any_of(down_.begin(), down_.end(), [](bool b) { return b; }); }
+bool Input::anyKeyDown() {
+  return std::any_of(down_.begin(), down_.end(), [](bool b) { return b; });
+}
 
 int Input::pointerCount() { return pointerCount_; }
 const Pointer& Input::pointer(int index) { return pointers_[static_cast<std::size_t>(index)]; }
@@ -30,15 +32,18 @@ void Input::queueKey(KeyCode key, bool down) {
 }
 
 void Input::queuePointerDown(int id, Vec2 position) {
-  if (eventCount_ < kMaxEvents) events_[static_cast<std::size_t>(eventCount_++)] = {EventKind::PointerDown, KeyCode::None, id, position};
+  if (eventCount_ < kMaxEvents)
+    events_[static_cast<std::size_t>(eventCount_++)] = {EventKind::PointerDown, KeyCode::None, id, position};
 }
 
 void Input::queuePointerMove(int id, Vec2 position) {
-  if (eventCount_ < kMaxEvents) events_[static_cast<std::size_t>(eventCount_++)] = {EventKind::PointerMove, KeyCode::None, id, position};
+  if (eventCount_ < kMaxEvents)
+    events_[static_cast<std::size_t>(eventCount_++)] = {EventKind::PointerMove, KeyCode::None, id, position};
 }
 
 void Input::queuePointerUp(int id, Vec2 position) {
-  if (eventCount_ < kMaxEvents) events_[static_cast<std::size_t>(eventCount_++)] = {EventKind::PointerUp, KeyCode::None, id, position};
+  if (eventCount_ < kMaxEvents)
+    events_[static_cast<std::size_t>(eventCount_++)] = {EventKind::PointerUp, KeyCode::None, id, position};
 }
 
 void Input::beginFrame() {
@@ -71,7 +76,8 @@ void Input::beginFrame() {
     return false;
   };
   auto deferPointer = [&](const Event& ev) {
-    if (!pointerDeferred(ev.pointerId)) deferredPointers[static_cast<std::size_t>(deferredPointerCount++)] = ev.pointerId;
+    if (!pointerDeferred(ev.pointerId))
+      deferredPointers[static_cast<std::size_t>(deferredPointerCount++)] = ev.pointerId;
     events_[static_cast<std::size_t>(deferred++)] = ev;
   };
   for (int e = 0; e < eventCount_; ++e) {

@@ -73,9 +73,7 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
   h.promise().until = Time::realtimeSinceStartup() + seconds;
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const {
-  beginWait(h.promise(), Routine::WaitKind::NextFrame);
-}
+void NextFrame::await_suspend(Routine::Handle h) const { beginWait(h.promise(), Routine::WaitKind::NextFrame); }
 
 Routine::promise_type::Suspend Routine::promise_type::await_transform(const WaitUntilDone& w) {
   beginWait(*this, WaitKind::Async);

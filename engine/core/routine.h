@@ -83,10 +83,8 @@ class Routine {
     Suspend await_transform(const WaitUntil<Condition>& w);
     Suspend await_transform(const WaitUntilDone& w);
     template <class Awaitable>
-      requires(!IsOwnWait<std::remove_cvref_t<Awaitable>>::value)
-    Awaitable&& await_transform(Awaitable&& awaitable) noexcept {
-      return static_cast<Awaitable&&>(awaitable);
-    }
+    requires(!IsOwnWait<std::remove_cvref_t<Awaitable>>::value) Awaitable && await_transform(Awaitable&& awaitable)
+    noexcept { return static_cast<Awaitable&&>(awaitable); }
   };
 
   Routine() = default;

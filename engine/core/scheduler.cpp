@@ -73,8 +73,8 @@ std::size_t Scheduler::pendingInvokes() const {
 }
 
 std::size_t Scheduler::runningRoutines() const {
-  return static_cast<std::size_t>(std::count_if(
-      routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return static_cast<bool>(e.handle); }));
+  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                [](const RoutineEntry& e) { return static_cast<bool>(e.handle); }));
 }
 
 void Scheduler::clear() {
@@ -128,18 +128,12 @@ bool Scheduler::ready(const Routine::promise_type& p) {
   if (p.wait != Routine::WaitKind::None && Time::frameCount() <= p.yieldFrame) return false;
   switch (p.wait) {
     case Routine::WaitKind::None:
-    case Routine::WaitKind::NextFrame:
-      return true;
-    case Routine::WaitKind::ScaledSeconds:
-      return Time::time() >= p.until;
-    case Routine::WaitKind::RealSeconds:
-      return Time::realtimeSinceStartup() >= p.until;
-    case Routine::WaitKind::Until:
-      return !p.predicate || p.predicate();
-    case Routine::WaitKind::Async:
-      return !p.operation || p.operation->isDone();
-    case Routine::WaitKind::Child:
-      return false;
+    case Routine::WaitKind::NextFrame: return true;
+    case Routine::WaitKind::ScaledSeconds: return Time::time() >= p.until;
+    case Routine::WaitKind::RealSeconds: return Time::realtimeSinceStartup() >= p.until;
+    case Routine::WaitKind::Until: return !p.predicate || p.predicate();
+    case Routine::WaitKind::Async: return !p.operation || p.operation->isDone();
+    case Routine::WaitKind::Child: return false;
   }
   return false;
 }

@@ -110,7 +110,9 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   return inverseLocal(inParent);
 }
 
-Vec3 Transform::position() const { return parent_ != nullptr ? parent_->transformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::position() const {
+  return parent_ != nullptr ? parent_->transformPoint(localPosition_) : localPosition_;
+}
 
 void Transform::setPosition(Vec3 worldPosition) {
   localPosition_ = parent_ != nullptr ? parent_->inverseTransformPoint(worldPosition) : worldPosition;

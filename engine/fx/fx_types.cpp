@@ -45,7 +45,8 @@ void readNamed(const json& j, E& out, const char* const (&names)[N], LoadContext
 }  // namespace
 
 void FieldCodec<Gradient>::read(const json& j, Gradient& out, LoadContext& context) {
-  if (!j.is_object()) throw LoadError("expected a gradient {\"colorKeys\": [...], \"alphaKeys\": [...]}, got " + describeJsonKind(j));
+  if (!j.is_object())
+    throw LoadError("expected a gradient {\"colorKeys\": [...], \"alphaKeys\": [...]}, got " + describeJsonKind(j));
   expectKeys(j, {"colorKeys", "alphaKeys"});
   std::vector<GradientColorKey> colors;
   std::vector<GradientAlphaKey> alphas;

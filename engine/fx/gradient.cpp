@@ -11,8 +11,10 @@ void Gradient::setKeys(std::span<const GradientColorKey> colorKeys, std::span<co
   alphaCount_ = static_cast<int>(std::min<std::size_t>(alphaKeys.size(), kMaxKeys));
   std::copy_n(colorKeys.begin(), colorCount_, colorKeys_.begin());
   std::copy_n(alphaKeys.begin(), alphaCount_, alphaKeys_.begin());
-  for (int i = 0; i < colorCount_; ++i) colorKeys_[static_cast<std::size_t>(i)].time = mathf::clamp01(colorKeys_[static_cast<std::size_t>(i)].time);
-  for (int i = 0; i < alphaCount_; ++i) alphaKeys_[static_cast<std::size_t>(i)].time = mathf::clamp01(alphaKeys_[static_cast<std::size_t>(i)].time);
+  for (int i = 0; i < colorCount_; ++i)
+    colorKeys_[static_cast<std::size_t>(i)].time = mathf::clamp01(colorKeys_[static_cast<std::size_t>(i)].time);
+  for (int i = 0; i < alphaCount_; ++i)
+    alphaKeys_[static_cast<std::size_t>(i)].time = mathf::clamp01(alphaKeys_[static_cast<std::size_t>(i)].time);
   std::stable_sort(colorKeys_.begin(), colorKeys_.begin() + colorCount_,
                    [](const GradientColorKey& a, const GradientColorKey& b) { return a.time < b.time; });
   std::stable_sort(alphaKeys_.begin(), alphaKeys_.begin() + alphaCount_,

@@ -35,8 +35,12 @@ class Gradient {
   Gradient(std::span<const GradientColorKey> colorKeys, std::span<const GradientAlphaKey> alphaKeys);
 
   void setKeys(std::span<const GradientColorKey> colorKeys, std::span<const GradientAlphaKey> alphaKeys);
-  std::span<const GradientColorKey> colorKeys() const { return {colorKeys_.data(), static_cast<std::size_t>(colorCount_)}; }
-  std::span<const GradientAlphaKey> alphaKeys() const { return {alphaKeys_.data(), static_cast<std::size_t>(alphaCount_)}; }
+  std::span<const GradientColorKey> colorKeys() const {
+    return {colorKeys_.data(), static_cast<std::size_t>(colorCount_)};
+  }
+  std::span<const GradientAlphaKey> alphaKeys() const {
+    return {alphaKeys_.data(), static_cast<std::size_t>(alphaCount_)};
+  }
   // Sets the alpha of every alpha key (an opaque gradient gets one key of `alpha`).
   void setAllAlpha(float alpha);
 

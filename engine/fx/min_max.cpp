@@ -8,8 +8,7 @@ Color MinMaxGradient::evaluate(float r1, float r2, float r3, float r4) const {
       return {mathf::lerp(colorMin.r, colorMax.r, r1), mathf::lerp(colorMin.g, colorMax.g, r2),
               mathf::lerp(colorMin.b, colorMax.b, r3), mathf::lerp(colorMin.a, colorMax.a, r4)};
     case MinMaxGradientMode::Gradient: return gradient.evaluate(r1);
-    case MinMaxGradientMode::TwoGradients:
-      return Color::lerp(gradientMin.evaluate(r1), gradientMax.evaluate(r1), r2);
+    case MinMaxGradientMode::TwoGradients: return Color::lerp(gradientMin.evaluate(r1), gradientMax.evaluate(r1), r2);
   }
   return color;
 }

@@ -174,7 +174,8 @@ void ParticleSystem::simulate(float seconds) {
         emitCarry_ -= static_cast<float>(n);
         const Vec2 up = t->up();
         // Spread along the path moved this frame, so a fast emitter leaves a trail.
-        for (int i = 0; i < n; ++i) emitOne(Vec2::lerp(from, position, static_cast<float>(i + 1) / static_cast<float>(n)), up);
+        for (int i = 0; i < n; ++i)
+          emitOne(Vec2::lerp(from, position, static_cast<float>(i + 1) / static_cast<float>(n)), up);
       }
     }
   }

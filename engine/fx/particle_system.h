@@ -47,9 +47,9 @@ struct Particle {
   Vec2 position;  // in the simulation space
   Vec2 velocity;  // m/s, in the simulation space
   Color startColor;
-  float size = 0.0f;         // metres (diameter)
-  float lifetime = 0.0f;     // seconds
-  float age = 0.0f;          // seconds
+  float size = 0.0f;      // metres (diameter)
+  float lifetime = 0.0f;  // seconds
+  float age = 0.0f;       // seconds
 };
 
 class ParticleSystem : public Behaviour, public WorldDrawable {
@@ -66,8 +66,8 @@ class ParticleSystem : public Behaviour, public WorldDrawable {
   MinMaxGradient startColor;
   float gravityModifier = 0.0f;
   ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
-  float shapeAngle = 25.0f;   // degrees either side of local +y
-  float shapeRadius = 0.0f;   // metres
+  float shapeAngle = 25.0f;  // degrees either side of local +y
+  float shapeRadius = 0.0f;  // metres
   bool emissionEnabled = true;
   MinMaxCurve rateOverTime = MinMaxCurve::of(10.0f);
   MinMaxCurve rateOverDistance = MinMaxCurve::of(0.0f);

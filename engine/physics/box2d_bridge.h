@@ -15,7 +15,8 @@ inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
 inline Collider2D* colliderOf(const b2Fixture* fixture) {
-  return fixture != nullptr ? reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer) : nullptr;
+  return fixture != nullptr ? reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer)
+                            : nullptr;
 }
 // The Rigidbody2D of a body, nullptr for the static bodies of lone colliders and the ground.
 inline Rigidbody2D* rigidbodyOf(const b2Body* body) {

@@ -217,7 +217,8 @@ float Collider2D::friction() const {
 
 float Collider2D::bounciness() const {
   if (sharedMaterial_) return sharedMaterial_->bounciness;
-  if (Rigidbody2D* rb = rigidbody_.get(); rb != nullptr && rb->sharedMaterial()) return rb->sharedMaterial()->bounciness;
+  if (Rigidbody2D* rb = rigidbody_.get(); rb != nullptr && rb->sharedMaterial())
+    return rb->sharedMaterial()->bounciness;
   return kDefaultBounciness;
 }
 

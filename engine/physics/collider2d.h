@@ -117,7 +117,7 @@ class Collider2D : public Behaviour {
   b2Body* body_ = nullptr;           // the body the fixtures are on
   b2Body* ownStaticBody_ = nullptr;  // when there is no Rigidbody2D
   Ref<Rigidbody2D> rigidbody_;
-  bool needsAttach_ = false;         // its body went away; find another before the next step
+  bool needsAttach_ = false;  // its body went away; find another before the next step
   std::vector<b2Fixture*> fixtures_;
   int filteredLayer_ = -1;
   bool filterEnabled_ = false;

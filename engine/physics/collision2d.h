@@ -12,8 +12,8 @@ class Rigidbody2D;
 class GameObject;
 
 struct ContactPoint2D {
-  Vec2 point;       // world point of contact
-  Vec2 normal;      // unit, pointing from the other collider towards this one
+  Vec2 point;               // world point of contact
+  Vec2 normal;              // unit, pointing from the other collider towards this one
   float separation = 0.0f;  // negative when overlapping, metres
 };
 

@@ -47,8 +47,9 @@ class RayHits {
       hits_[count_++] = hit;
       return;
     }
-    auto farthest = std::max_element(hits_.begin(), hits_.end(),
-                                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+    auto farthest = std::max_element(hits_.begin(), hits_.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+      return a.fraction < b.fraction;
+    });
     if (hit.fraction < farthest->fraction) *farthest = hit;
   }
   int copyTo(std::span<RaycastHit2D> out) {

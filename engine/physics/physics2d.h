@@ -18,10 +18,10 @@ class Collider2D;
 class Rigidbody2D;
 
 struct RaycastHit2D {
-  Vec2 point;              // world point where the ray enters the collider
-  Vec2 normal;             // unit surface normal there (for a start inside: -direction)
-  float distance = 0.0f;   // metres from the origin
-  float fraction = 0.0f;   // distance / the query's distance
+  Vec2 point;             // world point where the ray enters the collider
+  Vec2 normal;            // unit surface normal there (for a start inside: -direction)
+  float distance = 0.0f;  // metres from the origin
+  float fraction = 0.0f;  // distance / the query's distance
   Collider2D* collider = nullptr;
   Rigidbody2D* rigidbody = nullptr;  // the collider's body, or nullptr
 
@@ -63,8 +63,8 @@ class Physics2D {
   // metres against enabled colliders on `layerMask`. Writes the nearest hits, sorted by
   // distance, into `results` and returns how many were written (0 when nothing is hit
   // or `results` is empty). Allocates nothing.
-  static int raycast(Vec2 origin, Vec2 direction, std::span<RaycastHit2D> results,
-                     float distance = kDefaultRayDistance, LayerMask layerMask = LayerMask::all());
+  static int raycast(Vec2 origin, Vec2 direction, std::span<RaycastHit2D> results, float distance = kDefaultRayDistance,
+                     LayerMask layerMask = LayerMask::all());
   // Nearest hit only; an empty hit (collider nullptr) when nothing is hit.
   static RaycastHit2D raycast(Vec2 origin, Vec2 direction, float distance = kDefaultRayDistance,
                               LayerMask layerMask = LayerMask::all());

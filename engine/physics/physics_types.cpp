@@ -76,7 +76,8 @@ int readLayer(const json& j, LoadContext& context) {
   }
   int layer = 0;
   FieldCodec<int>::read(j, layer, context);
-  if (layer < 0 || layer >= Physics2D::kLayerCount) throw LoadError("layer " + std::to_string(layer) + " is outside 0..31");
+  if (layer < 0 || layer >= Physics2D::kLayerCount)
+    throw LoadError("layer " + std::to_string(layer) + " is outside 0..31");
   return layer;
 }
 

@@ -32,9 +32,7 @@ class ContactRelay : public b2ContactListener, public b2ContactFilter, public b2
 
   void BeginContact(b2Contact* contact) override { world_.beginContact(contact); }
   void EndContact(b2Contact* contact) override { world_.endContact(contact); }
-  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-    return world_.shouldCollide(colliderOf(a), colliderOf(b));
-  }
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return world_.shouldCollide(colliderOf(a), colliderOf(b)); }
   void SayGoodbye(b2Joint* joint) override {
     if (Joint2D* j = jointOf(joint)) j->jointDestroyedByBody();
   }
@@ -426,8 +424,7 @@ void forEachBehaviour(GameObject* object, Fn&& fn) {
 // Calls `fn` on every receiver of `self`: from its cache, or (with more receivers than
 // the cache holds) by walking the objects.
 template <class Fn>
-void forEachReceiver(GameObject* const (&targets)[2], bool overflow,
-                     std::span<const Ref<Behaviour>> cached, Fn&& fn) {
+void forEachReceiver(GameObject* const (&targets)[2], bool overflow, std::span<const Ref<Behaviour>> cached, Fn&& fn) {
   if (overflow) {
     for (GameObject* target : targets) {
       if (target != nullptr) forEachBehaviour(target, fn);

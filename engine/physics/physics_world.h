@@ -96,8 +96,8 @@ class PhysicsWorld : public EngineSubsystem {
     Ref<Collider2D> b;
     Collider2D* rawA = nullptr;  // identity while the colliders live
     Collider2D* rawB = nullptr;
-    int contacts = 0;            // Box2D contacts that touch (one per chain segment)
-    std::uint64_t sinceStep = 0; // step in which the touch began
+    int contacts = 0;             // Box2D contacts that touch (one per chain segment)
+    std::uint64_t sinceStep = 0;  // step in which the touch began
     bool trigger = false;
   };
   enum class EventKind : std::uint8_t { Enter, Stay, Exit };
@@ -144,8 +144,8 @@ class PhysicsWorld : public EngineSubsystem {
   std::vector<Joint2D*> joints_;
   std::vector<TouchingPair> pairs_;
   std::size_t pairCount_ = 0;
-  std::vector<Event> pending_;    // filled during a step (and between steps)
-  std::vector<Event> delivering_; // the batch being delivered
+  std::vector<Event> pending_;     // filled during a step (and between steps)
+  std::vector<Event> delivering_;  // the batch being delivered
   bool warnedOverflow_ = false;
   std::uint64_t stepCount_ = 0;
 

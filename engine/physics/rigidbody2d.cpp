@@ -360,9 +360,7 @@ void Rigidbody2D::addForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mo
   }
 }
 
-void Rigidbody2D::addRelativeForce(Vec2 localForce, ForceMode2D mode) {
-  addForce(getRelativeVector(localForce), mode);
-}
+void Rigidbody2D::addRelativeForce(Vec2 localForce, ForceMode2D mode) { addForce(getRelativeVector(localForce), mode); }
 
 void Rigidbody2D::addTorque(float torque, ForceMode2D mode) {
   if (body_ == nullptr) return;

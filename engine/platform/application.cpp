@@ -3,11 +3,16 @@
 #include "engine/core/engine.h"
 
 bool Application::parsePlatform(std::string_view name, RuntimePlatform& out) {
-  if (name == "player") out = RuntimePlatform::LinuxPlayer;
-  else if (name == "editor") out = RuntimePlatform::LinuxEditor;
-  else if (name == "android-sim") out = RuntimePlatform::Android;
-  else if (name == "minigame-sim") out = RuntimePlatform::WeChatMiniGame;
-  else return false;
+  if (name == "player")
+    out = RuntimePlatform::LinuxPlayer;
+  else if (name == "editor")
+    out = RuntimePlatform::LinuxEditor;
+  else if (name == "android-sim")
+    out = RuntimePlatform::Android;
+  else if (name == "minigame-sim")
+    out = RuntimePlatform::WeChatMiniGame;
+  else
+    return false;
   return true;
 }
 

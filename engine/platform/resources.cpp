@@ -55,8 +55,7 @@ std::optional<std::string> Resources::loadText(std::string_view path) {
   return text;
 }
 
-std::optional<fs::path> Resources::findFile(std::string_view path,
-                                            std::initializer_list<std::string_view> extensions) {
+std::optional<fs::path> Resources::findFile(std::string_view path, std::initializer_list<std::string_view> extensions) {
   const fs::path relative(path);
   if (!staysInsideRoots(relative)) return std::nullopt;
   for (const fs::path& root : rootList()) {

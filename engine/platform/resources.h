@@ -24,8 +24,8 @@ class Resources {
   /// The first <root>/<path><extension> that is a regular file, trying every extension
   /// (each with its dot, "" for none) in the given order within a root before the next
   /// root.
-  static std::optional<std::filesystem::path> findFile(
-      std::string_view path, std::initializer_list<std::string_view> extensions);
+  static std::optional<std::filesystem::path> findFile(std::string_view path,
+                                                       std::initializer_list<std::string_view> extensions);
 
   /// A .ttf, .ttc or .otf font under the roots; failing that, the first installed of a
   /// fixed list of CJK system fonts from Debian packages (WenQuanYi Micro Hei, Noto Sans

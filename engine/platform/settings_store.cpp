@@ -56,8 +56,7 @@ std::optional<Failure> exec(sqlite3* db, const char* sql) {
   char* message = nullptr;
   const int code = sqlite3_exec(db, sql, nullptr, nullptr, &message);
   if (code == SQLITE_OK) return std::nullopt;
-  Failure failure{std::string(sql) + ": " + (message ? message : sqlite3_errstr(code)),
-                  isDamageCode(code)};
+  Failure failure{std::string(sql) + ": " + (message ? message : sqlite3_errstr(code)), isDamageCode(code)};
   sqlite3_free(message);
   return failure;
 }
@@ -134,8 +133,8 @@ std::optional<Failure> checkSchema(sqlite3* db, bool& missing) {
   bool matches = true;
   while ((code = sqlite3_step(columns.get())) == SQLITE_ROW) {
     const bool isPrimaryKey = sqlite3_column_int(columns.get(), 5) != 0;
-    matches = matches && count < kColumns.size() &&
-              columnText(columns.get(), 1) == kColumns[count] && isPrimaryKey == (count == 0);
+    matches = matches && count < kColumns.size() && columnText(columns.get(), 1) == kColumns[count] &&
+              isPrimaryKey == (count == 0);
     ++count;
   }
   if (code != SQLITE_DONE) return sqlFailure(db, code, "reading the kv table's columns");
@@ -192,16 +191,14 @@ class SettingsStore::Database {
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
     auto db = std::make_unique<Database>();
-    const int code =
-        sqlite3_open_v2(file.c_str(), &db->handle_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int code = sqlite3_open_v2(file.c_str(), &db->handle_,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
       result.failure = {db->handle_ ? sqlite3_errmsg(db->handle_) : sqlite3_errstr(code), false};
       return result;
     }
     Entries entries;
-    if (auto failure =
-            db->prepareFile(loaded != nullptr ? &entries : nullptr, result.skippedRows)) {
+    if (auto failure = db->prepareFile(loaded != nullptr ? &entries : nullptr, result.skippedRows)) {
       result.failure = std::move(*failure);
       return result;
     }
@@ -224,14 +221,12 @@ class SettingsStore::Database {
   // go to an unlinked inode and vanish on close.
   bool hasMoved() const {
     int moved = 0;
-    return sqlite3_file_control(handle_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
-           moved != 0;
+    return sqlite3_file_control(handle_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
   }
 
   // One transaction: optionally empty the table, then write either every entry or
   // only the changed keys (upserting those present, deleting those gone).
-  std::optional<Failure> write(const Entries& values,
-                               const std::set<std::string, std::less<>>& changedKeys,
+  std::optional<Failure> write(const Entries& values, const std::set<std::string, std::less<>>& changedKeys,
                                bool clearFirst, bool everything) {
     if (auto failure = exec(handle_, "BEGIN IMMEDIATE")) return failure;
     std::optional<Failure> failure = [&]() -> std::optional<Failure> {
@@ -298,18 +293,10 @@ class SettingsStore::Database {
     while ((code = sqlite3_step(row)) == SQLITE_ROW) {
       std::string key(columnText(row, 0));
       switch (sqlite3_column_int(row, 1)) {
-        case kIntKind:
-          out.insert_or_assign(std::move(key), sqlite3_column_int(row, 2));
-          break;
-        case kFloatKind:
-          out.insert_or_assign(std::move(key), readFloat(row));
-          break;
-        case kStringKind:
-          out.insert_or_assign(std::move(key), std::string(columnText(row, 4)));
-          break;
-        default:
-          ++skippedRows;
-          break;
+        case kIntKind: out.insert_or_assign(std::move(key), sqlite3_column_int(row, 2)); break;
+        case kFloatKind: out.insert_or_assign(std::move(key), readFloat(row)); break;
+        case kStringKind: out.insert_or_assign(std::move(key), std::string(columnText(row, 4))); break;
+        default: ++skippedRows; break;
       }
     }
     if (code != SQLITE_DONE) return sqlFailure(handle_, code, "reading the kv table");
@@ -389,9 +376,7 @@ fs::path SettingsStore::defaultPath() {
   return base / "bikegame" / "settings.db";
 }
 
-void SettingsStore::setErrorHook(SettingsLogHook hook) {
-  errorHook = hook != nullptr ? hook : &writeToStderr;
-}
+void SettingsStore::setErrorHook(SettingsLogHook hook) { errorHook = hook != nullptr ? hook : &writeToStderr; }
 
 SettingsStore::SettingsStore() = default;
 
@@ -413,8 +398,7 @@ SettingsStore::~SettingsStore() {
   }
 }
 
-std::unique_ptr<SettingsStore::Database> SettingsStore::openFile(Entries* loaded,
-                                                                 std::string& error) {
+std::unique_ptr<SettingsStore::Database> SettingsStore::openFile(Entries* loaded, std::string& error) {
   Database::Opened opened = Database::open(file_, loaded);
   if (opened.db == nullptr && opened.failure.damaged) {
     const std::string reason = opened.failure.reason;
@@ -422,8 +406,7 @@ std::unique_ptr<SettingsStore::Database> SettingsStore::openFile(Entries* loaded
     std::error_code ec;
     if (aside) fs::rename(file_, *aside, ec);
     if (!aside || ec) {
-      error = "damaged (" + reason + ") and could not be set aside" +
-              (ec ? " (" + ec.message() + ")" : std::string());
+      error = "damaged (" + reason + ") and could not be set aside" + (ec ? " (" + ec.message() + ")" : std::string());
       return nullptr;
     }
     for (const char* suffix : {"-wal", "-shm"}) {
@@ -446,8 +429,7 @@ std::unique_ptr<SettingsStore::Database> SettingsStore::openFile(Entries* loaded
     return nullptr;
   }
   if (opened.skippedRows > 0) {
-    logError(describe(file_) + ": ignored " + std::to_string(opened.skippedRows) +
-             " entries of an unknown kind");
+    logError(describe(file_) + ": ignored " + std::to_string(opened.skippedRows) + " entries of an unknown kind");
   }
   return std::move(opened.db);
 }
@@ -486,9 +468,7 @@ void SettingsStore::setInt(std::string_view key, int value) { set(key, value); }
 
 void SettingsStore::setFloat(std::string_view key, float value) { set(key, value); }
 
-void SettingsStore::setString(std::string_view key, std::string_view value) {
-  set(key, std::string(value));
-}
+void SettingsStore::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
 
 void SettingsStore::set(std::string_view key, Value value) {
   const auto found = values_.find(key);

@@ -33,10 +33,10 @@ using WebForm = std::vector<std::pair<std::string, std::string>>;
 struct WebRequestDef {
   std::string url;
   WebMethod method = WebMethod::Get;
-  std::string body;          // POST only
-  std::string contentType;   // POST only
+  std::string body;         // POST only
+  std::string contentType;  // POST only
   long connectTimeoutMs = 10000;
-  long timeoutMs = 30000;    // whole transfer
+  long timeoutMs = 30000;               // whole transfer
   std::size_t maxBodyBytes = 8u << 20;  // larger replies fail
 };
 

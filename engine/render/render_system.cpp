@@ -36,7 +36,8 @@ void RenderSystem::drawWorld() {
   for (int i = 0; i < Camera::allCamerasCount(); ++i) cameras_.push_back(Camera::allCameras(i));
   // Insertion sort: stable and allocation-free for the handful of cameras.
   for (std::size_t i = 1; i < cameras_.size(); ++i) {
-    for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
+    for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+      std::swap(cameras_[j], cameras_[j - 1]);
   }
   renderer_->beginFrame(cameras_.empty() ? Color::black() : cameras_.front()->backgroundColor);
   if (cameras_.empty()) return;

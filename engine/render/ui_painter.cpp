@@ -86,8 +86,8 @@ void UiPainter::drawTree(RenderContext& context, Transform& t, const Canvas& can
   if (t.childCount() == 0) return;
   const RectMask2D* mask = go->getComponent<RectMask2D>();
   const auto* rt = dynamic_cast<const RectTransform*>(&t);
-  const bool clipping = mask != nullptr && mask->isActiveAndEnabled() && rt != nullptr &&
-                        clipDepth_ < static_cast<int>(clips_.size());
+  const bool clipping =
+      mask != nullptr && mask->isActiveAndEnabled() && rt != nullptr && clipDepth_ < static_cast<int>(clips_.size());
   if (clipping) {
     Vec3 corners[4];
     rt->getWorldCorners(corners);
@@ -276,7 +276,8 @@ int UiPainter::layoutRuns(const Text& text, int basePixelSize) {
   int boldDepth = text.bold ? 1 : 0;
   colors[0] = Color::white();
   sizes[0] = basePixelSize;
-  const float sizeScale = text.fontSize > 0 ? static_cast<float>(basePixelSize) / static_cast<float>(text.fontSize) : 1.0f;
+  const float sizeScale =
+      text.fontSize > 0 ? static_cast<float>(basePixelSize) / static_cast<float>(text.fontSize) : 1.0f;
   int count = 0;
   int line = 0;
   std::size_t runStart = 0;
@@ -369,7 +370,8 @@ void UiPainter::drawText(RenderContext& context, Text& text) {
   }
   float total = 0.0f;
   for (int li = 0; li < lines; ++li) {
-    if (lineHeights_[static_cast<std::size_t>(li)] == 0.0f) lineHeights_[static_cast<std::size_t>(li)] = static_cast<float>(basePixels);
+    if (lineHeights_[static_cast<std::size_t>(li)] == 0.0f)
+      lineHeights_[static_cast<std::size_t>(li)] = static_cast<float>(basePixels);
     total += lineHeights_[static_cast<std::size_t>(li)] * (li + 1 < lines ? text.lineSpacing : 1.0f);
   }
   Vec3 corners[4];

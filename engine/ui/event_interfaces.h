@@ -22,9 +22,9 @@ class Camera;
 
 struct PointerEventData {
   int pointerId = 0;
-  Vec2 position;       // screen pixels, origin bottom-left
-  Vec2 delta;          // since the last event of this pointer
-  Vec2 pressPosition;  // where the pointer went down
+  Vec2 position;                    // screen pixels, origin bottom-left
+  Vec2 delta;                       // since the last event of this pointer
+  Vec2 pressPosition;               // where the pointer went down
   Ref<GameObject> pointerEnter;     // the raycast hit under the pointer
   Ref<GameObject> rawPointerPress;  // the hit when the pointer went down
   Ref<GameObject> pointerPress;     // the object that received onPointerDown

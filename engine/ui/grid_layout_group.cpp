@@ -44,8 +44,9 @@ void GridLayoutGroup::layout() {
     const int row = index / columns;
     ++index;
     const Vec2 pivot = rt->pivot();
-    const Vec2 position{paddingLeft + static_cast<float>(column) * (cellSize.x + spacing.x) + pivot.x * cellSize.x,
-                        -(paddingTop + static_cast<float>(row) * (cellSize.y + spacing.y) + (1.0f - pivot.y) * cellSize.y)};
+    const Vec2 position{
+        paddingLeft + static_cast<float>(column) * (cellSize.x + spacing.x) + pivot.x * cellSize.x,
+        -(paddingTop + static_cast<float>(row) * (cellSize.y + spacing.y) + (1.0f - pivot.y) * cellSize.y)};
     // Only writes that change something, so an idle layout costs no re-layout below.
     if (rt->anchorMin() != Vec2{0.0f, 1.0f}) rt->setAnchorMin({0.0f, 1.0f});
     if (rt->anchorMax() != Vec2{0.0f, 1.0f}) rt->setAnchorMax({0.0f, 1.0f});

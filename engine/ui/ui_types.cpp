@@ -48,15 +48,16 @@ V readValue(const nlohmann::json& j, LoadContext& context) {
 
 void registerRectTransform() {
   TypeRegistry::component<RectTransform>("RectTransform")
-      .custom("anchorMin", [](RectTransform& t, const nlohmann::json& j,
-                              LoadContext& c) { t.setAnchorMin(readValue<Vec2>(j, c)); })
-      .custom("anchorMax", [](RectTransform& t, const nlohmann::json& j,
-                              LoadContext& c) { t.setAnchorMax(readValue<Vec2>(j, c)); })
-      .custom("pivot", [](RectTransform& t, const nlohmann::json& j, LoadContext& c) { t.setPivot(readValue<Vec2>(j, c)); })
+      .custom("anchorMin",
+              [](RectTransform& t, const nlohmann::json& j, LoadContext& c) { t.setAnchorMin(readValue<Vec2>(j, c)); })
+      .custom("anchorMax",
+              [](RectTransform& t, const nlohmann::json& j, LoadContext& c) { t.setAnchorMax(readValue<Vec2>(j, c)); })
+      .custom("pivot",
+              [](RectTransform& t, const nlohmann::json& j, LoadContext& c) { t.setPivot(readValue<Vec2>(j, c)); })
       .custom("anchoredPosition", [](RectTransform& t, const nlohmann::json& j,
                                      LoadContext& c) { t.setAnchoredPosition(readValue<Vec2>(j, c)); })
-      .custom("sizeDelta", [](RectTransform& t, const nlohmann::json& j,
-                              LoadContext& c) { t.setSizeDelta(readValue<Vec2>(j, c)); })
+      .custom("sizeDelta",
+              [](RectTransform& t, const nlohmann::json& j, LoadContext& c) { t.setSizeDelta(readValue<Vec2>(j, c)); })
       .custom("rotation", [](RectTransform& t, const nlohmann::json& j,
                              LoadContext& c) { t.setLocalRotation(readValue<float>(j, c)); })
       .custom("scale", [](RectTransform& t, const nlohmann::json& j, LoadContext& c) {

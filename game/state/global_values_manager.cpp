@@ -1,8 +1,8 @@
+#include "game/state/global_values_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
-#include "game/state/global_values_manager.h"
 
 namespace {
 constexpr int kFirstBuyableBike = 2;

@@ -53,8 +53,7 @@ JavaSideStandIn::JavaSideStandIn(const std::filesystem::path& configFile) : Java
 }
 
 std::filesystem::path JavaSideStandIn::defaultConfigFile() {
-  return std::filesystem::path(BIKEGAME_ASSET_DIR).parent_path() / "platforms" / "android" /
-         "java_side_config.json";
+  return std::filesystem::path(BIKEGAME_ASSET_DIR).parent_path() / "platforms" / "android" / "java_side_config.json";
 }
 
 bool JavaSideStandIn::loadConfig(const std::filesystem::path& file) {

@@ -55,8 +55,7 @@ class MiniGamePlatformStandIn::RewardedVideoAd : public MiniGameRewardedVideoAd,
 
 MiniGamePlatformStandIn::MiniGamePlatformStandIn() { calls_.reserve(64); }
 
-MiniGamePlatformStandIn::MiniGamePlatformStandIn(const std::filesystem::path& configFile)
-    : MiniGamePlatformStandIn() {
+MiniGamePlatformStandIn::MiniGamePlatformStandIn(const std::filesystem::path& configFile) : MiniGamePlatformStandIn() {
   loadConfig(configFile);
 }
 
@@ -120,8 +119,7 @@ void MiniGamePlatformStandIn::vibrateShort() { calls_.push_back("vibrateShort");
 
 void MiniGamePlatformStandIn::vibrateLong() { calls_.push_back("vibrateLong"); }
 
-std::shared_ptr<MiniGameRewardedVideoAd> MiniGamePlatformStandIn::createRewardedVideoAd(
-    const std::string& adUnitId) {
+std::shared_ptr<MiniGameRewardedVideoAd> MiniGamePlatformStandIn::createRewardedVideoAd(const std::string& adUnitId) {
   calls_.push_back("createRewardedVideoAd");
   adUnitIds_.push_back(adUnitId);
   auto ad = std::make_shared<RewardedVideoAd>(*this);

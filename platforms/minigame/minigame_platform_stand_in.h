@@ -46,8 +46,8 @@ class MiniGamePlatformStandIn : public MiniGamePlatform {
   std::shared_ptr<MiniGameRewardedVideoAd> createRewardedVideoAd(const std::string& adUnitId) override;
 
   // Settings.
-  nlohmann::json systemInfo = {{"brand", "desktop"}, {"model", "stand-in"}, {"platform", "devtools"},
-                               {"system", "Linux"}, {"screenWidth", 1920}, {"screenHeight", 1080},
+  nlohmann::json systemInfo = {{"brand", "desktop"},   {"model", "stand-in"}, {"platform", "devtools"},
+                               {"system", "Linux"},    {"screenWidth", 1920}, {"screenHeight", 1080},
                                {"SDKVersion", "2.0.0"}};
   std::string loginCode = "stand-in-login-code";
   std::string loginError;  // when not empty, login fails with it

@@ -25,14 +25,10 @@ int hexValue(char c) {
 
 std::string statusText(int status) {
   switch (status) {
-    case 200:
-      return "OK";
-    case 400:
-      return "Bad Request";
-    case 404:
-      return "Not Found";
-    default:
-      return "Internal Server Error";
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    default: return "Internal Server Error";
   }
 }
 
@@ -66,8 +62,7 @@ bool ServicesHostStandIn::start() {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;
   socklen_t length = sizeof(address);
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-      ::listen(listenFd_, 16) != 0 ||
+  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(listenFd_, 16) != 0 ||
       ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     Log::error(std::string("services host stand-in: bind: ") + std::strerror(errno));
     ::close(listenFd_);
@@ -231,15 +226,10 @@ std::string ServicesHostStandIn::reply(const Request& request, int& status) {
     return R"({"code":1,"msg":"unknown request"})";
   }
   switch (mode) {
-    case Reply::Fail:
-      status = 500;
-      return R"({"code":1,"msg":"stand-in failure"})";
-    case Reply::Malformed:
-      return "<html>not json</html>";
-    case Reply::MissingUid:
-      return R"({"code":0})";
-    case Reply::Normal:
-      break;
+    case Reply::Fail: status = 500; return R"({"code":1,"msg":"stand-in failure"})";
+    case Reply::Malformed: return "<html>not json</html>";
+    case Reply::MissingUid: return R"({"code":0})";
+    case Reply::Normal: break;
   }
   return answer.dump();
 }

@@ -32,9 +32,9 @@ RunResult run(const std::string& args) {
 }
 
 std::filesystem::path tempStore(const char* name) {
-  auto p = std::filesystem::temp_directory_path() / (std::string("bikegame-") + name + "-" +
-                                                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                     ".db");
+  auto p = std::filesystem::temp_directory_path() /
+           (std::string("bikegame-") + name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            ".db");
   std::filesystem::remove(p);
   return p;
 }
@@ -47,11 +47,10 @@ TEST(HeadlessRunTest, FirstLaunchReportShowsTheDefaultProgress) {
   EXPECT_EQ(report["scene"], "Loading");
   EXPECT_EQ(report["frames"], 5);
   EXPECT_EQ(report["outcome"], "playing");
-  const nlohmann::json expected = {{"ChoseBike", 1},    {"Coin", 0},         {"CurrentLevel", 1},
-                                   {"FirstTimePlayLevelOne", 0}, {"MusicOn", 1}, {"SoundOn", 1},
-                                   {"UnlockBike2", 0},  {"UnlockBike3", 0},  {"UnlockBike4", 0},
-                                   {"UnlockBike5", 0},  {"UnlockBike6", 0},  {"UnlockBike7", 0},
-                                   {"UnlockLevel", 1},  {"firstTimePlayLevelTwo", 0}};
+  const nlohmann::json expected = {
+      {"ChoseBike", 1},   {"Coin", 0},        {"CurrentLevel", 1}, {"FirstTimePlayLevelOne", 0}, {"MusicOn", 1},
+      {"SoundOn", 1},     {"UnlockBike2", 0}, {"UnlockBike3", 0},  {"UnlockBike4", 0},           {"UnlockBike5", 0},
+      {"UnlockBike6", 0}, {"UnlockBike7", 0}, {"UnlockLevel", 1},  {"firstTimePlayLevelTwo", 0}};
   for (const auto& [key, value] : expected.items()) EXPECT_EQ(report["store"][key], value) << key;
   EXPECT_TRUE(report["log"].is_array());
 

@@ -9,10 +9,10 @@ namespace {
 
 TEST(RunOptionsTest, ParsesEveryOption) {
   std::string error;
-  const auto o = parseRunOptions({"--headless", "--level", "7", "--seconds", "6.5", "--fps", "30", "--input",
-                                  "accelerate@0-6", "--store", "/tmp/x.db", "--platform", "minigame-sim",
-                                  "--screenshot", "/tmp/x.png"},
-                                 error);
+  const auto o =
+      parseRunOptions({"--headless", "--level", "7", "--seconds", "6.5", "--fps", "30", "--input", "accelerate@0-6",
+                       "--store", "/tmp/x.db", "--platform", "minigame-sim", "--screenshot", "/tmp/x.png"},
+                      error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->targetScene(), "Level7");

@@ -63,7 +63,7 @@ TEST_F(AdAgentTest, PerLocationSwitchesDecideWhatShows) {
   auto agent = makeAndroid({{"ad_location_configs", kSwitches}, {"banner_refresh_time", 5}});
   ASSERT_EQ(agent->adConfigs().size(), 2u);
 
-  agent->showBannerAd(QmAdParame(2, false));  // banner off here: hidden instead
+  agent->showBannerAd(QmAdParame(2, false));         // banner off here: hidden instead
   agent->showIntersititialAd(QmAdParame(5, false));  // interstitial off here
   agent->showIntersititialAd(QmAdParame(7, false));  // no entry: both on
   EXPECT_EQ(java.methods(), (std::vector<std::string>{"hideBanner", "showInterstitial"}));

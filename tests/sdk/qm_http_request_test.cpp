@@ -46,10 +46,11 @@ TEST_F(QmHttpRequestTest, UnreachableHostReportsANonEmptyErrorToOnFail) {
   host.stop();
   std::string error;
   bool failed = false;
-  run(QmHttpRequest::GetRequest(url, HttpRequestCallBack(nullptr, [&](const std::string& e) {
-        error = e;
-        failed = true;
-      })),
+  run(QmHttpRequest::GetRequest(url, HttpRequestCallBack(nullptr,
+                                                         [&](const std::string& e) {
+                                                           error = e;
+                                                           failed = true;
+                                                         })),
       [&] { return failed; });
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(log.contains("[QmCommon]:GetRequest #url=" + url + " #erro:" + error));
@@ -57,7 +58,8 @@ TEST_F(QmHttpRequestTest, UnreachableHostReportsANonEmptyErrorToOnFail) {
 
 TEST_F(QmHttpRequestTest, WithoutACallbackOnlyTheLogLinesAppear) {
   const std::string url = host.baseUrl() + "m=rlevel";
-  run(QmHttpRequest::GetRequest(url), [&] { return log.contains(R"([QmCommon]:GetRequest success result:{"code":0})"); });
+  run(QmHttpRequest::GetRequest(url),
+      [&] { return log.contains(R"([QmCommon]:GetRequest success result:{"code":0})"); });
   EXPECT_TRUE(log.contains(R"([QmCommon]:GetRequest success result:{"code":0})"));
 }
 
@@ -71,9 +73,11 @@ TEST_F(QmHttpRequestTest, PostSendsTheForm) {
 }
 
 TEST(QmHttpRequestLog, LoginCodesAreMaskedInLoggedUrls) {
-  EXPECT_EQ(QmHttpRequest::loggableUrl("https://h/gss?m=login&code=SECRET&uid=0"), "https://h/gss?m=login&code=***&uid=0");
+  EXPECT_EQ(QmHttpRequest::loggableUrl("https://h/gss?m=login&code=SECRET&uid=0"),
+            "https://h/gss?m=login&code=***&uid=0");
   EXPECT_EQ(QmHttpRequest::loggableUrl("https://h/gss?code=S"), "https://h/gss?code=***");
-  EXPECT_EQ(QmHttpRequest::loggableUrl("https://h/gss?m=revent&event=zipcode=1"), "https://h/gss?m=revent&event=zipcode=1");
+  EXPECT_EQ(QmHttpRequest::loggableUrl("https://h/gss?m=revent&event=zipcode=1"),
+            "https://h/gss?m=revent&event=zipcode=1");
 }
 
 }  // namespace

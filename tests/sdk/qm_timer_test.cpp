@@ -25,7 +25,9 @@ class QmTimerTest : public ::testing::Test {
 };
 
 TEST_F(QmTimerTest, TagsStartAt1001AndCreateTheTimerNode) {
-  EXPECT_EQ(QmTimer::SetInterval(1.0f, [] {}, -1), 1001);
+  EXPECT_EQ(QmTimer::SetInterval(
+                1.0f, [] {}, -1),
+            1001);
   EXPECT_EQ(QmTimer::SetTimeout(1.0f, [] {}), 1002);
   EXPECT_NE(GameObject::find("TimerNode"), nullptr);
 }
@@ -44,7 +46,8 @@ TEST_F(QmTimerTest, TimeoutFiresOnceWhenTheFrameTimeReachesItsDelay) {
 
 TEST_F(QmTimerTest, IntervalFiresItsCountThenRemovesItself) {
   int calls = 0;
-  const int tag = QmTimer::SetInterval(1.0f, [&] { ++calls; }, 3);
+  const int tag = QmTimer::SetInterval(
+      1.0f, [&] { ++calls; }, 3);
   engine.runFrames(8, kDt);
   EXPECT_EQ(calls, 1);
   engine.runFrames(40, kDt);
@@ -54,7 +57,8 @@ TEST_F(QmTimerTest, IntervalFiresItsCountThenRemovesItself) {
 
 TEST_F(QmTimerTest, ABacklogDrainsOneFiringPerFrame) {
   int calls = 0;
-  QmTimer::SetInterval(0.05f, [&] { ++calls; }, -1);
+  QmTimer::SetInterval(
+      0.05f, [&] { ++calls; }, -1);
   engine.runFrames(4, 0.25);
   EXPECT_EQ(calls, 4);
 }
@@ -75,7 +79,8 @@ TEST_F(QmTimerTest, NothingAdvancesAtTimeScaleZero) {
 
 TEST_F(QmTimerTest, ClearTimerStopsARepeatingTimerAndIgnoresUnknownTags) {
   int calls = 0;
-  const int tag = QmTimer::SetInterval(0.25f, [&] { ++calls; }, -1);
+  const int tag = QmTimer::SetInterval(
+      0.25f, [&] { ++calls; }, -1);
   engine.runFrames(4, kDt);
   EXPECT_EQ(calls, 2);
   QmTimer::ClearTimer(tag + 100);
@@ -114,8 +119,10 @@ TEST_F(QmTimerTest, AFailingCallbackIsLoggedAndTheOthersStillRun) {
   Log::setEchoToStderr(false);
   Log::Capture capture;
   int calls = 0;
-  QmTimer::SetInterval(0.0f, [] { throw std::runtime_error("boom"); }, -1);
-  QmTimer::SetInterval(0.0f, [&] { ++calls; }, -1);
+  QmTimer::SetInterval(
+      0.0f, [] { throw std::runtime_error("boom"); }, -1);
+  QmTimer::SetInterval(
+      0.0f, [&] { ++calls; }, -1);
   engine.runFrames(3, kDt);
   Log::setEchoToStderr(true);
   EXPECT_EQ(calls, 3);

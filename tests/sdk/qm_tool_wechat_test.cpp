@@ -59,8 +59,9 @@ TEST_F(QmToolWechatTest, FirstRunLogsInStoresTheUidAndSendsItWithTheConfiguratio
   EXPECT_EQ(param(login, "uid"), "0");
   const auto config = host.requests("gconfig");
   ASSERT_EQ(config.size(), 1u);
-  EXPECT_EQ(config[0].query, "m=gconfig&pog=true&app_id=bikegame-minigame&channel=wechat&device_uid=0&uid=42"
-                             "&game_version=1.0.0");
+  EXPECT_EQ(config[0].query,
+            "m=gconfig&pog=true&app_id=bikegame-minigame&channel=wechat&device_uid=0&uid=42"
+            "&game_version=1.0.0");
   EXPECT_EQ(store.getInt("st_key_uid"), 42);
   EXPECT_EQ(QmUtils::getConfigIntValue("auto_video_interval", -1), 3);
   // The one-time login code never reaches the log.

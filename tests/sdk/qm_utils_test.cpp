@@ -21,10 +21,8 @@ TEST_F(QmUtilsTest, LogGateFollowsPlatformCommonInitAndConfiguration) {
     bool printed;
   };
   const GateCase cases[] = {
-      {RuntimePlatform::LinuxEditor, true, false, true},
-      {RuntimePlatform::LinuxPlayer, false, false, true},
-      {RuntimePlatform::LinuxPlayer, true, false, false},
-      {RuntimePlatform::LinuxPlayer, true, true, true},
+      {RuntimePlatform::LinuxEditor, true, false, true},  {RuntimePlatform::LinuxPlayer, false, false, true},
+      {RuntimePlatform::LinuxPlayer, true, false, false}, {RuntimePlatform::LinuxPlayer, true, true, true},
       {RuntimePlatform::Android, true, false, false},
   };
   for (const GateCase& c : cases) {
@@ -125,9 +123,8 @@ TEST_F(QmUtilsTest, ClockIsUnixMilliseconds) {
 
 TEST_F(QmUtilsTest, SendGetRequestWithoutFacadeReportsFailure) {
   std::string failure;
-  QmUtils::sendGetRequest("http://127.0.0.1:9/gss?m=gconfig", HttpRequestCallBack({}, [&](const std::string& e) {
-                            failure = e;
-                          }));
+  QmUtils::sendGetRequest("http://127.0.0.1:9/gss?m=gconfig",
+                          HttpRequestCallBack({}, [&](const std::string& e) { failure = e; }));
   EXPECT_FALSE(failure.empty());
 }
 

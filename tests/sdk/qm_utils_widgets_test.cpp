@@ -16,7 +16,8 @@ namespace {
 
 std::shared_ptr<PrefabAsset> widgetPrefab(const char* component) {
   const std::string text = std::string(R"({"objects":[{"id":"root","name":"Widget","rect":{"sizeDelta":[200,100]},
-      "components":[{"type":")") + component + R"("}]}]})";
+      "components":[{"type":")") +
+                           component + R"("}]}]})";
   std::string error;
   auto prefab = PrefabAsset::fromText("test widget", text, error);
   EXPECT_NE(prefab, nullptr) << error;
@@ -147,7 +148,8 @@ TEST_F(WidgetTest, NativeBannerScalesWithTheScreenAndSitsOnTheCanvasBottom) {
   }
   engine.frame(1.0 / 60.0);
   int banners = 0;
-  for (Transform* child : canvas->transform()->children()) banners += child->gameObject()->getComponent<NativeBannerAd>() != nullptr;
+  for (Transform* child : canvas->transform()->children())
+    banners += child->gameObject()->getComponent<NativeBannerAd>() != nullptr;
   EXPECT_EQ(banners, 1);
 }
 

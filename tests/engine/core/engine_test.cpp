@@ -55,8 +55,8 @@ TEST_F(EngineTest, MomentsRunInFrameOrder) {
   makeRecorder("a");
   // 0.03 s: exactly one physics step of 0.02 s, 0.01 s left in the accumulator.
   engine.frame(0.03);
-  const std::vector<std::string> expected = {"a.awake",  "a.onEnable",    "a.created",   "a.start",
-                                             "a.fixedUpdate", "a.update", "a.lateUpdate"};
+  const std::vector<std::string> expected = {"a.awake",       "a.onEnable", "a.created",   "a.start",
+                                             "a.fixedUpdate", "a.update",   "a.lateUpdate"};
   EXPECT_EQ(events, expected);
   events.clear();
   engine.frame(0.03);  // 0.04 s accumulated: two steps
@@ -148,9 +148,9 @@ TEST_F(EngineTest, DelayedCallsAndRoutinesRunOnScaledTimeWhileFramesGoOn) {
   d->startCoroutine(d->steps());
   engine.runFrames(6, 0.05);  // frames 2..7, scaled time 0.10 .. 0.35
   EXPECT_EQ(d->updates, 7);
-  const std::vector<std::string> expected = {"step0@1", "tick@2", "step1@2", "ping@3", "tick@3",
-                                             "tick@4", "step2@4", "child@4", "tick@5", "childEnd@5",
-                                             "tick@6", "step3@6", "tick@7"};
+  const std::vector<std::string> expected = {"step0@1", "tick@2",  "step1@2", "ping@3", "tick@3",
+                                             "tick@4",  "step2@4", "child@4", "tick@5", "childEnd@5",
+                                             "tick@6",  "step3@6", "tick@7"};
   EXPECT_EQ(d->log, expected);
 
   // Frozen time: the repeating call and timed waits hold, frame updates go on.

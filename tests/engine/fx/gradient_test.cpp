@@ -23,9 +23,9 @@ TEST(Gradient, BlendsBetweenSortedKeysAndHoldsTheEnds) {
 TEST(MinMaxGradient, SetAlphaReachesWhateverTheModeDrawsFrom) {
   const std::array<GradientColorKey, 1> colors{{{Color{1, 1, 0, 1}, 0.0f}}};
   const std::array<GradientAlphaKey, 2> alphas{{{1.0f, 0.0f}, {0.5f, 1.0f}}};
-  for (MinMaxGradientMode mode : {MinMaxGradientMode::Color, MinMaxGradientMode::TwoColors,
-                                  MinMaxGradientMode::RandomColor, MinMaxGradientMode::Gradient,
-                                  MinMaxGradientMode::TwoGradients}) {
+  for (MinMaxGradientMode mode :
+       {MinMaxGradientMode::Color, MinMaxGradientMode::TwoColors, MinMaxGradientMode::RandomColor,
+        MinMaxGradientMode::Gradient, MinMaxGradientMode::TwoGradients}) {
     MinMaxGradient g;
     g.mode = mode;
     g.gradient = g.gradientMin = g.gradientMax = Gradient(colors, alphas);

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/physics/distance_joint2d.h"
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/physics2d.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/spring_joint2d.h"
 #include "engine/physics/wheel_joint2d.h"
-#include "engine/core/log.h"
-#include "engine/physics/physics_world.h"
 #include "physics_test_scene.h"
 
 using namespace physics_test;
@@ -101,9 +101,9 @@ TEST(Joint2D, Box2DJointIsMadeAgainOnlyWhenAStructuralValueChanges) {
   b2Joint* first = hinge->joint();
   ASSERT_NE(first, nullptr);
 
-  hinge->setAnchor({1.0f, 0.0f});      // same value
-  hinge->setConnectedBody(b);           // same body
-  hinge->setUseMotor(true);             // a live setting
+  hinge->setAnchor({1.0f, 0.0f});  // same value
+  hinge->setConnectedBody(b);      // same body
+  hinge->setUseMotor(true);        // a live setting
   hinge->setMotor({90.0f, 50.0f});
   hinge->setUseLimits(true);
   hinge->setLimits({-30.0f, 30.0f});

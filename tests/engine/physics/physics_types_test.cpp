@@ -83,8 +83,8 @@ TEST(PhysicsTypes, BadValuesAreLoadErrorsNamingTheField) {
       {R"({"type": "EdgeCollider2D", "points": [[0, 0], "x"]})", "points"},
   };
   for (const Case& c : cases) {
-    const std::string text = std::string(R"({"objects": [{"id": "a", "name": "A", "components": [)") +
-                             c.components + "]}]}";
+    const std::string text =
+        std::string(R"({"objects": [{"id": "a", "name": "A", "components": [)") + c.components + "]}]}";
     SceneBuild scene = build(text.c_str());
     EXPECT_NE(scene.error.find(c.expected), std::string::npos) << c.components << " -> " << scene.error;
     EXPECT_TRUE(scene.objects.empty());

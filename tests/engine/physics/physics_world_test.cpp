@@ -99,7 +99,7 @@ TEST(PhysicsWorld, CollisionEnterCarriesContactsNormalsAndTheOtherCollider) {
   EXPECT_EQ(hit.otherRigidbody, ball);
   ASSERT_GE(hit.contactCount, 1);
   EXPECT_NEAR(hit.contacts[0].normal.y, 1.0f, 1e-3f);  // towards the ball
-  EXPECT_GT(hit.relativeVelocity.y, 0.0f);  // the ground seen from the falling ball
+  EXPECT_GT(hit.relativeVelocity.y, 0.0f);             // the ground seen from the falling ball
   EXPECT_NEAR(groundLog->collisions.front().contacts[0].normal.y, -1.0f, 1e-3f);  // towards the ground
   EXPECT_GT(ballLog->count("collision stay"), 10);
   EXPECT_EQ(ballLog->count("collision exit"), 0);

@@ -130,8 +130,8 @@ TEST(Rigidbody2D, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
   box->setGravityScale(0.0f);
   box->setInterpolation(RigidbodyInterpolation2D::Interpolate);
   box->setVelocity({1.0f, 0.0f});
-  steps(engine, 2);           // at x = 0.04, previous 0.02
-  engine.frame(0.01);         // no step; half a step in the accumulator
+  steps(engine, 2);    // at x = 0.04, previous 0.02
+  engine.frame(0.01);  // no step; half a step in the accumulator
   EXPECT_NEAR(Time::physicsInterpolation(), 0.5f, 1e-3f);
   EXPECT_NEAR(box->interpolatedPosition().x, 0.03f, 1e-4f);
   box->setInterpolation(RigidbodyInterpolation2D::None);
@@ -159,7 +159,7 @@ TEST(Rigidbody2D, InterpolatingBodiesAreDrawnBetweenStepsAndKeepTheirTruePose) {
   engine.frame(0.01);  // no step; half a step in the accumulator
   EXPECT_NEAR(probe.drawnX, 0.03f, 1e-4f);
   EXPECT_NEAR(box->transform()->position().x, 0.04f, 1e-4f);  // code never sees the display pose
-  engine.frame(0.01);  // one step: x = 0.06, nothing left over
+  engine.frame(0.01);                                         // one step: x = 0.06, nothing left over
   EXPECT_NEAR(probe.drawnX, 0.04f, 1e-4f);
   EXPECT_NEAR(box->transform()->position().x, 0.06f, 1e-4f);
   engine.removeSubsystem(&probe);

@@ -57,9 +57,7 @@ TEST_F(ResourcesTest, LoadTextTakesTheFirstRootThenTheFirstExtension) {
       {"QmConfig/configs", {{0, "QmConfig/configs.txt", "txt"}}, "txt"},
       {"QmConfig/configs", {{0, "QmConfig/configs", "bare"}}, "bare"},
       {"QmConfig/configs",
-       {{0, "QmConfig/configs", "bare"},
-        {0, "QmConfig/configs.txt", "txt"},
-        {0, "QmConfig/configs.json", "json"}},
+       {{0, "QmConfig/configs", "bare"}, {0, "QmConfig/configs.txt", "txt"}, {0, "QmConfig/configs.json", "json"}},
        "json"},
       {"QmConfig/configs",
        {{0, "QmConfig/configs.txt", "first root"}, {1, "QmConfig/configs.json", "second root"}},
@@ -94,8 +92,8 @@ TEST_F(ResourcesTest, PathsThatWouldLeaveTheRootsAreRejected) {
   put(base_ / "Fonts/SIMHEI.ttf", "outside");
   fs::create_directories(roots_[0] / "sub");
   const std::string absolute = (base_ / "secret").string();
-  for (const std::string& path : {std::string("../secret"), std::string("sub/../../secret"),
-                                  std::string("sub/.."), absolute, std::string("")}) {
+  for (const std::string& path :
+       {std::string("../secret"), std::string("sub/../../secret"), std::string("sub/.."), absolute, std::string("")}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(Resources::loadText(path), std::nullopt);
     EXPECT_EQ(Resources::findFile(path, {".json", ""}), std::nullopt);

@@ -71,8 +71,7 @@ bool sameValue(const Value& a, const Value& b) {
   if (a.index() != b.index()) return false;
   if (const float* f = std::get_if<float>(&a)) {
     const float g = std::get<float>(b);
-    return (std::isnan(*f) && std::isnan(g)) ||
-           std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(g);
+    return (std::isnan(*f) && std::isnan(g)) || std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(g);
   }
   return a == b;
 }
@@ -121,8 +120,7 @@ TEST_F(SettingsStoreTest, ValuesOfEveryKindSurviveReopening) {
   };
   {
     SettingsStore store(file());
-    for (auto it = expected.rbegin(); it != expected.rend(); ++it)
-      setValue(store, it->first, it->second);
+    for (auto it = expected.rbegin(); it != expected.rend(); ++it) setValue(store, it->first, it->second);
     store.save();
   }
   SettingsStore reopened(file());
@@ -208,9 +206,8 @@ TEST_F(SettingsStoreTest, OnlyRealChangesMakeTheStoreDirty) {
   EXPECT_FALSE(store.dirty()) << "rewriting a value or deleting a missing key changes nothing";
 
   const std::vector<std::function<void()>> changes{
-      [&] { store.setInt("a", 2); },       [&] { store.setFloat("a", 2.0f); },
-      [&] { store.setFloat("b", -0.0f); }, [&] { store.deleteKey("b"); },
-      [&] { store.deleteAll(); },
+      [&] { store.setInt("a", 2); }, [&] { store.setFloat("a", 2.0f); }, [&] { store.setFloat("b", -0.0f); },
+      [&] { store.deleteKey("b"); }, [&] { store.deleteAll(); },
   };
   for (std::size_t i = 0; i < changes.size(); ++i) {
     SCOPED_TRACE(i);
@@ -272,8 +269,7 @@ TEST_F(SettingsStoreTest, KilledWriterLeavesEveryFrameBeforeTheKillAndNoPartialF
     int seen = 0;
     char buffer[64];
     while (seen < framesBeforeKill) {
-      const ssize_t got =
-          read(ticks[0], buffer, std::min<std::size_t>(sizeof buffer, framesBeforeKill - seen));
+      const ssize_t got = read(ticks[0], buffer, std::min<std::size_t>(sizeof buffer, framesBeforeKill - seen));
       if (got <= 0) break;
       seen += static_cast<int>(got);
     }
@@ -326,15 +322,12 @@ TEST_F(SettingsStoreTest, DamagedFileIsReportedSetAsideAndReplaced) {
                 "INSERT INTO kv VALUES ('coins', '12');");
        }},
       {"another program's database",
-       [](const fs::path& file) {
-         runSql(file, "CREATE TABLE scores (who TEXT, points INTEGER);");
-       }},
+       [](const fs::path& file) { runSql(file, "CREATE TABLE scores (who TEXT, points INTEGER);"); }},
       {"store cut short",
        [](const fs::path& file) {
          {
            SettingsStore store(file);
-           for (int i = 0; i < 200; ++i)
-             store.setString("k" + std::to_string(i), std::string(200, 'v'));
+           for (int i = 0; i < 200; ++i) store.setString("k" + std::to_string(i), std::string(200, 'v'));
          }
          fs::resize_file(file, fs::file_size(file) / 2);
        }},

@@ -25,12 +25,8 @@ TEST(WebRequestForm, EncodesLikeAWebForm) {
     const char* text;
     const char* encoded;
   } cases[] = {
-      {"abcXYZ019", "abcXYZ019"},
-      {"-_.!*()", "-_.!*()"},
-      {"a b", "a+b"},
-      {"a&b=c?d/e", "a%26b%3Dc%3Fd%2Fe"},
-      {"~'+%", "%7E%27%2B%25"},
-      {"关", "%E5%85%B3"},
+      {"abcXYZ019", "abcXYZ019"},         {"-_.!*()", "-_.!*()"},   {"a b", "a+b"},
+      {"a&b=c?d/e", "a%26b%3Dc%3Fd%2Fe"}, {"~'+%", "%7E%27%2B%25"}, {"关", "%E5%85%B3"},
       {"{\"k\":1}", "%7B%22k%22%3A1%7D"},
   };
   for (const auto& c : cases) EXPECT_EQ(WebRequest::formEncode(c.text), c.encoded) << c.text;

@@ -79,7 +79,7 @@ TEST(RenderSystemTest, ShowcaseSceneRendersTextShapesAndTheGuideHole) {
   static_cast<RectTransform*>(start->transform())->getWorldCorners(corners);
   const Vec2 holeCentre = ((corners[0] + corners[2]) * 0.5f).xy();
   const Pixel inHole = atScreen(rgba, holeCentre + Vec2{-60.0f, 20.0f});
-  EXPECT_GT(inHole.g, 140);  // the button's green, undimmed
+  EXPECT_GT(inHole.g, 140);                                      // the button's green, undimmed
   const Pixel masked = atScreen(rgba, {kWidth - 30.0f, 30.0f});  // bottom-right corner, under the mask
   EXPECT_LT(masked.brightness(), inHole.brightness() / 2);
   std::remove(png.string().c_str());
@@ -111,7 +111,7 @@ TEST(RenderSystemTest, GuideMaskFollowsItsParameters) {
   std::vector<std::uint8_t> rgba;
   struct Case {
     const char* hole;
-    Vec2 inside;   // screen pixels (canvas scale 0.5)
+    Vec2 inside;  // screen pixels (canvas scale 0.5)
     Vec2 outside;
   };
   const Case cases[] = {

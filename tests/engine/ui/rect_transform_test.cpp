@@ -29,9 +29,9 @@ TEST(RectTransformTest, WorldCornersFollowAnchorsPivotAndCanvasScale) {
   Vec3 corners[4];
   rt->getWorldCorners(corners);
   expectNear(corners[0], {960.0f - 10.0f - 100.0f, 540.0f - 20.0f - 50.0f});  // bottom-left
-  expectNear(corners[1], {960.0f - 10.0f - 100.0f, 540.0f - 20.0f});         // top-left
-  expectNear(corners[2], {960.0f - 10.0f, 540.0f - 20.0f});                  // top-right
-  expectNear(corners[3], {960.0f - 10.0f, 540.0f - 20.0f - 50.0f});          // bottom-right
+  expectNear(corners[1], {960.0f - 10.0f - 100.0f, 540.0f - 20.0f});          // top-left
+  expectNear(corners[2], {960.0f - 10.0f, 540.0f - 20.0f});                   // top-right
+  expectNear(corners[3], {960.0f - 10.0f, 540.0f - 20.0f - 50.0f});           // bottom-right
 }
 
 TEST(RectTransformTest, StretchedRectFollowsParentResize) {
@@ -77,8 +77,8 @@ TEST(RectTransformTest, ScreenPointToCanvasLocalPoint) {
                                                                        nullptr, local));
   EXPECT_NEAR(local.x, 0.0f, 1e-3f);
   EXPECT_NEAR(local.y, 0.0f, 1e-3f);
-  ASSERT_TRUE(RectTransformUtility::screenPointToLocalPointInRectangle(canvas->rectTransform(), {0.0f, 720.0f},
-                                                                       nullptr, local));
+  ASSERT_TRUE(RectTransformUtility::screenPointToLocalPointInRectangle(canvas->rectTransform(), {0.0f, 720.0f}, nullptr,
+                                                                       local));
   EXPECT_NEAR(local.x, -960.0f, 1e-2f);
   EXPECT_NEAR(local.y, 540.0f, 1e-2f);
 
@@ -87,7 +87,8 @@ TEST(RectTransformTest, ScreenPointToCanvasLocalPoint) {
   Vec3 corners[4];
   target->getWorldCorners(corners);
   const Vec2 screen = RectTransformUtility::worldToScreenPoint(nullptr, corners[0]);
-  ASSERT_TRUE(RectTransformUtility::screenPointToLocalPointInRectangle(canvas->rectTransform(), screen, nullptr, local));
+  ASSERT_TRUE(
+      RectTransformUtility::screenPointToLocalPointInRectangle(canvas->rectTransform(), screen, nullptr, local));
   EXPECT_NEAR(local.x, 200.0f, 1e-2f);
   EXPECT_NEAR(local.y, -250.0f, 1e-2f);
   EXPECT_TRUE(RectTransformUtility::rectangleContainsScreenPoint(target, screen + Vec2{1.0f, 1.0f}, nullptr));

@@ -43,9 +43,9 @@ TEST_F(GlobalValuesManagerTest, FirstLaunchWritesTheDefaults) {
   engine.frame(0.02);
   EXPECT_EQ(GlobalValuesManager::instance.get(), gvm);
   const std::vector<std::pair<std::string, int>> expected = {
-      {"MusicOn", 1},     {"SoundOn", 1},     {"FirstTimePlayLevelOne", 0}, {"firstTimePlayLevelTwo", 0},
-      {"Coin", 0},        {"CurrentLevel", 1}, {"UnlockLevel", 1},          {"ChoseBike", 1},
-      {"UnlockBike2", 0}, {"UnlockBike3", 0}, {"UnlockBike4", 0},          {"UnlockBike5", 0},
+      {"MusicOn", 1},     {"SoundOn", 1},      {"FirstTimePlayLevelOne", 0}, {"firstTimePlayLevelTwo", 0},
+      {"Coin", 0},        {"CurrentLevel", 1}, {"UnlockLevel", 1},           {"ChoseBike", 1},
+      {"UnlockBike2", 0}, {"UnlockBike3", 0},  {"UnlockBike4", 0},           {"UnlockBike5", 0},
       {"UnlockBike6", 0}, {"UnlockBike7", 0}};
   EXPECT_EQ(store.entries().size(), expected.size());
   for (const auto& [key, value] : expected) {
