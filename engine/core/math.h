@@ -140,6 +140,13 @@ inline bool approximately(float a, float b) {
 inline float repeat(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); }
 // Degrees in [0, 360).
 inline float normalizeDegrees(float degrees) {
+  // Most angles are at most a turn away; fmod only for the rest.
+  if (degrees >= 0.0f && degrees < 360.0f) return degrees;
+  if (degrees < 0.0f && degrees >= -360.0f) {
+    const float r = degrees + 360.0f;
+    return r >= 360.0f ? 0.0f : r;
+  }
+  if (degrees >= 360.0f && degrees < 720.0f) return degrees - 360.0f;
   float r = std::fmod(degrees, 360.0f);
   if (r < 0.0f) r += 360.0f;
   return r >= 360.0f ? 0.0f : r;

@@ -3,17 +3,26 @@
 #include <cassert>
 #include <vector>
 
+struct ObjectTable {
+  using Slot = Object::Slot;
+  static void publish(const std::vector<Slot>& table) {
+    Object::slots_ = table.data();
+    Object::slotCount_ = static_cast<std::uint32_t>(table.size());
+  }
+};
+
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
+using Slot = ObjectTable::Slot;
 
 // Never destroyed: objects held by other statics (cached assets) may be deleted during
 // exit, after any function-local static of this file would be gone.
 std::vector<Slot>& slots() {
-  static auto* table = new std::vector<Slot>(1);  // slot 0 stays empty: a default ObjectId never resolves
+  static auto* table = [] {
+    auto* t = new std::vector<Slot>(1);  // slot 0 stays empty: a default ObjectId never resolves
+    ObjectTable::publish(*t);
+    return t;
+  }();
   return *table;
 }
 std::vector<std::uint32_t>& freeSlots() {
@@ -37,6 +46,7 @@ Object::Object() {
   } else {
     index = static_cast<std::uint32_t>(table.size());
     table.push_back({});
+    ObjectTable::publish(table);
   }
   table[index].object = this;
   id_ = {index, table[index].generation};
@@ -51,13 +61,6 @@ Object::~Object() {
   if (++slot.generation == 0) slot.generation = 1;
   freeSlots().push_back(id_.index);
   --live();
-}
-
-Object* Object::resolve(ObjectId id) {
-  const auto& table = slots();
-  if (id.index == 0 || id.index >= table.size()) return nullptr;
-  const Slot& slot = table[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 std::size_t Object::liveCount() { return live(); }

@@ -24,13 +24,27 @@ class Object {
 
   ObjectId id() const { return id_; }
 
-  // The live object with this id, or nullptr once it was deleted.
-  static Object* resolve(ObjectId id);
+  // The live object with this id, or nullptr once it was deleted. Inline: handles are
+  // resolved on every use.
+  static Object* resolve(ObjectId id) {
+    if (id.index == 0 || id.index >= slotCount_) return nullptr;
+    const Slot& slot = slots_[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+  }
 
   // Number of live objects, for diagnostics and leak checks in tests.
   static std::size_t liveCount();
 
  private:
+  struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+  };
+  // The slot table, mirrored here from its owner in object.cpp after every change.
+  static inline const Slot* slots_ = nullptr;
+  static inline std::uint32_t slotCount_ = 0;
+  friend struct ObjectTable;
+
   ObjectId id_;
 };
 
