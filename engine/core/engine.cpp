@@ -292,9 +292,15 @@ void Engine::frame(double realDeltaSeconds) {
   scenes_.applyPending();
 
   // 10. Draw.
-  for (EngineSubsystem* s : subsystems_) s->beforeDraw();
+  const bool drawing =
+      std::any_of(subsystems_.begin(), subsystems_.end(), [](const EngineSubsystem* s) { return s->draws(); });
+  if (drawing) {
+    for (EngineSubsystem* s : subsystems_) s->beforeDraw();
+  }
   for (EngineSubsystem* s : subsystems_) s->draw();
-  for (EngineSubsystem* s : subsystems_) s->afterDraw();
+  if (drawing) {
+    for (EngineSubsystem* s : subsystems_) s->afterDraw();
+  }
 
   // 11. Save point.
   savePoint();

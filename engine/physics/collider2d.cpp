@@ -105,6 +105,7 @@ void Collider2D::createFixtures() {
   if (body_ == nullptr || world_ == nullptr) return;
   filterEnabled_ = simulatedNow();
   filteredLayer_ = gameObject()->layer();
+  if (!filterEnabled_) return;  // made when the collider is enabled
   const Transform& bodyTransform = rigidbody_ ? *rigidbody_->transform() : *transform();
   Collider2DFixtureBuilder builder(*this, bodyTransform);
   buildShapes(builder);
@@ -143,17 +144,21 @@ void Collider2D::applyFilterState() {
     filterEnabled_ = enabled;
     return;
   }
-  filterEnabled_ = enabled;
-  // The fixtures stay; the contact filter keeps a disabled collider out of every pair,
-  // and density 0 keeps it out of its body's centre of mass and inertia.
-  for (b2Fixture* f : fixtures_) {
-    f->SetDensity(enabled ? 1.0f : 0.0f);
-    f->Refilter();
+  // A disabled collider leaves the broad phase: its fixtures go (Box2D reports the end of
+  // their contacts, queued as exits) and are made again on enable, at the transforms'
+  // pose then. Box2D's block allocator keeps this free of heap allocation for boxes and
+  // circles once warm.
+  for (b2Fixture* f : fixtures_) body_->DestroyFixture(f);
+  fixtures_.clear();
+  if (enabled) {
+    createFixtures();
+  } else {
+    filterEnabled_ = false;
+    if (Rigidbody2D* rb = rigidbody_.get()) rb->refreshMass();
   }
-  if (Rigidbody2D* rb = rigidbody_.get()) rb->refreshMass();
   // A resting body sleeps and its contacts are not updated; the change must act now.
   body_->SetAwake(true);
-  // Proxies touched by Refilter find their new pairs before the next step.
+  // New proxies find their pairs before the next step.
   filteredLayer_ = -1;
 }
 

@@ -33,6 +33,7 @@ class RenderSystem : public EngineSubsystem {
 
   // Renders and presents one frame.
   void draw() override;
+  bool draws() const override { return true; }
   // Renders the frame into the target without presenting it.
   void renderFrame();
   // Renders the current state and writes it as an RGBA PNG; false (reason logged) when

@@ -143,6 +143,7 @@ class DrawProbe : public EngineSubsystem {
  public:
   explicit DrawProbe(Transform* t) : target(t) {}
   void draw() override { drawnX = target->position().x; }
+  bool draws() const override { return true; }
   Transform* target;
   float drawnX = -1.0f;
 };
