@@ -27,6 +27,7 @@ TEST(Collider2D, EnableSwapTakesEffectBeforeTheNextStep) {
   EXPECT_NEAR(o->transform()->position().y, 0.5f, 0.03f);
   EXPECT_TRUE(shortBox->isTouchingLayers());
   EXPECT_FALSE(tallBox->isTouchingLayers());
+  EXPECT_TRUE(tallBox->fixtures().empty());  // a disabled collider is out of the broad phase
 
   // Swap in the taller box, 0.1 into the ground: in the very next step it touches
   // and pushes the body up.
@@ -37,6 +38,8 @@ TEST(Collider2D, EnableSwapTakesEffectBeforeTheNextStep) {
   EXPECT_GT(o->transform()->position().y, before + 0.005f);
   EXPECT_TRUE(tallBox->isTouchingLayers());
   EXPECT_FALSE(shortBox->isTouchingLayers());
+  EXPECT_TRUE(shortBox->fixtures().empty());
+  EXPECT_EQ(tallBox->fixtures().size(), 1u);
   steps(engine, 60);
   EXPECT_NEAR(o->transform()->position().y, 0.6f, 0.03f);
   EXPECT_TRUE(tallBox->isTouchingLayers());
