@@ -252,7 +252,37 @@ void BM_LayerOverRawRatio(benchmark::State& state) {
 
 }  // namespace
 
+// The bike's suspension swap: two box colliders on one body trade places every step.
+// Goal: no heap allocation once warm.
+void BM_ColliderSwap(benchmark::State& state) {
+  Engine engine;
+  GameObject* ground = GameObject::create("Ground");
+  ground->addComponent<EdgeCollider2D>()->setPoints({{-50.0f, 0.0f}, {50.0f, 0.0f}});
+  GameObject* o = GameObject::create("Body");
+  o->transform()->setPosition({0.0f, 0.5f, 0.0f});
+  o->addComponent<Rigidbody2D>();
+  auto* a = o->addComponent<BoxCollider2D>();
+  auto* b = o->addComponent<BoxCollider2D>();
+  b->setSize({1.0f, 1.2f});
+  b->setEnabled(false);
+  for (int i = 0; i < 20; ++i) {  // warm the allocators
+    a->setEnabled(!a->enabled());
+    b->setEnabled(!b->enabled());
+    engine.frame(0.02);
+  }
+  std::size_t frames = 0;
+  const std::size_t before = allocationCount();
+  for (auto _ : state) {
+    a->setEnabled(!a->enabled());
+    b->setEnabled(!b->enabled());
+    engine.frame(0.02);
+    ++frames;
+  }
+  state.counters["allocs_per_swap"] = static_cast<double>(allocationCount() - before) / static_cast<double>(frames);
+}
+
 BENCHMARK(BM_RawBox2DStep);
+BENCHMARK(BM_ColliderSwap);
 BENCHMARK(BM_LayerStepAndFrame);
 BENCHMARK(BM_LayerOverRawRatio)->Iterations(100);
 BENCHMARK_MAIN();
