@@ -9,14 +9,62 @@ Transform::~Transform() {
   // The GameObject tears its hierarchy down before its transform goes; this only
   // guards transforms deleted on their own.
   detachFromParent();
-  for (Transform* c : children_) c->parent_ = nullptr;
+  for (Transform* c : children_) {
+    c->parent_ = nullptr;
+    c->touch();
+  }
 }
 
 void Transform::detachFromParent() {
   if (parent_ != nullptr) {
     std::erase(parent_->children_, this);
     parent_ = nullptr;
+    touch();
   }
+}
+
+std::uint64_t Transform::chainStamp() const {
+  std::uint64_t stamp = 0;
+  for (const Transform* t = this; t != nullptr; t = t->parent_) stamp = std::max(stamp, t->version_);
+  return stamp;
+}
+
+const Transform::WorldMap& Transform::world() const {
+  const std::uint64_t stamp = chainStamp();
+  if (stamp == cacheStamp_) return world_;
+  const float c = std::cos(localRotation_ * kDegToRad);
+  const float s = std::sin(localRotation_ * kDegToRad);
+  // The local map: rotate(scale(p)) + position.
+  const float l00 = c * localScale_.x, l01 = -s * localScale_.y;
+  const float l10 = s * localScale_.x, l11 = c * localScale_.y;
+  WorldMap w;
+  if (parent_ == nullptr) {
+    w.m00 = l00;
+    w.m01 = l01;
+    w.m10 = l10;
+    w.m11 = l11;
+    w.tx = localPosition_.x;
+    w.ty = localPosition_.y;
+    w.sz = localScale_.z;
+    w.tz = localPosition_.z;
+    w.rotation = localRotation_;
+    w.scale = localScale_;
+  } else {
+    const WorldMap& p = parent_->world();
+    w.m00 = p.m00 * l00 + p.m01 * l10;
+    w.m01 = p.m00 * l01 + p.m01 * l11;
+    w.m10 = p.m10 * l00 + p.m11 * l10;
+    w.m11 = p.m10 * l01 + p.m11 * l11;
+    w.tx = p.m00 * localPosition_.x + p.m01 * localPosition_.y + p.tx;
+    w.ty = p.m10 * localPosition_.x + p.m11 * localPosition_.y + p.ty;
+    w.sz = p.sz * localScale_.z;
+    w.tz = p.sz * localPosition_.z + p.tz;
+    w.rotation = p.rotation + localRotation_;
+    w.scale = {p.scale.x * localScale_.x, p.scale.y * localScale_.y, p.scale.z * localScale_.z};
+  }
+  world_ = w;
+  cacheStamp_ = stamp;
+  return world_;
 }
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
@@ -27,6 +75,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
   const Vec3 worldScale = lossyScale();
   detachFromParent();
   parent_ = newParent;
+  touch();
   if (parent_ != nullptr) parent_->children_.push_back(this);
   if (worldPositionStays) {
     setPosition(worldPos);
@@ -34,6 +83,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     const Vec3 ps = parent_ != nullptr ? parent_->lossyScale() : Vec3::one();
     localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                    ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+    touch();
   }
   parentChanged();
   if (GameObject* go = gameObject()) go->onParentChanged();
@@ -87,12 +137,6 @@ void Transform::setSiblingIndex(int index) {
 void Transform::setAsLastSibling() { setSiblingIndex(parent_ != nullptr ? parent_->childCount() : 0); }
 void Transform::setAsFirstSibling() { setSiblingIndex(0); }
 
-Vec3 Transform::applyLocal(Vec3 p) const {
-  const Vec2 scaled{p.x * localScale_.x, p.y * localScale_.y};
-  const Vec2 r = scaled.rotated(localRotation_);
-  return {r.x + localPosition_.x, r.y + localPosition_.y, p.z * localScale_.z + localPosition_.z};
-}
-
 Vec3 Transform::inverseLocal(Vec3 p) const {
   const Vec2 r = Vec2{p.x - localPosition_.x, p.y - localPosition_.y}.rotated(-localRotation_);
   return {localScale_.x != 0 ? r.x / localScale_.x : 0.0f, localScale_.y != 0 ? r.y / localScale_.y : 0.0f,
@@ -100,43 +144,47 @@ Vec3 Transform::inverseLocal(Vec3 p) const {
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-  Vec3 p = local;
-  for (const Transform* t = this; t != nullptr; t = t->parent_) p = t->applyLocal(p);
-  return p;
+  const WorldMap& w = world();
+  return {w.m00 * local.x + w.m01 * local.y + w.tx, w.m10 * local.x + w.m11 * local.y + w.ty, w.sz * local.z + w.tz};
 }
 
-Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  const Vec3 inParent = parent_ != nullptr ? parent_->inverseTransformPoint(world) : world;
-  return inverseLocal(inParent);
+Vec3 Transform::inverseTransformPoint(Vec3 worldPoint) const {
+  const WorldMap& w = world();
+  const float det = w.m00 * w.m11 - w.m01 * w.m10;
+  if (std::fabs(det) < 1e-12f || w.sz == 0.0f) {
+    // A zero scale somewhere up the chain: undo level by level, a lost axis reads 0.
+    const Vec3 inParent = parent_ != nullptr ? parent_->inverseTransformPoint(worldPoint) : worldPoint;
+    return inverseLocal(inParent);
+  }
+  const float dx = worldPoint.x - w.tx;
+  const float dy = worldPoint.y - w.ty;
+  return {(w.m11 * dx - w.m01 * dy) / det, (-w.m10 * dx + w.m00 * dy) / det, (worldPoint.z - w.tz) / w.sz};
 }
 
 Vec3 Transform::position() const {
-  return parent_ != nullptr ? parent_->transformPoint(localPosition_) : localPosition_;
+  if (parent_ == nullptr) return localPosition_;
+  const WorldMap& w = world();
+  return {w.tx, w.ty, w.tz};
 }
 
 void Transform::setPosition(Vec3 worldPosition) {
   localPosition_ = parent_ != nullptr ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
+  touch();
   localPositionChanged();
 }
 
 float Transform::rotation() const {
-  float sum = 0.0f;
-  for (const Transform* t = this; t != nullptr; t = t->parent_) sum += t->localRotation_;
-  return mathf::normalizeDegrees(sum);
+  if (parent_ == nullptr) return mathf::normalizeDegrees(localRotation_);
+  return mathf::normalizeDegrees(world().rotation);
 }
 
 void Transform::setRotation(float worldDegrees) {
   const float parentRot = parent_ != nullptr ? parent_->rotation() : 0.0f;
   localRotation_ = mathf::normalizeDegrees(worldDegrees - parentRot);
+  touch();
 }
 
-Vec3 Transform::lossyScale() const {
-  Vec3 s = Vec3::one();
-  for (const Transform* t = this; t != nullptr; t = t->parent_) {
-    s = {s.x * t->localScale_.x, s.y * t->localScale_.y, s.z * t->localScale_.z};
-  }
-  return s;
-}
+Vec3 Transform::lossyScale() const { return parent_ != nullptr ? world().scale : localScale_; }
 
 Vec3 Transform::transformDirection(Vec3 local) const {
   const Vec2 r = local.xy().rotated(rotation());

@@ -7,6 +7,7 @@
 // always current, also right after a parent moved. Positions carry z: the world camera
 // reads it for depth and zoom; points at other depths keep their z offsets.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -37,12 +38,19 @@ class Transform : public Component {
   Vec3 localPosition() const { return localPosition_; }
   void setLocalPosition(Vec3 p) {
     localPosition_ = p;
+    touch();
     localPositionChanged();
   }
   float localRotation() const { return mathf::normalizeDegrees(localRotation_); }
-  void setLocalRotation(float degrees) { localRotation_ = degrees; }
+  void setLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    touch();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    touch();
+  }
   Vec3 localEulerAngles() const { return {0.0f, 0.0f, localRotation()}; }
 
   Vec3 position() const;
@@ -55,7 +63,10 @@ class Transform : public Component {
   Vec3 lossyScale() const;
 
   void translate(Vec3 delta) { setPosition(position() + delta); }
-  void rotate(float degrees) { localRotation_ += degrees; }
+  void rotate(float degrees) {
+    localRotation_ += degrees;
+    touch();
+  }
 
   // Local point to world point (scale, rotation and position up the hierarchy).
   Vec3 transformPoint(Vec3 local) const;
@@ -81,9 +92,29 @@ class Transform : public Component {
  private:
   friend class GameObject;
 
-  Vec3 applyLocal(Vec3 p) const;
+  // The local-to-world map: a 2D affine part for x and y, a scale and offset for z,
+  // and the summed rotation and scale for rotation() and lossyScale().
+  struct WorldMap {
+    float m00 = 1.0f, m01 = 0.0f, m10 = 0.0f, m11 = 1.0f;
+    float tx = 0.0f, ty = 0.0f;
+    float sz = 1.0f, tz = 0.0f;
+    float rotation = 0.0f;
+    Vec3 scale{1.0f, 1.0f, 1.0f};
+  };
+
+  // World values are cached. Every change stamps the transform with a fresh tick of
+  // one clock; a cache is good while no transform up the chain has a newer stamp.
+  void touch() { version_ = ++changeClock_; }
+  std::uint64_t chainStamp() const;
+  const WorldMap& world() const;
+
   Vec3 inverseLocal(Vec3 p) const;
   void detachFromParent();
+
+  static inline std::uint64_t changeClock_ = 0;
+  std::uint64_t version_ = ++changeClock_;
+  mutable std::uint64_t cacheStamp_ = 0;
+  mutable WorldMap world_;
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

@@ -36,6 +36,31 @@ TEST(TransformTest, WorldValuesComposeThroughParents) {
   EXPECT_NEAR(child->transform()->rotation(), 330.0f, 1e-4f);
 }
 
+TEST(TransformTest, CachedWorldValuesFollowEveryChangeUpTheChain) {
+  Engine engine;
+  GameObject* root = GameObject::create("root");
+  GameObject* mid = GameObject::create("mid", root->transform());
+  GameObject* leaf = GameObject::create("leaf", mid->transform());
+  leaf->transform()->setLocalPosition({1, 0, 0});
+  expectNear(leaf->transform()->position(), {1, 0, 0});  // cached now
+
+  root->transform()->setLocalPosition({0, 5, 0});
+  expectNear(leaf->transform()->position(), {1, 5, 0});
+  mid->transform()->setLocalRotation(90);
+  expectNear(leaf->transform()->position(), {0, 6, 0});
+  root->transform()->setLocalScale({2, 2, 1});
+  expectNear(leaf->transform()->position(), {0, 7, 0});
+  EXPECT_NEAR(leaf->transform()->lossyScale().x, 2.0f, 1e-5f);
+
+  GameObject* other = GameObject::create("other");
+  other->transform()->setLocalPosition({-10, 0, 0});
+  leaf->transform()->setParent(other->transform(), false);  // local kept: world follows the new parent
+  expectNear(leaf->transform()->position(), {-9, 0, 0});
+  EXPECT_NEAR(leaf->transform()->rotation(), 0.0f, 1e-4f);
+  GameObject::destroy(other);
+  engine.frame(0.02);
+}
+
 TEST(TransformTest, ReparentKeepsWorldPoseAndRefusesCycles) {
   Engine engine;
   GameObject* a = GameObject::create("a");
