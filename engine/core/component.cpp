@@ -26,6 +26,7 @@ void Behaviour::refreshEnableState() {
   const bool should = isActiveAndEnabled() && awoken() && !destroyPending();
   if (should && !enableCalled_) {
     enableCalled_ = true;
+    if (!started_ && Engine::exists()) Engine::current().startsPending_ = true;
     onEnable();
   } else if (!should && enableCalled_) {
     enableCalled_ = false;

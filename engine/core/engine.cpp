@@ -206,6 +206,8 @@ void Engine::clear() {
 // --- the frame -------------------------------------------------------------
 
 void Engine::runStarts() {
+  if (!startsPending_) return;
+  startsPending_ = false;
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (b == nullptr || b->started_ || !b->enableCalled_ || b->destroyPending()) continue;

@@ -115,6 +115,7 @@ class Engine {
   int activeScene_ = 1;
   bool paused_ = false;
   bool quitRequested_ = false;
+  bool startsPending_ = false;  // some behaviour was enabled and has not started yet
 };
 
 template <class T>
