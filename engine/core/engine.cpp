@@ -68,7 +68,7 @@ void Engine::adopt(std::vector<std::unique_ptr<GameObject>>& batch) {
   const std::size_t first = objects_.size();
   for (auto& object : batch) {
     if (!object || object->live_) continue;
-    object->setLiveRecursive(true, activeScene_);
+    object->markLive(true, activeScene_);
     objects_.push_back(std::move(object));
   }
   batch.clear();

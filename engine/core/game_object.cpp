@@ -162,7 +162,7 @@ void GameObject::dontDestroyOnLoad(GameObject* object) {
   root->gameObject()->scene_ = Engine::kPersistentScene;
 }
 
-void GameObject::setLiveRecursive(bool live, int scene) {
+void GameObject::markLive(bool live, int scene) {
   live_ = live;
   if (transform_->parent() == nullptr && scene_ != Engine::kPersistentScene) scene_ = scene;
 }

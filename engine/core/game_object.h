@@ -96,7 +96,7 @@ class GameObject : public Object {
   void refreshActiveInHierarchy();
   void attach(Component* component);
   void markDestroyPending();
-  void setLiveRecursive(bool live, int scene);
+  void markLive(bool live, int scene);
 
   std::string name_;
   std::string tag_ = "Untagged";
