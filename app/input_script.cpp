@@ -2,21 +2,15 @@
 
 #include <sstream>
 
+#include "app/run_options.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "game/state/global_values_manager.h"
 
 namespace {
 
-bool parseNumber(const std::string& text, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(text, &used);
-    return used == text.size() && out >= 0;
-  } catch (...) {
-    return false;
-  }
-}
+// Run times are non-negative seconds.
+bool parseNumber(const std::string& text, double& out) { return parseNumberText(text, out) && out >= 0; }
 
 bool& flagOf(InputScript::Control c) {
   switch (c) {

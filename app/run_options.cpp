@@ -4,7 +4,15 @@
 
 namespace {
 
-bool parseDouble(const std::string& text, double& out) {
+bool parseInt(const std::string& text, int& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+bool parseNumberText(const std::string& text, double& out) {
   try {
     std::size_t used = 0;
     out = std::stod(text, &used);
@@ -13,14 +21,6 @@ bool parseDouble(const std::string& text, double& out) {
     return false;
   }
 }
-
-bool parseInt(const std::string& text, int& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
-
-}  // namespace
 
 std::optional<std::string> RunOptions::targetScene() const {
   if (scene) return scene;
@@ -70,7 +70,7 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     } else if (a == "--seconds") {
       double s = 0;
       if (!value(v)) return std::nullopt;
-      if (!parseDouble(v, s) || s < 0) {
+      if (!parseNumberText(v, s) || s < 0) {
         error = "--seconds needs a non-negative number, got \"" + v + "\"";
         return std::nullopt;
       }
@@ -86,7 +86,7 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     } else if (a == "--fps") {
       double f = 0;
       if (!value(v)) return std::nullopt;
-      if (!parseDouble(v, f) || f < 1 || f > 1000) {
+      if (!parseNumberText(v, f) || f < 1 || f > 1000) {
         error = "--fps needs a number from 1 to 1000, got \"" + v + "\"";
         return std::nullopt;
       }

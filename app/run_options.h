@@ -34,3 +34,6 @@ struct RunOptions {
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error);
 
 const char* runOptionsUsage();
+
+// The whole of `text` as a number; false for anything else ("", "1x", "abc").
+bool parseNumberText(const std::string& text, double& out);

@@ -91,6 +91,19 @@ void bindSetter(TypeBuilder<T>& builder, std::string_view name, void (T::*setter
     (target.*setter)(value);
   });
 }
+
+// A distance given in scene data is the joint's distance, whatever autoConfigureDistance
+// says; the flag keeps the value the data gives it (setDistance alone would clear it).
+template <class T>
+void bindDistance(TypeBuilder<T>& builder) {
+  builder.custom("distance", [](T& target, const json& j, LoadContext& context) {
+    float value = 0.0f;
+    FieldCodec<float>::read(j, value, context);
+    const bool autoConfigure = target.autoConfigureDistance();
+    target.setDistance(value);
+    target.setAutoConfigureDistance(autoConfigure);
+  });
+}
 }  // namespace
 
 void FieldCodec<LayerMask>::read(const json& j, LayerMask& out, LoadContext& context) {
@@ -211,24 +224,12 @@ void registerPhysicsTypes() {
   bindSetter(hinge, "limits", &HingeJoint2D::setLimits);
 
   auto distance = TypeRegistry::component<DistanceJoint2D>("DistanceJoint2D").base<Joint2D>("Joint2D");
-  distance.custom("distance", [](DistanceJoint2D& target, const json& j, LoadContext& context) {
-    float value = 0.0f;
-    FieldCodec<float>::read(j, value, context);
-    const bool autoConfigure = target.autoConfigureDistance();
-    target.setDistance(value);
-    target.setAutoConfigureDistance(autoConfigure);
-  });
+  bindDistance(distance);
   bindSetter(distance, "autoConfigureDistance", &DistanceJoint2D::setAutoConfigureDistance);
   bindSetter(distance, "maxDistanceOnly", &DistanceJoint2D::setMaxDistanceOnly);
 
   auto spring = TypeRegistry::component<SpringJoint2D>("SpringJoint2D").base<Joint2D>("Joint2D");
-  spring.custom("distance", [](SpringJoint2D& target, const json& j, LoadContext& context) {
-    float value = 0.0f;
-    FieldCodec<float>::read(j, value, context);
-    const bool autoConfigure = target.autoConfigureDistance();
-    target.setDistance(value);
-    target.setAutoConfigureDistance(autoConfigure);
-  });
+  bindDistance(spring);
   bindSetter(spring, "autoConfigureDistance", &SpringJoint2D::setAutoConfigureDistance);
   bindSetter(spring, "frequency", &SpringJoint2D::setFrequency);
   bindSetter(spring, "dampingRatio", &SpringJoint2D::setDampingRatio);
