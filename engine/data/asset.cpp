@@ -57,7 +57,7 @@ class RecordContext final : public LoadContext {
  public:
   explicit RecordContext(std::string fileName) : fileName_(std::move(fileName)) {}
   GameObject* object(std::string_view) override { throw LoadError("an asset record cannot refer to scene objects"); }
-  Component* component(std::string_view, std::string_view) override {
+  Component* component(std::string_view, std::string_view, int) override {
     throw LoadError("an asset record cannot refer to scene objects");
   }
   std::shared_ptr<Asset> asset(std::type_index type, std::string_view path) override {

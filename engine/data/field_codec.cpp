@@ -1,5 +1,7 @@
 #include "engine/data/field_codec.h"
 
+#include <charconv>
+
 #include <cstdint>
 
 namespace {
@@ -142,6 +144,15 @@ ObjectReference ObjectReference::parse(const nlohmann::json& j) {
   } else {
     r.id = text.substr(1, colon - 1);
     r.typeName = text.substr(colon + 1);
+    if (const std::size_t hash = r.typeName.rfind('#'); hash != std::string::npos) {
+      const char* first = r.typeName.data() + hash + 1;
+      const char* last = r.typeName.data() + r.typeName.size();
+      const auto [end, ec] = std::from_chars(first, last, r.index);
+      if (ec != std::errc() || end != last || r.index < 0) {
+        throw LoadError("bad component index in \"" + text + "\" (expected \"@id:Type#N\")");
+      }
+      r.typeName.resize(hash);
+    }
     if (r.id.empty() || r.typeName.empty()) {
       throw LoadError("expected an object reference \"@id:Type\", got " + describeJsonKind(j));
     }

@@ -14,7 +14,8 @@
 //   Color: [r, g, b] or [r, g, b, a] (0..1) or "#RRGGBB" / "#RRGGBBAA"
 //   std::vector<V>: [ ... ]          std::array<V, N>: exactly N items
 //   Ref<GameObject>: "@id" or null   Ref<C> (a component): "@id" (the C on that
-//   object) or "@id:Type", or null   AssetRef<A>: "asset:path" or null
+//   object), "@id:Type" or "@id:Type#N" (the N-th of several), or null
+//   AssetRef<A>: "asset:path" or null
 
 #include <array>
 #include <memory>
@@ -45,8 +46,9 @@ class LoadContext {
   // The object with scene id `id` in this file (ids are unique per file; objects of a
   // prefab instance are "instanceId/innerId"). Throws LoadError when there is none.
   virtual GameObject* object(std::string_view id) = 0;
-  // The component of registered type `typeName` on object `id`; throws when missing.
-  virtual Component* component(std::string_view id, std::string_view typeName) = 0;
+  // The `index`-th component (from 0) of registered type `typeName` on object `id`;
+  // throws when missing.
+  virtual Component* component(std::string_view id, std::string_view typeName, int index = 0) = 0;
   // The asset at `path` of C++ type `type`; throws when it cannot be loaded.
   virtual std::shared_ptr<Asset> asset(std::type_index type, std::string_view path) = 0;
   // The file being loaded, for messages.
@@ -156,10 +158,12 @@ struct FieldCodec<std::array<V, N>> {
   }
 };
 
-// "@id" or "@id:Type" split into its parts; throws when the text is not a reference.
+// "@id", "@id:Type" or "@id:Type#N" (the N-th component of that type, from 0) split
+// into its parts; throws when the text is not a reference.
 struct ObjectReference {
   std::string id;
   std::string typeName;  // empty for "@id"
+  int index = 0;
   static ObjectReference parse(const nlohmann::json& j);
 };
 
@@ -196,7 +200,7 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C> && !s
     }
     const ObjectReference r = ObjectReference::parse(j);
     if (!r.typeName.empty()) {
-      Component* c = context.component(r.id, r.typeName);
+      Component* c = context.component(r.id, r.typeName, r.index);
       auto* typed = dynamic_cast<C*>(c);
       if (typed == nullptr)
         throw LoadError("component " + r.typeName + " on \"" + r.id + "\" is not of the field's type");

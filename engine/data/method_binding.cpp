@@ -50,7 +50,7 @@ void FieldCodec<MethodBinding>::read(const nlohmann::json& j, MethodBinding& out
   const ObjectReference r = ObjectReference::parse(*targetIt);
   Component* target = nullptr;
   if (!r.typeName.empty()) {
-    target = context.component(r.id, r.typeName);
+    target = context.component(r.id, r.typeName, r.index);
     if (MethodRegistry::find(target, method) == nullptr) {
       throw LoadError(r.typeName + " has no bindable method \"" + method + "\"");
     }

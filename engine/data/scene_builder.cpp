@@ -83,16 +83,19 @@ class Builder final : public LoadContext {
     return it->second;
   }
 
-  Component* component(std::string_view id, std::string_view typeName) override {
+  Component* component(std::string_view id, std::string_view typeName, int index) override {
     const TypeInfo* info = TypeRegistry::find(typeName);
     if (info == nullptr) throw LoadError("unknown type \"" + std::string(typeName) + "\"");
     if (info->isAsset) throw LoadError(std::string(typeName) + " is an asset type, not a component");
     GameObject* o = object(id);
-    if (info->isInstance(o->transform())) return o->transform();
+    if (index == 0 && info->isInstance(o->transform())) return o->transform();
+    int seen = 0;
     for (const auto& c : o->components()) {
-      if (info->isInstance(c.get())) return c.get();
+      if (info->isInstance(c.get()) && seen++ == index) return c.get();
     }
-    throw LoadError("object \"" + std::string(id) + "\" has no " + std::string(typeName));
+    if (index == 0) throw LoadError("object \"" + std::string(id) + "\" has no " + std::string(typeName));
+    throw LoadError("object \"" + std::string(id) + "\" has " + std::to_string(seen) + " " + std::string(typeName) +
+                    ", no #" + std::to_string(index));
   }
 
   std::shared_ptr<Asset> asset(std::type_index type, std::string_view path) override {

@@ -1,6 +1,5 @@
 #include "game/riding/riding_types.h"
 
-#include <charconv>
 #include <string>
 #include <vector>
 
@@ -28,64 +27,6 @@
 
 namespace {
 using nlohmann::json;
-
-// "@id:Type#N": the N-th component of type C on the object; other forms as usual.
-template <class C>
-void readIndexedRef(const json& j, Ref<C>& out, LoadContext& context) {
-  if (j.is_string()) {
-    const std::string text = j.get<std::string>();
-    const auto hash = text.rfind('#');
-    if (hash != std::string::npos && text.find(':') != std::string::npos) {
-      int index = -1;
-      const char* first = text.data() + hash + 1;
-      const char* last = text.data() + text.size();
-      const auto [end, ec] = std::from_chars(first, last, index);
-      if (ec != std::errc() || end != last || index < 0) {
-        throw LoadError("bad component index in \"" + text + "\" (expected \"@id:Type#N\")");
-      }
-      const ObjectReference r = ObjectReference::parse(json(text.substr(0, hash)));
-      // Resolves the type name and reports a missing object or type as usual.
-      context.component(r.id, r.typeName);
-      const TypeInfo* info = TypeRegistry::find(r.typeName);
-      GameObject* o = context.object(r.id);
-      int seen = 0;
-      for (const auto& c : o->components()) {
-        if (!info->isInstance(c.get())) continue;
-        if (seen++ != index) continue;
-        auto* typed = dynamic_cast<C*>(c.get());
-        if (typed == nullptr)
-          throw LoadError("component " + r.typeName + " on \"" + r.id + "\" is not of the field's type");
-        out = typed;
-        return;
-      }
-      throw LoadError("object \"" + r.id + "\" has " + std::to_string(seen) + " " + r.typeName + ", no #" +
-                      std::to_string(index));
-    }
-  }
-  FieldCodec<Ref<C>>::read(j, out, context);
-}
-
-template <class T, class C, class Owner>
-void indexedRef(TypeBuilder<T>& builder, std::string_view name, Ref<C> Owner::*member) {
-  builder.custom(
-      name, [member](T& target, const json& j, LoadContext& context) { readIndexedRef(j, target.*member, context); });
-}
-
-template <class T, class C, class Owner>
-void indexedRefList(TypeBuilder<T>& builder, std::string_view name, std::vector<Ref<C>> Owner::*member) {
-  builder.custom(name, [member](T& target, const json& j, LoadContext& context) {
-    if (!j.is_array()) throw LoadError("expected a list, got " + describeJsonKind(j));
-    std::vector<Ref<C>> items(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i) {
-      try {
-        readIndexedRef(j[i], items[i], context);
-      } catch (const LoadError& e) {
-        throw LoadError("item " + std::to_string(i) + ": " + e.what());
-      }
-    }
-    target.*member = std::move(items);
-  });
-}
 
 void registerConfigs() {
   TypeRegistry::asset<BikeConfig>("BikeConfig")
@@ -138,9 +79,9 @@ void registerBike() {
       .field("BackWheelParticles", &Bike::BackWheelParticles)
       .field("ExhaustParticleSystem", &Bike::ExhaustParticleSystem)
       .field("SpeedUpParticles", &Bike::SpeedUpParticles);
-  indexedRef(bike, "BackWheelJoint", &Bike::BackWheelJoint);
-  indexedRefList(bike, "BikeBodySuspensionMaxedColliders", &Bike::BikeBodySuspensionMaxedColliders);
-  indexedRefList(bike, "BikeBodyDefaultColliders", &Bike::BikeBodyDefaultColliders);
+  bike.field("BackWheelJoint", &Bike::BackWheelJoint);
+  bike.field("BikeBodySuspensionMaxedColliders", &Bike::BikeBodySuspensionMaxedColliders);
+  bike.field("BikeBodyDefaultColliders", &Bike::BikeBodyDefaultColliders);
 
   TypeRegistry::component<GroundTouchTrigger>("GroundTouchTrigger")
       .field("GroundLayers", &GroundTouchTrigger::GroundLayers);
@@ -171,19 +112,19 @@ void registerCharacter() {
       .field("LowerLegBody", &Character::LowerLegBody)
       .field("headCollider", &Character::headCollider)
       .field("tiltAnimDivisor", &Character::tiltAnimDivisor);
-  indexedRef(character, "HeadJoint", &Character::HeadJoint);
-  indexedRef(character, "UpperArmJoint", &Character::UpperArmJoint);
-  indexedRef(character, "LowerArmJoint", &Character::LowerArmJoint);
-  indexedRef(character, "UpperLegJoint", &Character::UpperLegJoint);
-  indexedRef(character, "LowerLegJoint", &Character::LowerLegJoint);
-  indexedRef(character, "UpperArmConnectionJointElbow", &Character::UpperArmConnectionJointElbow);
-  indexedRef(character, "UpperLegtConnectionJointKnee", &Character::UpperLegtConnectionJointKnee);
-  indexedRef(character, "ArmConnectionJoint", &Character::ArmConnectionJoint);
-  indexedRef(character, "LegConnectionJoint", &Character::LegConnectionJoint);
-  indexedRef(character, "TorsoConnectionJointHip", &Character::TorsoConnectionJointHip);
-  indexedRef(character, "TorsoConnectionJointChest", &Character::TorsoConnectionJointChest);
-  indexedRef(character, "SpringConnectionJointChest", &Character::SpringConnectionJointChest);
-  indexedRefList(character, "SpringConnectionJointsHead", &Character::SpringConnectionJointsHead);
+  character.field("HeadJoint", &Character::HeadJoint);
+  character.field("UpperArmJoint", &Character::UpperArmJoint);
+  character.field("LowerArmJoint", &Character::LowerArmJoint);
+  character.field("UpperLegJoint", &Character::UpperLegJoint);
+  character.field("LowerLegJoint", &Character::LowerLegJoint);
+  character.field("UpperArmConnectionJointElbow", &Character::UpperArmConnectionJointElbow);
+  character.field("UpperLegtConnectionJointKnee", &Character::UpperLegtConnectionJointKnee);
+  character.field("ArmConnectionJoint", &Character::ArmConnectionJoint);
+  character.field("LegConnectionJoint", &Character::LegConnectionJoint);
+  character.field("TorsoConnectionJointHip", &Character::TorsoConnectionJointHip);
+  character.field("TorsoConnectionJointChest", &Character::TorsoConnectionJointChest);
+  character.field("SpringConnectionJointChest", &Character::SpringConnectionJointChest);
+  character.field("SpringConnectionJointsHead", &Character::SpringConnectionJointsHead);
 
   TypeRegistry::component<CharacterBones>("CharacterBones")
       .field("Head", &CharacterBones::Head)

@@ -12,7 +12,7 @@ using nlohmann::json;
 class NoContext final : public LoadContext {
  public:
   GameObject* object(std::string_view) override { throw LoadError("no objects here"); }
-  Component* component(std::string_view, std::string_view) override { throw LoadError("no objects here"); }
+  Component* component(std::string_view, std::string_view, int) override { throw LoadError("no objects here"); }
   std::shared_ptr<Asset> asset(std::type_index, std::string_view) override { throw LoadError("no assets here"); }
   const std::string& fileName() const override { return name_; }
 
@@ -87,8 +87,12 @@ TEST(FieldCodecTest, ObjectReferencesSplitIdAndType) {
   const ObjectReference typed = ObjectReference::parse(json("@bike/wheelBack:WheelJoint2D"));
   EXPECT_EQ(typed.id, "bike/wheelBack");
   EXPECT_EQ(typed.typeName, "WheelJoint2D");
+  EXPECT_EQ(typed.index, 0);
+  const ObjectReference nth = ObjectReference::parse(json("@torso:HingeJoint2D#2"));
+  EXPECT_EQ(nth.typeName, "HingeJoint2D");
+  EXPECT_EQ(nth.index, 2);
 
-  for (const char* bad : {"wheel", "@", "@:Type", "@id:", ""}) {
+  for (const char* bad : {"wheel", "@", "@:Type", "@id:", "", "@id:Type#", "@id:Type#-1", "@id:Type#x", "@id:#1"}) {
     EXPECT_THROW(ObjectReference::parse(json(bad)), LoadError) << bad;
   }
   EXPECT_THROW(ObjectReference::parse(json(3)), LoadError);

@@ -16,7 +16,7 @@ namespace {
 class NoContext final : public LoadContext {
  public:
   GameObject* object(std::string_view) override { throw LoadError("no objects"); }
-  Component* component(std::string_view, std::string_view) override { throw LoadError("no objects"); }
+  Component* component(std::string_view, std::string_view, int) override { throw LoadError("no objects"); }
   std::shared_ptr<Asset> asset(std::type_index, std::string_view) override { throw LoadError("no assets"); }
   const std::string& fileName() const override { return name_; }
 
