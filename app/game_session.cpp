@@ -3,11 +3,14 @@
 #include "app/game_setup.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
 #include "engine/data/scene_loader.h"
 #include "engine/render/render_system.h"
 #include "platforms/platform_stand_ins.h"
 #include "platforms/services_host/services_host_stand_in.h"
+#include "sdk/qm_utils.h"
 
+#include <cmath>
 #include <cstdlib>
 
 GameSession::GameSession(const RunOptions& options, std::string& error, std::unique_ptr<RenderSystem> render) {
@@ -30,6 +33,12 @@ GameSession::GameSession(const RunOptions& options, std::string& error, std::uni
   installPlatformStandIns(options.platform);
 
   engine_ = std::make_unique<Engine>();
+  if (options.headless) {
+    // Simulated time runs far ahead of the wall clock: the services' grace periods and
+    // gaps count the engine's unscaled time, from the wall-clock moment the run began.
+    const std::int64_t startMs = QmUtils::ConvertDateTimeToLong();
+    QmUtils::setClock([startMs] { return startMs + std::llround(Time::unscaledTime() * 1000.0); });
+  }
   if (render) {
     render_ = render.get();
     engine_->adoptSubsystem(std::move(render));
@@ -55,5 +64,6 @@ GameSession::~GameSession() {
   }
   if (store_) store_->save();
   SettingsStore::install(nullptr);
+  QmUtils::setClock({});
   if (servicesHost_) servicesHost_->stop();
 }

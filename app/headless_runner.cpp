@@ -7,6 +7,7 @@
 #include "app/input_script.h"
 #include "app/run_report.h"
 #include "engine/core/log.h"
+#include "engine/platform/web_request.h"
 #include "engine/render/render_system.h"
 
 namespace {
@@ -47,6 +48,8 @@ int runHeadless(const RunOptions& options) {
   int ran = 0;
   for (; ran < frames && !session.engine().quitRequested(); ++ran) {
     script->apply(ran * dt);
+    // Lockstep: replies arrive after a fixed number of frames, however fast they run.
+    WebRequestSystem::completeInFlight();
     session.engine().frame(dt);
     outcome.observe();
   }

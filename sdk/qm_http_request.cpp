@@ -1,5 +1,6 @@
 #include "sdk/qm_http_request.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/platform/web_request.h"
@@ -41,9 +42,30 @@ Routine QmHttpRequest::PostRequest(std::string url, QmHttpForm form, HttpRequest
   report(request, callBack, "PostRequest", url);
 }
 
+std::string QmHttpRequest::withoutPort(const std::string& url) {
+  const std::size_t schemeEnd = url.find("://");
+  if (schemeEnd == std::string::npos) return url;
+  const std::size_t hostStart = schemeEnd + 3;
+  const std::size_t authorityEnd = std::min(url.find_first_of("/?#", hostStart), url.size());
+  // The port follows the host, which follows any user-info part; an IPv6 host is bracketed.
+  const std::size_t at = url.rfind('@', authorityEnd == 0 ? 0 : authorityEnd - 1);
+  std::size_t host = at != std::string::npos && at >= hostStart ? at + 1 : hostStart;
+  if (host < authorityEnd && url[host] == '[') {
+    const std::size_t close = url.find(']', host);
+    if (close == std::string::npos || close >= authorityEnd) return url;
+    host = close;
+  }
+  const std::size_t colon = url.find(':', host);
+  if (colon == std::string::npos || colon >= authorityEnd) return url;
+  for (std::size_t i = colon + 1; i < authorityEnd; ++i) {
+    if (url[i] < '0' || url[i] > '9') return url;
+  }
+  return url.substr(0, colon) + url.substr(authorityEnd);
+}
+
 std::string QmHttpRequest::loggableUrl(const std::string& url) {
   // Login codes are one-time credentials; they never reach the log in the clear.
-  std::string out = url;
+  std::string out = withoutPort(url);
   std::size_t from = 0;
   for (;;) {
     const std::size_t at = out.find("code=", from);

@@ -8,7 +8,7 @@
 // the frame, then calls onSuccess(body) when the request's error text is empty and
 // onFail(error) otherwise, on the main thread in a later frame. Transport errors and
 // HTTP statuses of 400 and above are failures. If the owning behaviour is destroyed or
-// disabled first, neither callback is called. Login codes in logged URLs are masked.
+// disabled first, neither callback is called. Logged URLs carry no port and no login code.
 
 #include <functional>
 #include <string>
@@ -38,6 +38,10 @@ class QmHttpRequest {
   static Routine GetRequest(std::string url, HttpRequestCallBack callBack = {});
   static Routine PostRequest(std::string url, QmHttpForm form, HttpRequestCallBack callBack = {});
 
-  // The URL as it may be logged: the value of every "code" query parameter masked.
+  // The URL as it may be logged: without a port (the local services host listens on a
+  // new port every run, and two identical runs must log the same lines) and with the
+  // value of every "code" query parameter masked.
   static std::string loggableUrl(const std::string& url);
+  // `url` without the ":port" of its host.
+  static std::string withoutPort(const std::string& url);
 };

@@ -22,8 +22,6 @@ std::string requiredText(const nlohmann::json& config, const char* key) {
   return qmJsonText(config.at(key));
 }
 
-bool startsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
-
 // The uid of a login reply: an integer, or a text holding one, above 0.
 std::optional<int> replyUid(const nlohmann::json& reply) {
   if (!reply.is_object() || !reply.contains("uid")) return std::nullopt;
@@ -51,12 +49,18 @@ QmToolWechat::QmToolWechat() = default;
 QmToolWechat::~QmToolWechat() { *alive_ = false; }
 
 bool QmToolWechat::isAcceptableServerUrl(const std::string& url) {
+  // The request's own query is appended to the address, so it must end in "gss?" with
+  // nothing after the path: no query and no fragment that would swallow it.
   if (url.size() < 4 || url.compare(url.size() - 4, 4, "gss?") != 0) return false;
-  if (startsWith(url, "https://")) return url.size() > 8 + 4;
+  // The host is the one libcurl will connect to, not what the text seems to start with
+  // ("http://127.0.0.1:x@example.com/" goes to example.com).
+  const std::optional<WebUrlParts> parts = WebRequest::parseUrl(url);
+  if (!parts || parts->host.empty() || parts->hasQuery || parts->hasFragment) return false;
+  if (parts->path.size() < 3 || parts->path.compare(parts->path.size() - 3, 3, "gss") != 0) return false;
+  if (parts->scheme == "https") return true;
   // Plain HTTP carries the login in the clear: only to this machine.
-  return startsWith(url, "http://127.0.0.1:") || startsWith(url, "http://127.0.0.1/") ||
-         startsWith(url, "http://localhost:") || startsWith(url, "http://localhost/") ||
-         startsWith(url, "http://[::1]");
+  return parts->scheme == "http" &&
+         (parts->host == "127.0.0.1" || parts->host == "localhost" || parts->host == "[::1]");
 }
 
 const std::string& QmToolWechat::serverUrl() {

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/engine.h"
 
@@ -122,6 +123,34 @@ std::string WebRequest::encodeForm(const WebForm& form) {
   return out;
 }
 
+std::optional<WebUrlParts> WebRequest::parseUrl(const std::string& url) {
+  CURLU* handle = curl_url();
+  if (handle == nullptr) return std::nullopt;
+  std::optional<WebUrlParts> parts;
+  auto read = [handle](CURLUPart part, std::string& out) {
+    char* text = nullptr;
+    const CURLUcode code = curl_url_get(handle, part, &text, 0);
+    if (code == CURLUE_OK && text != nullptr) out = text;
+    curl_free(text);
+    return code == CURLUE_OK;
+  };
+  if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    WebUrlParts found;
+    std::string unused;
+    if (read(CURLUPART_SCHEME, found.scheme) && read(CURLUPART_HOST, found.host)) {
+      read(CURLUPART_PORT, found.port);
+      read(CURLUPART_PATH, found.path);
+      found.hasUser = read(CURLUPART_USER, unused) || read(CURLUPART_PASSWORD, unused);
+      std::string query;
+      found.hasQuery = read(CURLUPART_QUERY, query) && !query.empty();
+      found.hasFragment = read(CURLUPART_FRAGMENT, unused);
+      parts = std::move(found);
+    }
+  }
+  curl_url_cleanup(handle);
+  return parts;
+}
+
 // --- the system ------------------------------------------------------------
 
 WebRequestSystem::WebRequestSystem() {
@@ -193,9 +222,46 @@ bool WebRequestSystem::start(const std::shared_ptr<WebRequest>& request, std::st
 
 void WebRequestSystem::afterRoutines() {
   if (running_.empty()) return;
-  auto* multi = static_cast<CURLM*>(multi_);
   int stillRunning = 0;
-  curl_multi_perform(multi, &stillRunning);
+  curl_multi_perform(static_cast<CURLM*>(multi_), &stillRunning);
+  collectDone();
+}
+
+void WebRequestSystem::completeAll() {
+  if (running_.empty()) return;
+  auto* multi = static_cast<CURLM*>(multi_);
+  // libcurl ends every transfer by its own time-outs; the deadline only guards against
+  // a transfer that libcurl never reports done.
+  long longestMs = 0;
+  for (const auto& request : running_) {
+    longestMs = std::max(longestMs, std::max(request->def_.timeoutMs, request->def_.connectTimeoutMs));
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(longestMs + 1000);
+  while (!running_.empty()) {
+    int stillRunning = 0;
+    const CURLMcode performed = curl_multi_perform(multi, &stillRunning);
+    collectDone();
+    if (running_.empty()) break;
+    if (performed != CURLM_OK || std::chrono::steady_clock::now() >= deadline) {
+      const std::string error = performed != CURLM_OK ? curl_multi_strerror(performed) : "request timed out";
+      for (const auto& request : running_) {
+        curl_multi_remove_handle(multi, static_cast<CURL*>(request->easy_));
+        request->finish(error);
+      }
+      running_.clear();
+      break;
+    }
+    curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+  }
+}
+
+void WebRequestSystem::completeInFlight() {
+  if (!Engine::exists()) return;
+  if (auto* system = Engine::current().findSubsystem<WebRequestSystem>()) system->completeAll();
+}
+
+void WebRequestSystem::collectDone() {
+  auto* multi = static_cast<CURLM*>(multi_);
   int queued = 0;
   while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
     if (message->msg != CURLMSG_DONE) continue;

@@ -14,10 +14,15 @@
 // https URLs are accepted, and redirects are followed to https only. Requests still
 // running when the Engine is destroyed end with the error "request aborted".
 //
+// Lockstep: a run that simulates time faster than the wall clock (headless) calls
+// WebRequestSystem::completeInFlight() before each frame, so a reply is seen in the
+// frame after the one that sent the request, however quickly frames follow each other.
+//
 // Main thread only.
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +34,18 @@
 enum class WebMethod { Get, Post };
 
 using WebForm = std::vector<std::pair<std::string, std::string>>;
+
+// The parts of a URL as libcurl reads it (its URL API), so a check of the host is a
+// check of the host that the request really goes to.
+struct WebUrlParts {
+  std::string scheme;  // lower case
+  std::string host;    // IPv6 addresses in brackets, e.g. "[::1]"
+  std::string port;    // as written; empty when the URL gives none
+  std::string path;
+  bool hasUser = false;      // a user-info part ("user:password@")
+  bool hasQuery = false;     // a non-empty query
+  bool hasFragment = false;  // a "#..." part
+};
 
 struct WebRequestDef {
   std::string url;
@@ -69,6 +86,8 @@ class WebRequest : public AsyncOperation {
   static std::string formEncode(std::string_view text);
   // "k1=v1&k2=v2" with keys and values form-encoded.
   static std::string encodeForm(const WebForm& form);
+  // Parsed by libcurl's URL API; std::nullopt for anything libcurl would not send.
+  static std::optional<WebUrlParts> parseUrl(const std::string& url);
 
  private:
   friend class WebRequestSystem;
@@ -102,9 +121,17 @@ class WebRequestSystem : public EngineSubsystem {
   void afterRoutines() override;
   std::size_t inFlight() const { return running_.size(); }
 
+  // Blocks until every request in flight is done, by its reply or by its own time-outs.
+  // Done requests are seen by their waiting routines in the next routine pass.
+  void completeAll();
+  // completeAll() on the current Engine's system; nothing without an Engine or a system.
+  static void completeInFlight();
+
  private:
   friend class WebRequest;
   bool start(const std::shared_ptr<WebRequest>& request, std::string& error);
+  // Finishes the transfers libcurl reports done.
+  void collectDone();
 
   void* multi_ = nullptr;  // CURLM*
   std::vector<std::shared_ptr<WebRequest>> running_;

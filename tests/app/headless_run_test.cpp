@@ -100,3 +100,18 @@ TEST(HeadlessRunTest, BadCommandLinesExitWithUsage) {
 }
 
 }  // namespace
+
+// Requests to the local services host are driven to completion between frames, so the
+// mini-game start-up chain ends at the same frame every time and two runs print the same
+// report byte for byte.
+TEST(HeadlessRunTest, MiniGameServicesStartUpIsDeterministic) {
+  const std::string args = "--headless --scene Loading --seconds 2 --platform minigame-sim";
+  const RunResult first = run(args);
+  ASSERT_EQ(first.exitCode, 0) << first.out;
+  EXPECT_NE(first.out.find("[QmCommon]:组件初始化成功！"), std::string::npos) << first.out;
+  for (int i = 0; i < 3; ++i) {
+    const RunResult again = run(args);
+    ASSERT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.out, first.out);
+  }
+}

@@ -37,7 +37,7 @@ TEST_F(QmHttpRequestTest, GetReportsTheBodyToOnSuccess) {
   run(QmHttpRequest::GetRequest(url, HttpRequestCallBack([&](const std::string& b) { body = b; }, nullptr)),
       [&] { return !body.empty(); });
   EXPECT_EQ(body, R"({"code":0})");
-  EXPECT_TRUE(log.contains("[QmCommon]:GetRequest #url=" + url));
+  EXPECT_TRUE(log.contains("[QmCommon]:GetRequest #url=" + QmHttpRequest::loggableUrl(url)));
   EXPECT_TRUE(log.contains(R"([QmCommon]:GetRequest success result:{"code":0})"));
 }
 
@@ -53,7 +53,7 @@ TEST_F(QmHttpRequestTest, UnreachableHostReportsANonEmptyErrorToOnFail) {
                                                          })),
       [&] { return failed; });
   EXPECT_FALSE(error.empty());
-  EXPECT_TRUE(log.contains("[QmCommon]:GetRequest #url=" + url + " #erro:" + error));
+  EXPECT_TRUE(log.contains("[QmCommon]:GetRequest #url=" + QmHttpRequest::loggableUrl(url) + " #erro:" + error));
 }
 
 TEST_F(QmHttpRequestTest, WithoutACallbackOnlyTheLogLinesAppear) {
@@ -72,12 +72,23 @@ TEST_F(QmHttpRequestTest, PostSendsTheForm) {
   EXPECT_TRUE(log.contains(R"([QmCommon]:PostRequest success result:{"code":0})"));
 }
 
-TEST(QmHttpRequestLog, LoginCodesAreMaskedInLoggedUrls) {
-  EXPECT_EQ(QmHttpRequest::loggableUrl("https://h/gss?m=login&code=SECRET&uid=0"),
-            "https://h/gss?m=login&code=***&uid=0");
-  EXPECT_EQ(QmHttpRequest::loggableUrl("https://h/gss?code=S"), "https://h/gss?code=***");
-  EXPECT_EQ(QmHttpRequest::loggableUrl("https://h/gss?m=revent&event=zipcode=1"),
-            "https://h/gss?m=revent&event=zipcode=1");
+TEST(QmHttpRequestLog, LoggedUrlsCarryNoLoginCodeAndNoPort) {
+  const struct {
+    const char* url;
+    const char* logged;
+  } cases[] = {
+      {"https://h/gss?m=login&code=SECRET&uid=0", "https://h/gss?m=login&code=***&uid=0"},
+      {"https://h/gss?code=S", "https://h/gss?code=***"},
+      {"https://h/gss?m=revent&event=zipcode=1", "https://h/gss?m=revent&event=zipcode=1"},
+      // The local services host listens on a new port every run.
+      {"http://127.0.0.1:43079/gss?m=gconfig", "http://127.0.0.1/gss?m=gconfig"},
+      {"http://[::1]:8080/gss?", "http://[::1]/gss?"},
+      {"http://u:pw@h:81/gss?", "http://u:pw@h/gss?"},
+      {"https://h:443", "https://h"},
+      {"http://[::1]/gss?", "http://[::1]/gss?"},
+      {"not a url", "not a url"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QmHttpRequest::loggableUrl(c.url), c.logged) << c.url;
 }
 
 }  // namespace

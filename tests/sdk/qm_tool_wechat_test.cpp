@@ -133,11 +133,28 @@ TEST_F(QmToolWechatTest, VibrationGoesToThePlatform) {
 }
 
 TEST(QmToolWechatUrl, OnlyHttpsOrLoopbackAddressesEndingInGssAreAccepted) {
-  EXPECT_TRUE(QmToolWechat::isAcceptableServerUrl("https://services.example.org/api/gss?"));
-  EXPECT_TRUE(QmToolWechat::isAcceptableServerUrl("http://127.0.0.1:8080/gss?"));
-  EXPECT_FALSE(QmToolWechat::isAcceptableServerUrl("http://services.example.org/gss?"));
-  EXPECT_FALSE(QmToolWechat::isAcceptableServerUrl("https://services.example.org/api"));
-  EXPECT_FALSE(QmToolWechat::isAcceptableServerUrl("http://127.0.0.1.evil.org/gss?"));
+  const struct {
+    const char* url;
+    bool accepted;
+  } cases[] = {
+      {"https://services.example.org/api/gss?", true},
+      {"HTTPS://services.example.org/gss?", true},
+      {"http://127.0.0.1:8080/gss?", true},
+      {"http://localhost/gss?", true},
+      {"http://[::1]:8080/gss?", true},
+      {"http://services.example.org/gss?", false},
+      {"https://services.example.org/api", false},
+      {"http://127.0.0.1.evil.org/gss?", false},
+      // A user-info part hides the real host: libcurl connects to example.com.
+      {"http://127.0.0.1:x@example.com/gss?", false},
+      {"http://localhost@example.com/gss?", false},
+      // The appended query would land in a fragment or after another query.
+      {"https://services.example.org/#gss?", false},
+      {"https://services.example.org/x?a=gss?", false},
+      {"https:///gss?", false},
+      {"ftp://services.example.org/gss?", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QmToolWechat::isAcceptableServerUrl(c.url), c.accepted) << c.url;
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include "engine/platform/web_request.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
@@ -94,6 +99,41 @@ TEST_F(WebRequestTest, RoutinesAwaitARequest) {
   fetcher->startCoroutine(fetcher->fetch());
   ASSERT_TRUE(runUntil(engine, [&] { return !fetcher->result.empty(); }));
   EXPECT_EQ(fetcher->result, R"({"uid":42})");
+}
+
+TEST_F(WebRequestTest, LockstepCompletesEveryRequestInFlightWithoutAFrame) {
+  WebRequestSystem::completeInFlight();  // nothing in flight, no system yet: nothing to do
+  auto config = WebRequest::get(host.baseUrl() + "m=gconfig");
+  auto login = WebRequest::get(host.baseUrl() + "m=login");
+  config->send();
+  login->send();
+  WebRequestSystem::completeInFlight();
+  ASSERT_TRUE(config->isDone());
+  ASSERT_TRUE(login->isDone());
+  EXPECT_EQ(login->text(), R"({"uid":42})");
+  EXPECT_EQ(WebRequestSystem::current().inFlight(), 0u);
+}
+
+TEST_F(WebRequestTest, LockstepEndsASilentPeerByTheRequestsOwnTimeOut) {
+  // A listening socket that never answers: the connection is made, no reply comes.
+  const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(silent, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(::listen(silent, 4), 0);
+  ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  WebRequestDef def;
+  def.url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/gss?m=gconfig";
+  def.timeoutMs = 200;
+  auto request = std::make_shared<WebRequest>(def);
+  request->send();
+  WebRequestSystem::completeInFlight();
+  EXPECT_TRUE(request->isDone());
+  EXPECT_NE(request->error().find("imeout"), std::string::npos) << request->error();
+  ::close(silent);
 }
 
 TEST(WebRequestEngine, RequestsStillRunningWhenTheEngineEndsAreAborted) {
