@@ -1,12 +1,13 @@
 #include "engine/data/asset.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <system_error>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/whole_file.h"
+#include "engine/data/data_document.h"
 #include "engine/data/field_codec.h"
 #include "engine/data/type_registry.h"
 
@@ -74,17 +75,14 @@ class RecordContext final : public LoadContext {
 
 std::shared_ptr<Asset> loadRecord(const TypeInfo& wanted, const fs::path& file, std::string& error) {
   const std::string name = AssetDatabase::displayName(file);
-  std::ifstream in(file, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.good() && !in.eof()) {
+  const std::optional<std::string> text = readWholeFile(file);
+  if (!text) {
     error = name + ": cannot be read";
     return nullptr;
   }
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    error = name + ": " + describeParseError(e);
+  if (std::string e = parseDataJson(name, *text, doc); !e.empty()) {
+    error = std::move(e);
     return nullptr;
   }
   if (!doc.is_object()) {

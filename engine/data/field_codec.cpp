@@ -1,6 +1,8 @@
 #include "engine/data/field_codec.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include <cstdint>
 
@@ -9,8 +11,11 @@ namespace {
 constexpr std::size_t kMaxQuotedText = 40;
 
 float readNumber(const nlohmann::json& j, const char* what) {
-  if (!j.is_number()) throw LoadError(std::string(what) + ": expected a number, got " + describeJsonKind(j));
-  return j.get<float>();
+  try {
+    return readFloat(j);
+  } catch (const LoadError& e) {
+    throw LoadError(std::string(what) + ": " + e.what());
+  }
 }
 
 // Reads the named number members of an object form such as {"x": 1, "y": 2}; every
@@ -76,7 +81,7 @@ std::string describeJsonKind(const nlohmann::json& value) {
   }
 }
 
-std::string describeParseError(const nlohmann::json::parse_error& e) {
+std::string describeJsonError(const nlohmann::json::exception& e) {
   // nlohmann prefixes "[json.exception.parse_error.101] "; the rest already names the
   // line and column.
   std::string text = e.what();
@@ -85,6 +90,46 @@ std::string describeParseError(const nlohmann::json::parse_error& e) {
     if (close != std::string::npos) text.erase(0, close + 2);
   }
   return text;
+}
+
+float readFloat(const nlohmann::json& j) {
+  if (!j.is_number()) throw LoadError("expected a number, got " + describeJsonKind(j));
+  const double value = j.get<double>();
+  if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+    throw LoadError("expected a number within a float's range, got " + describeJsonKind(j));
+  }
+  return static_cast<float>(value);
+}
+
+long long readWholeNumber(const nlohmann::json& j, long long min, long long max) {
+  bool whole = false;
+  bool inRange = false;
+  long long value = 0;
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<unsigned long long>();
+    whole = true;
+    inRange = u <= static_cast<unsigned long long>(max);
+    if (inRange) value = static_cast<long long>(u);
+  } else if (j.is_number_integer()) {
+    value = j.get<long long>();
+    whole = true;
+    inRange = value >= min && value <= max;
+  } else if (j.is_number_float()) {
+    const double d = j.get<double>();
+    whole = std::trunc(d) == d;
+    // 2^63 as a double: every whole double below it converts to long long exactly.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (whole && d >= -kLimit && d < kLimit) {
+      value = static_cast<long long>(d);
+      inRange = value >= min && value <= max;
+    }
+  }
+  if (!whole) throw LoadError("expected a whole number, got " + describeJsonKind(j));
+  if (!inRange) {
+    throw LoadError("expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got " +
+                    describeJsonKind(j));
+  }
+  return value;
 }
 
 void FieldCodec<Vec2>::read(const nlohmann::json& j, Vec2& out, LoadContext&) {

@@ -18,6 +18,8 @@
 //   AssetRef<A>: "asset:path" or null
 
 #include <array>
+#include <climits>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -57,8 +59,16 @@ class LoadContext {
 
 // A short description of a value for messages: "null", "the number 3", "a list of 2 items".
 std::string describeJsonKind(const nlohmann::json& value);
-// nlohmann's parse error without its exception tag: "parse error at line 2, column 5: ...".
-std::string describeParseError(const nlohmann::json::parse_error& e);
+// nlohmann's error without its exception tag: "parse error at line 2, column 5: ...",
+// "number overflow parsing '1e309'".
+std::string describeJsonError(const nlohmann::json::exception& e);
+
+// `j` as a float: a number within a float's range (a larger one would reach the
+// engine as infinity). Throws LoadError otherwise.
+float readFloat(const nlohmann::json& j);
+// `j` as a whole number from `min` to `max` (3 and 3.0 both are). Throws LoadError
+// otherwise.
+long long readWholeNumber(const nlohmann::json& j, long long min, long long max);
 
 template <class V, class Enable = void>
 struct FieldCodec;
@@ -73,24 +83,27 @@ struct FieldCodec<bool> {
 
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
+  static_assert(sizeof(V) <= sizeof(long long), "whole numbers are read as long long");
   static void read(const nlohmann::json& j, V& out, LoadContext&) {
-    if (j.is_number_integer() || j.is_number_unsigned()) {
-      out = j.get<V>();
-      return;
-    }
-    if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-      out = static_cast<V>(j.get<double>());
-      return;
-    }
-    throw LoadError("expected a whole number, got " + describeJsonKind(j));
+    constexpr long long kMin = static_cast<long long>(std::numeric_limits<V>::min());
+    constexpr long long kMax = std::numeric_limits<V>::max() > static_cast<unsigned long long>(LLONG_MAX)
+                                   ? LLONG_MAX
+                                   : static_cast<long long>(std::numeric_limits<V>::max());
+    out = static_cast<V>(readWholeNumber(j, kMin, kMax));
   }
 };
 
-template <class V>
-struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
-  static void read(const nlohmann::json& j, V& out, LoadContext&) {
+template <>
+struct FieldCodec<float> {
+  static void read(const nlohmann::json& j, float& out, LoadContext&) { out = readFloat(j); }
+};
+
+template <>
+struct FieldCodec<double> {
+  static void read(const nlohmann::json& j, double& out, LoadContext&) {
+    // The parser already refuses numbers beyond a double's range.
     if (!j.is_number()) throw LoadError("expected a number, got " + describeJsonKind(j));
-    out = j.get<V>();
+    out = j.get<double>();
   }
 };
 

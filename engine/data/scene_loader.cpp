@@ -2,8 +2,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
+#include "engine/data/data_document.h"
 #include "engine/data/data_types.h"
 #include "engine/data/field_codec.h"
 #include "engine/data/prefab_asset.h"
@@ -24,30 +23,6 @@ SceneBuild failed(std::string error) {
   SceneBuild b;
   b.error = std::move(error);
   return b;
-}
-
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return text;
-}
-
-// Parses a scene or track file: an object whose only key is "objects". Returns the
-// error line, or "" with `doc` filled.
-std::string parseSceneDocument(const std::string& fileName, std::string_view text, nlohmann::json& doc) {
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    return fileName + ": " + describeParseError(e);
-  }
-  if (!doc.is_object()) return fileName + ": expected an object with \"objects\", got " + describeJsonKind(doc);
-  for (auto it = doc.begin(); it != doc.end(); ++it) {
-    if (it.key() != "objects") return fileName + ": " + it.key() + ": unknown key";
-  }
-  if (!doc.contains("objects")) return fileName + ": objects: missing";
-  return "";
 }
 
 // N of "LevelN", when the rest of the name is a plain decimal number from 1.
@@ -73,9 +48,7 @@ struct LoadedFile {
 // Reads and parses `file` into `out`; the error line, or "".
 std::string loadDocument(const std::filesystem::path& file, LoadedFile& out) {
   out.name = AssetDatabase::displayName(file);
-  const std::optional<std::string> text = readFile(file);
-  if (!text) return out.name + ": cannot be read";
-  return parseSceneDocument(out.name, *text, out.doc);
+  return loadObjectsDocument(file, out.name, out.doc);
 }
 
 SceneBuild composeLevel(std::string_view sceneName, int level) {
@@ -100,7 +73,7 @@ SceneBuild loadSceneFromText(std::string_view fileNameForMessages, std::string_v
   registerDataTypes();
   const std::string fileName(fileNameForMessages);
   nlohmann::json doc;
-  if (std::string e = parseSceneDocument(fileName, jsonText, doc); !e.empty()) return failed(e);
+  if (std::string e = parseObjectsDocument(fileName, jsonText, doc); !e.empty()) return failed(e);
   return buildSceneObjects({{fileName, &doc["objects"]}});
 }
 

@@ -8,7 +8,7 @@
 //     TypeRegistry::component<GlobalValuesManager>("GlobalValuesManager")
 //         .field("MaxLevel", &GlobalValuesManager::MaxLevel);
 //   }
-//   TypeRegistry::asset<BikeConfig>("BikeConfig").field("maxSpeed", &BikeConfig::maxSpeed);
+//   TypeRegistry::asset<BikeConfig>("BikeConfig").field("BikeMaxVelocity", &BikeConfig::BikeMaxVelocity);
 //   TypeRegistry::component<WinPanel>("WinPanel").base<Panel>().method<&WinPanel::Home>("Home");
 //
 // Field names are the names the game uses. How a JSON value becomes a field value is

@@ -1,8 +1,8 @@
 #include "engine/platform/resources.h"
 
+#include "engine/core/whole_file.h"
+
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -47,11 +47,9 @@ bool isRegularFile(const fs::path& path) {
 std::optional<std::string> Resources::loadText(std::string_view path) {
   const std::optional<fs::path> file = findFile(path, {".json", ".txt", ""});
   if (!file) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  if (text.starts_with(kUtf8ByteOrderMark)) text.erase(0, kUtf8ByteOrderMark.size());
+  std::optional<std::string> text = readWholeFile(*file);
+  if (!text) return std::nullopt;
+  if (text->starts_with(kUtf8ByteOrderMark)) text->erase(0, kUtf8ByteOrderMark.size());
   return text;
 }
 

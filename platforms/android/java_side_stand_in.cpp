@@ -1,11 +1,10 @@
 #include "platforms/android/java_side_stand_in.h"
 
 #include <array>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/whole_file.h"
 #include "engine/platform/application.h"
 #include "platforms/stand_in_dispatcher.h"
 
@@ -57,14 +56,12 @@ std::filesystem::path JavaSideStandIn::defaultConfigFile() {
 }
 
 bool JavaSideStandIn::loadConfig(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = readWholeFile(file);
+  if (!text) {
     Log::warning("Java side stand-in: cannot read " + file.string() + "; using built-in settings");
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  const nlohmann::json config = nlohmann::json::parse(text.str(), nullptr, false);
+  const nlohmann::json config = nlohmann::json::parse(*text, nullptr, false);
   if (!config.is_object()) {
     Log::warning("Java side stand-in: " + file.string() + " is not a JSON object; using built-in settings");
     return false;

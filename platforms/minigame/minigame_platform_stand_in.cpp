@@ -1,10 +1,9 @@
 #include "platforms/minigame/minigame_platform_stand_in.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/core/whole_file.h"
 #include "platforms/stand_in_dispatcher.h"
 
 class MiniGamePlatformStandIn::RewardedVideoAd : public MiniGameRewardedVideoAd,
@@ -64,14 +63,12 @@ std::filesystem::path MiniGamePlatformStandIn::defaultConfigFile() {
 }
 
 bool MiniGamePlatformStandIn::loadConfig(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = readWholeFile(file);
+  if (!text) {
     Log::warning("mini-game stand-in: cannot read " + file.string() + "; using built-in settings");
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  const nlohmann::json config = nlohmann::json::parse(text.str(), nullptr, false);
+  const nlohmann::json config = nlohmann::json::parse(*text, nullptr, false);
   if (!config.is_object()) {
     Log::warning("mini-game stand-in: " + file.string() + " is not a JSON object; using built-in settings");
     return false;

@@ -44,6 +44,10 @@ TEST_F(AssetDatabaseTest, BadRecordsAndPathsGiveOneClearError) {
       {"configs/BadField", "data/configs/BadField.json: maxSpeed: expected a number, got the string \"quick\""},
       {"configs/WrongType", "data/configs/WrongType.json: type: DataProbe is a component type, not an asset"},
       {"configs/SelfRef", "data/configs/SelfRef.json: next: asset \"configs/SelfRef\" refers to itself"},
+      {"configs/Overflow", "data/configs/Overflow.json: number overflow parsing '1e309'"},
+      {"configs/FloatRange",
+       "data/configs/FloatRange.json: maxSpeed: expected a number within a float's range, got "
+       "the number 1e+39"},
       {"../data/configs/Tuning", "invalid asset path \"../data/configs/Tuning\""},
       {"/etc/passwd", "invalid asset path \"/etc/passwd\""},
       {"", "invalid asset path \"\""},

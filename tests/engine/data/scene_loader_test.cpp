@@ -269,7 +269,7 @@ TEST_F(SceneLoaderTest, SceneManagerLoadsSceneFilesOnceInstalled) {
   EXPECT_EQ(engine_.objects().size(), 2u);
 }
 
-TEST_F(SceneLoaderTest, MissingSceneFilesAndBadNamesAreErrors) {
+TEST_F(SceneLoaderTest, MissingOrUnreadableSceneFilesAndBadNamesAreErrors) {
   struct Case {
     const char* scene;
     const char* error;
@@ -278,6 +278,8 @@ TEST_F(SceneLoaderTest, MissingSceneFilesAndBadNamesAreErrors) {
       {"Nowhere", "no scene file \"scenes/Nowhere.json\""},
       {"Level4", "no scene file for \"Level4\" (scenes/Level4.json, or scenes/Level.json with tracks/04.json)"},
       {"Level03", "no scene file \"scenes/Level03.json\""},
+      {"Overflow", "data/scenes/Overflow.json: number overflow parsing '1e309'"},
+      {"Level6", "data/tracks/06.json: number overflow parsing '1e309'"},
       {"../scenes/Menu", "invalid scene name \"../scenes/Menu\""},
       {"", "invalid scene name \"\""},
   };
@@ -344,6 +346,21 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneErrorLineAndBuildNothing) {
        "bad.json: A (DataProbe): speed: expected a number, got the string \"fast\""},
       {R"({"objects": [ {"id": "a", "name": "A", "components": [ {"type": "DataProbe", "list": [1, 1.5]} ]} ]})",
        "bad.json: A (DataProbe): list: item 1: expected a whole number, got the number 1.5"},
+      // Numbers beyond what the field or the parser can hold.
+      {R"({"objects": [ {"id": "a", "name": "A", "components": [ {"type": "DataProbe", "speed": 1e309} ]} ]})",
+       "bad.json: number overflow parsing '1e309'"},
+      {R"({"objects": [ {"id": "a", "name": "A", "components": [ {"type": "DataProbe", "speed": -1e39} ]} ]})",
+       "bad.json: A (DataProbe): speed: expected a number within a float's range, got the number -1e+39"},
+      {R"({"objects": [ {"id": "a", "name": "A", "transform": {"position": [0, 1e39]}} ]})",
+       "bad.json: A: transform.position: y: expected a number within a float's range, got the number 1e+39"},
+      {R"({"objects": [ {"id": "a", "name": "A", "components": [ {"type": "DataProbe", "tint": [1, 1e39, 0]} ]} ]})",
+       "bad.json: A (DataProbe): tint: g: expected a number within a float's range, got the number 1e+39"},
+      {R"({"objects": [ {"id": "a", "name": "A", "components": [ {"type": "DataProbe", "count": 99999999999} ]} ]})",
+       "bad.json: A (DataProbe): count: expected a whole number from -2147483648 to 2147483647, got the number "
+       "99999999999"},
+      {R"({"objects": [ {"id": "a", "name": "A", "components": [ {"type": "DataProbe", "count": 1e300} ]} ]})",
+       "bad.json: A (DataProbe): count: expected a whole number from -2147483648 to 2147483647, got the number "
+       "1e+300"},
       {R"({"objects": [ {"id": "a", "name": "A", "children": [ {"id": "b", "name": "B", "components": [
            {"type": "DataProbe", "other": "@ghost"} ]} ]} ]})",
        "bad.json: A/B (DataProbe): other: no object with id \"ghost\""},
@@ -378,6 +395,8 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneErrorLineAndBuildNothing) {
       {R"({"objects": [ {"id": "p", "prefab": "prefabs/Broken"} ]})",
        "bad.json: objects[0]: prefab: data/prefabs/Broken.json: parse error at line 1, column 52: syntax error while "
        "parsing value - unexpected ']'; expected '[', '{', or a literal"},
+      {R"({"objects": [ {"id": "p", "prefab": "prefabs/Overflow"} ]})",
+       "bad.json: objects[0]: prefab: data/prefabs/Overflow.json: number overflow parsing '1e309'"},
       {R"({"objects": [ {"id": "p", "prefab": "prefabs/Loop"} ]})",
        "data/prefabs/Loop.json: Loop/children[0]: prefab: prefab \"prefabs/Loop\" contains itself"},
       {R"({"objects": [ {"id": "cart", "prefab": "prefabs/Cart", "overrides": {"ghost": {"active": false}}} ]})",

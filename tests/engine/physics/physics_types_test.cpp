@@ -81,6 +81,14 @@ TEST(PhysicsTypes, BadValuesAreLoadErrorsNamingTheField) {
       {R"({"type": "WheelJoint2D", "connectedBody": "@nobody"})", "connectedBody"},
       {R"({"type": "PhysicsSettings2D", "layerNames": [[40, "Far"]]})", "layerNames"},
       {R"({"type": "EdgeCollider2D", "points": [[0, 0], "x"]})", "points"},
+      // Beyond a float's range: would reach Box2D as infinity.
+      {R"({"type": "Rigidbody2D", "mass": 1e39})",
+       "A (Rigidbody2D): mass: expected a number within a float's range, got the number 1e+39"},
+      {R"({"type": "BoxCollider2D", "size": [1, -1e39]})",
+       "A (BoxCollider2D): size: y: expected a number within a float's range, got the number -1e+39"},
+      {R"({"type": "WheelJoint2D", "motor": {"motorSpeed": 3.5e38}})",
+       "A (WheelJoint2D): motor: motorSpeed: expected a number within a float's range, got the number 3.5e+38"},
+      {R"({"type": "Rigidbody2D", "mass": 1e309})", "scene.json: number overflow parsing '1e309'"},
   };
   for (const Case& c : cases) {
     const std::string text =
