@@ -52,15 +52,7 @@ bool Behaviour::isInvoking(Method method) const {
 RoutineHandle Behaviour::startCoroutine(Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return {};
-  Scheduler& scheduler = Engine::current().scheduler();
-  h.promise().routineId = scheduler.nextRoutineId();
-  h.promise().yieldFrame = Time::frameCount();
-  const RoutineHandle handle{h.promise().routineId};
-  // Registered before the first run, so children awaited right away find their tree.
-  scheduler.addRoutine(this, h);
-  h.resume();
-  if (h.promise().finished) scheduler.stopRoutine(this, handle);
-  return handle;
+  return Engine::current().scheduler().startRoutine(this, h);
 }
 
 void Behaviour::stopCoroutine(RoutineHandle handle) {

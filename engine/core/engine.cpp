@@ -12,6 +12,7 @@
 namespace {
 Engine* currentEngine = nullptr;
 constexpr std::size_t kReservedObjects = 4096;
+constexpr std::size_t kReservedSubsystems = 32;
 }  // namespace
 
 Engine::Engine() {
@@ -24,6 +25,7 @@ Engine::Engine() {
   behaviours_.reserve(kReservedObjects);
   destroyObjects_.reserve(256);
   destroyComponents_.reserve(256);
+  subsystems_.reserve(kReservedSubsystems);
 }
 
 Engine::~Engine() {
@@ -47,7 +49,36 @@ void Engine::addSubsystem(EngineSubsystem* subsystem) {
   }
 }
 
-void Engine::removeSubsystem(EngineSubsystem* subsystem) { std::erase(subsystems_, subsystem); }
+void Engine::removeSubsystem(EngineSubsystem* subsystem) {
+  if (subsystem == nullptr) return;
+  for (EngineSubsystem*& s : subsystems_) {
+    if (s == subsystem) {
+      s = nullptr;
+      subsystemsHaveHoles_ = true;
+    }
+  }
+  if (walks_ == 0) compactSubsystems();
+}
+
+void Engine::compactSubsystems() {
+  if (!subsystemsHaveHoles_) return;
+  std::erase(subsystems_, nullptr);
+  subsystemsHaveHoles_ = false;
+}
+
+template <class Call>
+void Engine::eachSubsystem(std::size_t count, Call call) {
+  const Walk walk(*this);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (EngineSubsystem* s = subsystems_[i]) call(s);
+  }
+}
+
+void Engine::settle() {
+  graveyard_.clear();
+  compactBehaviours();
+  compactSubsystems();
+}
 
 EngineSubsystem* Engine::adoptSubsystem(std::unique_ptr<EngineSubsystem> subsystem) {
   EngineSubsystem* raw = subsystem.get();
@@ -72,6 +103,7 @@ void Engine::adopt(std::vector<std::unique_ptr<GameObject>>& batch) {
     objects_.push_back(std::move(object));
   }
   batch.clear();
+  const Walk walk(*this);
   // Moments run only after the whole batch is live, so awake() may find its siblings.
   const std::size_t last = objects_.size();
   for (std::size_t i = first; i < last; ++i) {
@@ -108,7 +140,7 @@ void Engine::unregisterBehaviour(Behaviour* behaviour) {
 }
 
 void Engine::compactBehaviours() {
-  if (!behavioursHaveHoles_) return;
+  if (!behavioursHaveHoles_ || walks_ > 0) return;
   std::erase(behaviours_, nullptr);
   for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
   behavioursHaveHoles_ = false;
@@ -135,12 +167,14 @@ void Engine::teardown(GameObject* object) {
 
 void Engine::destroyNow(GameObject* object) {
   if (object == nullptr || !object->live_) return;
+  const Walk walk(*this);
   teardown(object);
   object->transform_->setParent(nullptr, false);
 }
 
 void Engine::destroyComponentNow(Component* component) {
   GameObject* owner = component->gameObject_;
+  const Walk walk(*this);
   if (auto* b = dynamic_cast<Behaviour*>(component)) b->refreshEnableState();
   if (component->awoken_) component->onDestroy();
   auto& list = owner->components_;
@@ -149,13 +183,15 @@ void Engine::destroyComponentNow(Component* component) {
 }
 
 void Engine::releaseObjects() {
-  // Every object whose destruction ran is deleted; Refs to it now read null.
-  // Moved out first: destructors must not run while objects_ is being rearranged.
+  // Every object whose destruction ran is deleted; Refs to it now read null. Moved
+  // out first: destructors must not run while objects_ is being rearranged. While a
+  // pass walks (a scene loaded at once from inside one), they are kept until it ends.
   auto keep = std::stable_partition(objects_.begin(), objects_.end(),
                                     [](const std::unique_ptr<GameObject>& o) { return !o->destroyPending_; });
+  for (auto it = keep; it != objects_.end(); ++it) (*it)->live_ = false;
   std::move(keep, objects_.end(), std::back_inserter(graveyard_));
   objects_.erase(keep, objects_.end());
-  graveyard_.clear();
+  if (walks_ == 0) graveyard_.clear();
   compactBehaviours();
 }
 
@@ -178,7 +214,7 @@ void Engine::flushDestroyed() {
 }
 
 void Engine::destroyScene() {
-  for (EngineSubsystem* s : subsystems_) s->sceneUnloading();
+  eachSubsystem(subsystems_.size(), [](EngineSubsystem* s) { s->sceneUnloading(); });
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     GameObject* o = objects_[i].get();
     if (o->transform_->parent() == nullptr && !o->persistent() && !o->destroyPending_) {
@@ -208,6 +244,7 @@ void Engine::clear() {
 void Engine::runStarts() {
   if (!startsPending_) return;
   startsPending_ = false;
+  const Walk walk(*this);
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (b == nullptr || b->started_ || !b->enableCalled_ || b->destroyPending()) continue;
@@ -219,6 +256,7 @@ void Engine::runStarts() {
 // The passes read the count once: behaviours created during a pass wait for their
 // start() in the next frame anyway.
 void Engine::runFixedUpdates() {
+  const Walk walk(*this);
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* b = behaviours_[i];
@@ -227,6 +265,7 @@ void Engine::runFixedUpdates() {
 }
 
 void Engine::runUpdates() {
+  const Walk walk(*this);
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* b = behaviours_[i];
@@ -235,6 +274,7 @@ void Engine::runUpdates() {
 }
 
 void Engine::runLateUpdates() {
+  const Walk walk(*this);
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* b = behaviours_[i];
@@ -271,7 +311,7 @@ void Engine::frame(double realDeltaSeconds) {
     Time::fixedTime_ += step;
     Time::inFixedStep_ = true;
     runFixedUpdates();
-    for (EngineSubsystem* s : subsystems_) s->physicsStep(static_cast<float>(step));
+    eachSubsystem(subsystems_.size(), [step](EngineSubsystem* s) { s->physicsStep(static_cast<float>(step)); });
     Time::inFixedStep_ = false;
   }
   if (accumulator_ < 0.0) accumulator_ = 0.0;
@@ -284,7 +324,7 @@ void Engine::frame(double realDeltaSeconds) {
   scheduler_.runDue(Time::time_);
 
   // 7. Tweens.
-  for (EngineSubsystem* s : subsystems_) s->afterRoutines();
+  eachSubsystem(subsystems_.size(), [](EngineSubsystem* s) { s->afterRoutines(); });
 
   // 8. After-frame updates.
   runLateUpdates();
@@ -293,15 +333,15 @@ void Engine::frame(double realDeltaSeconds) {
   flushDestroyed();
   scenes_.applyPending();
 
-  // 10. Draw.
-  const bool drawing =
-      std::any_of(subsystems_.begin(), subsystems_.end(), [](const EngineSubsystem* s) { return s->draws(); });
-  if (drawing) {
-    for (EngineSubsystem* s : subsystems_) s->beforeDraw();
-  }
-  for (EngineSubsystem* s : subsystems_) s->draw();
-  if (drawing) {
-    for (EngineSubsystem* s : subsystems_) s->afterDraw();
+  // 10. Draw. The three steps reach the same subsystems.
+  {
+    const Walk drawStep(*this);  // no compaction between the three steps
+    const std::size_t drawCount = subsystems_.size();
+    const bool drawing = std::any_of(subsystems_.begin(), subsystems_.end(),
+                                     [](const EngineSubsystem* s) { return s != nullptr && s->draws(); });
+    if (drawing) eachSubsystem(drawCount, [](EngineSubsystem* s) { s->beforeDraw(); });
+    eachSubsystem(drawCount, [](EngineSubsystem* s) { s->draw(); });
+    if (drawing) eachSubsystem(drawCount, [](EngineSubsystem* s) { s->afterDraw(); });
   }
 
   // 11. Save point.
@@ -314,9 +354,12 @@ void Engine::runFrames(int count, double deltaSeconds) {
 
 void Engine::setApplicationPaused(bool paused) {
   paused_ = paused;
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    if (Behaviour* b = behaviours_[i]; b != nullptr && b->awoken() && !b->destroyPending())
-      b->onApplicationPause(paused);
+  {
+    const Walk walk(*this);
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+      if (Behaviour* b = behaviours_[i]; b != nullptr && b->awoken() && !b->destroyPending())
+        b->onApplicationPause(paused);
+    }
   }
   savePoint();
 }
@@ -324,8 +367,11 @@ void Engine::setApplicationPaused(bool paused) {
 void Engine::quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    if (Behaviour* b = behaviours_[i]; b != nullptr && b->awoken() && !b->destroyPending()) b->onApplicationQuit();
+  {
+    const Walk walk(*this);
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+      if (Behaviour* b = behaviours_[i]; b != nullptr && b->awoken() && !b->destroyPending()) b->onApplicationQuit();
+    }
   }
   savePoint();
 }

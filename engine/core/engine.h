@@ -16,6 +16,11 @@
 //   9. Deferred destruction, then a pending scene load.
 //  10. Subsystems' draw().
 //  11. Settings store save point, if anything changed.
+// Any pass may add or remove subsystems, behaviours, routines and delayed calls, and
+// may even load a scene at once: lists being walked keep holes instead of shifting
+// (compacted once no pass walks them), objects deleted meanwhile are kept until then,
+// and a subsystem added during a pass is called from the next pass on (from the next
+// frame on when added during the draw step, so before/after draw always pair up).
 // Only one Engine exists at a time; tests make one per test.
 
 #include <cstdint>
@@ -49,6 +54,7 @@ class Engine {
   void adopt(std::vector<std::unique_ptr<GameObject>>& batch);
 
   void addSubsystem(EngineSubsystem* subsystem);
+  // Not called again from the moment this returns, also when removed during a pass.
   void removeSubsystem(EngineSubsystem* subsystem);
   // Registers a subsystem that the engine owns; it is destroyed with the engine, after
   // every object and routine is gone.
@@ -95,6 +101,26 @@ class Engine {
   int activeScene() const { return activeScene_; }
   void setActiveScene(int handle) { activeScene_ = handle; }
 
+  // Held while engine code walks objects, behaviours or subsystems and user code may
+  // run: lists are not compacted and deleted objects are kept until the last one ends.
+  class Walk {
+   public:
+    explicit Walk(Engine& engine) : engine_(engine) { ++engine_.walks_; }
+    ~Walk() {
+      if (--engine_.walks_ == 0) engine_.settle();
+    }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+   private:
+    Engine& engine_;
+  };
+  void settle();
+  void compactSubsystems();
+  // Calls `call` on the first `count` subsystems still registered.
+  template <class Call>
+  void eachSubsystem(std::size_t count, Call call);
+
   void runStarts();
   void runFixedUpdates();
   void runUpdates();
@@ -107,7 +133,9 @@ class Engine {
   bool behavioursHaveHoles_ = false;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
-  std::vector<EngineSubsystem*> subsystems_;
+  std::vector<EngineSubsystem*> subsystems_;  // registration order; nulls compacted when no pass walks
+  bool subsystemsHaveHoles_ = false;
+  int walks_ = 0;
   std::vector<std::unique_ptr<EngineSubsystem>> ownedSubsystems_;
   Scheduler scheduler_;
   SceneManager scenes_;

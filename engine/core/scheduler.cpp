@@ -33,37 +33,59 @@ bool Scheduler::isInvoking(const Behaviour* owner, Method method) const {
   });
 }
 
-RoutineHandle Scheduler::addRoutine(Behaviour* owner, Routine::Handle handle) {
+RoutineHandle Scheduler::startRoutine(Behaviour* owner, Routine::Handle handle) {
+  handle.promise().routineId = nextRoutineId();
+  handle.promise().yieldFrame = Time::frameCount();
+  const RoutineHandle id{handle.promise().routineId};
+  // Registered before the first run, so children awaited right away find their tree.
+  const std::size_t index = routines_.size();
   routines_.push_back({owner, handle});
-  return {handle.promise().routineId};
+  const Resuming resuming(*this);
+  handle.resume();
+  if (RoutineEntry& e = routines_[index]; !e.stopped && e.handle.promise().finished) stop(e);
+  return id;
 }
 
 void Scheduler::addChildRoutine(Routine::Handle child) {
-  // A child has the owner of the routine tree it belongs to.
+  // A child has the owner of the routine tree it belongs to, and ends with it.
   for (const RoutineEntry& e : routines_) {
     if (e.handle && e.handle.promise().routineId == child.promise().routineId) {
-      routines_.push_back({e.owner, child});
+      routines_.push_back({e.owner, child, e.stopped});
+      haveStopped_ = haveStopped_ || e.stopped;
       return;
     }
   }
   child.destroy();  // its tree is already gone
 }
 
+void Scheduler::stop(RoutineEntry& entry) {
+  if (resuming_ > 0) {
+    entry.stopped = true;
+    haveStopped_ = true;
+    return;
+  }
+  entry.handle.destroy();
+  entry.handle = {};
+  entry.stopped = false;
+}
+
+void Scheduler::dropStopped() {
+  if (!haveStopped_) return;
+  haveStopped_ = false;
+  for (RoutineEntry& e : routines_) {
+    if (e.handle && e.stopped) stop(e);
+  }
+}
+
 void Scheduler::stopRoutine(const Behaviour* owner, RoutineHandle handle) {
   for (RoutineEntry& e : routines_) {
-    if (e.handle && e.owner.get() == owner && e.handle.promise().routineId == handle.id) {
-      e.handle.destroy();
-      e.handle = {};
-    }
+    if (e.handle && !e.stopped && e.owner.get() == owner && e.handle.promise().routineId == handle.id) stop(e);
   }
 }
 
 void Scheduler::stopRoutines(const Behaviour* owner) {
   for (RoutineEntry& e : routines_) {
-    if (e.handle && e.owner.get() == owner) {
-      e.handle.destroy();
-      e.handle = {};
-    }
+    if (e.handle && !e.stopped && e.owner.get() == owner) stop(e);
   }
 }
 
@@ -73,8 +95,8 @@ std::size_t Scheduler::pendingInvokes() const {
 }
 
 std::size_t Scheduler::runningRoutines() const {
-  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                                [](const RoutineEntry& e) { return static_cast<bool>(e.handle); }));
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return e.handle && !e.stopped; }));
 }
 
 void Scheduler::clear() {
@@ -139,30 +161,24 @@ bool Scheduler::ready(const Routine::promise_type& p) {
 }
 
 void Scheduler::runRoutines() {
-  // Index loop: resumed routines may start others, which land at the end.
-  for (std::size_t i = 0; i < routines_.size(); ++i) {
-    Routine::Handle h = routines_[i].handle;
-    if (!h) continue;
-    Behaviour* owner = routines_[i].owner.get();
-    if (owner == nullptr || owner->destroyPending() || !owner->isActiveAndEnabled()) {
-      h.destroy();
-      routines_[i].handle = {};
-      continue;
-    }
-    Routine::promise_type& p = h.promise();
-    if (p.finished) {
-      h.destroy();
-      routines_[i].handle = {};
-      continue;
-    }
-    if (!ready(p)) continue;
-    p.wait = Routine::WaitKind::None;
-    p.predicate = nullptr;
-    p.operation.reset();
-    h.resume();
-    if (routines_[i].handle && routines_[i].handle.promise().finished) {
-      routines_[i].handle.destroy();
-      routines_[i].handle = {};
+  {
+    const Resuming resuming(*this);
+    // Index loop: resumed routines may start others, which land at the end.
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+      Routine::Handle h = routines_[i].handle;
+      if (!h || routines_[i].stopped) continue;
+      Behaviour* owner = routines_[i].owner.get();
+      if (owner == nullptr || owner->destroyPending() || !owner->isActiveAndEnabled() || h.promise().finished) {
+        stop(routines_[i]);
+        continue;
+      }
+      Routine::promise_type& p = h.promise();
+      if (!ready(p)) continue;
+      p.wait = Routine::WaitKind::None;
+      p.predicate = nullptr;
+      p.operation.reset();
+      h.resume();
+      if (!routines_[i].stopped && routines_[i].handle.promise().finished) stop(routines_[i]);
     }
   }
   std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });

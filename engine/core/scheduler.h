@@ -25,10 +25,13 @@ class Scheduler {
   void cancelInvoke(const Behaviour* owner, Method method);  // method null: all of owner's
   bool isInvoking(const Behaviour* owner, Method method) const;
 
-  // Takes a routine that already ran to its first wait.
-  RoutineHandle addRoutine(Behaviour* owner, Routine::Handle handle);
+  // Takes a new routine and runs it at once up to its first wait.
+  RoutineHandle startRoutine(Behaviour* owner, Routine::Handle handle);
   // A child routine awaited by `parent`, also already at its first wait.
   void addChildRoutine(Routine::Handle child);
+  // A routine stopped while some routine runs (itself, say) is only marked: it is never
+  // resumed again and is deleted once no routine runs, since a running coroutine frame
+  // must not be destroyed under it.
   void stopRoutine(const Behaviour* owner, RoutineHandle handle);
   void stopRoutines(const Behaviour* owner);
 
@@ -56,8 +59,24 @@ class Scheduler {
   struct RoutineEntry {
     Ref<Behaviour> owner;
     Routine::Handle handle;
+    bool stopped = false;
+  };
+  // Held around every resume of a routine; the last one to end deletes stopped ones.
+  class Resuming {
+   public:
+    explicit Resuming(Scheduler& s) : scheduler_(s) { ++scheduler_.resuming_; }
+    ~Resuming() {
+      if (--scheduler_.resuming_ == 0) scheduler_.dropStopped();
+    }
+    Resuming(const Resuming&) = delete;
+    Resuming& operator=(const Resuming&) = delete;
+
+   private:
+    Scheduler& scheduler_;
   };
 
+  void stop(RoutineEntry& entry);
+  void dropStopped();
   void runInvokes(double now);
   void runRoutines();
   static bool ready(const Routine::promise_type& p);
@@ -67,4 +86,6 @@ class Scheduler {
   std::uint64_t invokeOrder_ = 0;
   std::uint64_t lastRoutineId_ = 0;
   bool runningInvokes_ = false;
+  int resuming_ = 0;
+  bool haveStopped_ = false;
 };
