@@ -13,13 +13,15 @@ void QmAdAgentNativeAndroid::init() {
   }
 }
 
-void QmAdAgentNativeAndroid::callJava(std::string_view method, const std::vector<JavaArg>& args) {
+bool QmAdAgentNativeAndroid::callJava(std::string_view method, const std::vector<JavaArg>& args) {
   // A bridge fault must not take the game down with it: the ad is simply not shown.
   try {
     if (!jni_) throw JavaException("class " + std::string(QmConstant::JniClassName) + " not found");
     jni_->call(method, args);
+    return true;
   } catch (const std::exception& e) {
     QmUtils::showErrorLog("erro 调用安卓端方法失败！ #method=" + std::string(method) + " #msg=" + e.what());
+    return false;
   }
 }
 
@@ -42,9 +44,10 @@ void QmAdAgentNativeAndroid::presentIntersititial(const QmAdParame&) { callJava(
 
 void QmAdAgentNativeAndroid::showIntersititialVideoAd() { callJava("showFullScreenVideo"); }
 
-void QmAdAgentNativeAndroid::showReardVideo(std::optional<RewardVideoCallBack>) {
-  // The ad manager holds the callback; the Java side reports through the facade.
-  callJava("showVideo");
+void QmAdAgentNativeAndroid::showReardVideo(std::optional<RewardVideoCallBack> callBack) {
+  // The ad manager holds the callback; the Java side reports through the facade. A
+  // video that never started gets no report, so its caller hears of it here.
+  if (!callJava("showVideo") && callBack) callBack->fail("激励视频加载失败！");
 }
 
 GameObject* QmAdAgentNativeAndroid::showNativeIcon(QmAdParame& param) {

@@ -2,7 +2,8 @@
 
 // Ad back end of the Android build: every ad goes to the makers' Java side
 // (QmConstant::JniClassName) through the Java bridge. A missing class is logged at
-// init(); each later call is then logged as failed and does nothing.
+// init(); each later call is then logged as failed and does nothing, except that a
+// rewarded video whose call fails reports "激励视频加载失败！" to its callback.
 
 #include <memory>
 #include <string_view>
@@ -29,7 +30,8 @@ class QmAdAgentNativeAndroid : public QmAdAgentBase {
 
  private:
   // A static call on the Java class; failures are logged, never thrown to the caller.
-  void callJava(std::string_view method, const std::vector<JavaArg>& args = {});
+  // False when the call failed.
+  bool callJava(std::string_view method, const std::vector<JavaArg>& args = {});
 
   std::unique_ptr<JavaClass> jni_;
 };

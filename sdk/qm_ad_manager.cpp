@@ -89,11 +89,34 @@ void QmAdManager::showIntersititialAd(int location) {
 
 void QmAdManager::showReardVideoAd(std::optional<RewardVideoCallBack> callBack) {
   QmUtils::showLog("展示激励视频广告");
-  if (QmUtils::checkCommonIsInit()) {
-    if (callBack) rewardVideoCallBackObj = callBack;
-    agent_->showReardVideo(std::move(callBack));
-  } else if (callBack) {
-    callBack->fail(kRewardVideoFailed);
+  if (!QmUtils::checkCommonIsInit()) {
+    if (callBack) callBack->fail(kRewardVideoFailed);
+    return;
+  }
+  // The new video replaces any pending one; the replaced callback can no longer be paid,
+  // whoever still holds it.
+  if (rewardVideoCallBackObj) rewardVideoCallBackObj->settled = true;
+  rewardVideoCallBackObj.reset();
+  std::optional<RewardVideoCallBack> forAgent;
+  if (callBack) {
+    auto pending = std::make_shared<PendingRewardVideo>();
+    pending->callBack = std::move(*callBack);
+    rewardVideoCallBackObj = pending;
+    forAgent = RewardVideoCallBack([pending] { settle(pending, true, {}); },
+                                   [pending](const std::string& reason) { settle(pending, false, reason); });
+  }
+  agent_->showReardVideo(std::move(forAgent));
+}
+
+void QmAdManager::settle(const std::shared_ptr<PendingRewardVideo>& pending, bool granted, const std::string& reason) {
+  if (pending->settled) return;
+  pending->settled = true;
+  // Moved out first: the callback may request the next video.
+  const RewardVideoCallBack callBack = std::move(pending->callBack);
+  if (granted) {
+    callBack.succeed();
+  } else {
+    callBack.fail(reason);
   }
 }
 
@@ -160,13 +183,9 @@ void QmAdManager::rewardVideoAdCallBack(const std::string& result) {
     return;
   }
   QmUtils::showLog("rewardVideoAdCallBack #code=" + std::to_string(code) + " #msg=" + msg);
-  if (!rewardVideoCallBackObj) return;
-  // Cleared before the call, so a callback that requests the next video keeps its own.
-  RewardVideoCallBack callBack = std::move(*rewardVideoCallBackObj);
+  // Taken out before the call, so a callback that requests the next video keeps its own.
+  const std::shared_ptr<PendingRewardVideo> pending = std::move(rewardVideoCallBackObj);
   rewardVideoCallBackObj.reset();
-  if (code == 1) {
-    callBack.succeed();
-  } else {
-    callBack.fail(msg);
-  }
+  if (!pending) return;
+  settle(pending, code == 1, msg);
 }

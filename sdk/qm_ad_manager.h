@@ -11,7 +11,14 @@
 //  - interstitials keep "interstitial_show_interval_time" whole seconds between
 //    approvals, and may be delayed by "interstitial_delay_show_time" seconds (SDK timer,
 //    scaled time); approval time counts from the request, not the display.
-// Times are wall-clock milliseconds from QmUtils::ConvertDateTimeToLong().
+// Times are wall-clock milliseconds from QmUtils::ConvertDateTimeToLong() (the engine's
+// unscaled time in headless runs).
+//
+// Rewarded videos: each request's callback is settled at most once, by whichever
+// outcome comes first (the back end's own events, or the Java side's report through
+// rewardVideoAdCallBack). Every request replaces the pending callback, so a report that
+// comes later belongs to the latest video: a request without a callback (the automatic
+// end-of-level video) leaves nothing to pay, and the replaced callback is never called.
 // Lives as long as the process (QmUtils::adManager). Main thread only.
 
 #include <cstdint>
@@ -53,14 +60,21 @@ class QmAdManager {
   void hideCustomAd(int location);
 
   AdAgent* agent() const { return agent_.get(); }
-  bool hasPendingRewardVideo() const { return rewardVideoCallBackObj.has_value(); }
+  bool hasPendingRewardVideo() const { return rewardVideoCallBackObj && !rewardVideoCallBackObj->settled; }
   std::int64_t insertLastShowTime() const { return _insertLastShowTime; }
 
  private:
   bool checkShowAdTime();
   bool checkInsertAdTime();
 
-  std::optional<RewardVideoCallBack> rewardVideoCallBackObj;
+  // The caller's callback of one request, shared with the back end's copy.
+  struct PendingRewardVideo {
+    RewardVideoCallBack callBack;
+    bool settled = false;
+  };
+  static void settle(const std::shared_ptr<PendingRewardVideo>& pending, bool granted, const std::string& reason);
+
+  std::shared_ptr<PendingRewardVideo> rewardVideoCallBackObj;
   std::unique_ptr<AdAgent> agent_;
   std::int64_t _insertLastShowTime = 0;
   // Weakly held by delayed interstitials.

@@ -7,6 +7,7 @@
 #include "sdk/qm_ad_agent_debug.h"
 #include "sdk/qm_ad_agent_native_android.h"
 #include "sdk/qm_ad_agent_wechat.h"
+#include "sdk/qm_ad_manager.h"
 #include "tests/sdk/sdk_test_support.h"
 
 namespace {
@@ -20,6 +21,7 @@ class RecordingJava : public JavaBridge {
  public:
   bool hasClass(std::string_view className) const override { return className == QmConstant::JniClassName; }
   std::string callStatic(std::string_view, std::string_view method, const std::vector<JavaArg>& args) override {
+    if (method == failingMethod) throw JavaException("java.lang.IllegalStateException: " + failingMethod);
     JavaCall call{std::string(method), {}};
     if (!args.empty()) {
       if (const auto* s = std::get_if<std::string>(&args.front())) call.text = *s;
@@ -33,6 +35,7 @@ class RecordingJava : public JavaBridge {
     return out;
   }
   std::vector<JavaCall> calls;
+  std::string failingMethod;  // throws like a Java exception
 };
 
 class AdAgentTest : public SdkTest {
@@ -200,6 +203,34 @@ TEST_F(AdAgentTest, AndroidWithoutJavaClassLogsAndCarriesOn) {
   EXPECT_EQ(log.lines().size(), 3u);  // switch line and the failed call
 }
 
+struct VideoOutcome {
+  int successes = 0;
+  std::vector<std::string> failures;
+  RewardVideoCallBack callBack() {
+    return RewardVideoCallBack([this] { ++successes; }, [this](const std::string& r) { failures.push_back(r); });
+  }
+};
+
+TEST_F(AdAgentTest, AndroidVideoWhoseBridgeCallFailsReachesOnFailOnce) {
+  startSdk({});
+  QmAdManager manager(std::make_unique<QmAdAgentNativeAndroid>());
+  java.failingMethod = "showVideo";
+  VideoOutcome outcome;
+  manager.showReardVideoAd(outcome.callBack());
+  EXPECT_EQ(outcome.failures, std::vector<std::string>{"激励视频加载失败！"});
+  EXPECT_FALSE(manager.hasPendingRewardVideo());
+  manager.rewardVideoAdCallBack(R"({"code":1,"msg":""})");
+  EXPECT_EQ(outcome.successes, 0);
+
+  // With the bridge working, the Java side's report settles it.
+  java.failingMethod.clear();
+  VideoOutcome next;
+  manager.showReardVideoAd(next.callBack());
+  EXPECT_TRUE(next.failures.empty());
+  manager.rewardVideoAdCallBack(R"({"code":1,"msg":""})");
+  EXPECT_EQ(next.successes, 1);
+}
+
 TEST_F(AdAgentTest, DebugGrantsRewardedVideoBeforeReturning) {
   startSdk({});
   QmAdAgentDebug agent;
@@ -303,6 +334,27 @@ TEST_F(WechatAgentTest, OutcomesSettleThePendingCallBack) {
   EXPECT_EQ(platform.ad->loads, 1);
   EXPECT_EQ(failures.back(), "激励视频加载失败！");
   EXPECT_FALSE(agent.hasPendingCallBack());
+}
+
+TEST_F(WechatAgentTest, ThroughTheManagerAVideoIsPaidOnceAndOnlyForItself) {
+  startSdk({});
+  QmAdManager manager(std::make_unique<QmAdAgentWechat>());
+  manager.initAdConfig();
+
+  manager.showReardVideoAd(callBack());
+  platform.ad->close(true);
+  // A stray report through the facade finds the callback settled.
+  manager.rewardVideoAdCallBack(R"({"code":1,"msg":""})");
+  EXPECT_EQ(successes, 1);
+  EXPECT_FALSE(manager.hasPendingRewardVideo());
+
+  // A stale callback is not paid by the automatic end-of-level video.
+  manager.showReardVideoAd(callBack());
+  manager.showReardVideoAd();
+  platform.ad->close(true);
+  manager.rewardVideoAdCallBack(R"({"code":1,"msg":""})");
+  EXPECT_EQ(successes, 1);
+  EXPECT_TRUE(failures.empty());
 }
 
 TEST_F(WechatAgentTest, VideoBeforeSetUpFailsAtOnce) {

@@ -197,15 +197,86 @@ TEST_F(QmAdManagerTest, ReportWithoutPendingCallBackIsLoggedAndDropped) {
   EXPECT_FALSE(manager.hasPendingRewardVideo());
 }
 
-TEST_F(QmAdManagerTest, VideoRequestWithoutCallBackKeepsTheEarlierOne) {
+// A back end that settles the callback itself, at once, as the debug one and a failed
+// Android bridge call do.
+class SettlingAgent : public RecordingAgent {
+ public:
+  explicit SettlingAgent(bool grant) : grant_(grant) {}
+  void showReardVideo(std::optional<RewardVideoCallBack> callBack) override {
+    calls.push_back("video");
+    if (!callBack) return;
+    if (grant_) {
+      callBack->succeed();
+      callBack->succeed();  // a back end that reports twice still pays once
+    } else {
+      callBack->fail("bridge down");
+    }
+  }
+
+ private:
+  bool grant_;
+};
+
+TEST_F(QmAdManagerTest, EachVideoPaysOnlyItsOwnCallBack) {
   startSdk({});
   QmAdManager& manager = makeManager();
-  Settlement outcome;
-  manager.showReardVideoAd(outcome.callBack());
+  const std::string granted = R"({"code":1,"msg":""})";
+
+  // The automatic end-of-level video comes without a callback: a report for it pays no
+  // earlier caller.
+  Settlement stale;
+  manager.showReardVideoAd(stale.callBack());
   manager.showReardVideoAd();
+  EXPECT_FALSE(manager.hasPendingRewardVideo());
+  manager.rewardVideoAdCallBack(granted);
+  EXPECT_EQ(stale.successes, 0);
+  EXPECT_TRUE(stale.failures.empty());
+
+  // A newer request with a callback replaces the older one, which is never called.
+  Settlement older;
+  Settlement newer;
+  manager.showReardVideoAd(older.callBack());
+  manager.showReardVideoAd(newer.callBack());
+  manager.rewardVideoAdCallBack(granted);
+  manager.rewardVideoAdCallBack(granted);
+  EXPECT_EQ(older.successes, 0);
+  EXPECT_TRUE(older.failures.empty());
+  EXPECT_EQ(newer.successes, 1);
+  EXPECT_EQ(agent_->calls, (std::vector<std::string>{"video", "video", "video", "video"}));
+}
+
+TEST_F(QmAdManagerTest, ACallBackSettledByTheBackEndIsNotPaidAgainByAStrayReport) {
+  for (const bool grant : {true, false}) {
+    SCOPED_TRACE(grant ? "granted by the back end" : "failed by the back end");
+    startSdk({});
+    QmAdManager manager(std::make_unique<SettlingAgent>(grant));
+    Settlement outcome;
+    manager.showReardVideoAd(outcome.callBack());
+    EXPECT_FALSE(manager.hasPendingRewardVideo());
+    manager.rewardVideoAdCallBack(R"({"code":1,"msg":""})");
+    manager.rewardVideoAdCallBack(R"({"code":0,"msg":"late"})");
+    EXPECT_EQ(outcome.successes, grant ? 1 : 0);
+    EXPECT_EQ(outcome.failures, grant ? std::vector<std::string>{} : std::vector<std::string>{"bridge down"});
+  }
+}
+
+TEST_F(QmAdManagerTest, ACallBackThatAsksForTheNextVideoKeepsTheNewRequestPending) {
+  startSdk({});
+  QmAdManager& manager = makeManager();
+  Settlement second;
+  int firstPaid = 0;
+  manager.showReardVideoAd(RewardVideoCallBack(
+      [&] {
+        ++firstPaid;
+        manager.showReardVideoAd(second.callBack());
+      },
+      {}));
   manager.rewardVideoAdCallBack(R"({"code":1,"msg":""})");
-  EXPECT_EQ(outcome.successes, 1);
-  EXPECT_EQ(agent_->calls, (std::vector<std::string>{"video", "video"}));
+  EXPECT_EQ(firstPaid, 1);
+  EXPECT_TRUE(manager.hasPendingRewardVideo());
+  manager.rewardVideoAdCallBack(R"({"code":1,"msg":""})");
+  EXPECT_EQ(firstPaid, 1);
+  EXPECT_EQ(second.successes, 1);
 }
 
 }  // namespace
