@@ -173,9 +173,11 @@ TEST_F(QmUtilsStartUpTest, SecondFacadeOnlyRefreshesLaunchTime) {
 
 TEST_F(QmUtilsStartUpTest, JavaSideReportReachesTheManagerByMessage) {
   createFacade("QmSdk");
+  // The debug back end grants at once; a back end that waits for the Java side's
+  // report stands in for the Android one.
+  QmUtils::adManager = std::make_unique<QmAdManager>(std::make_unique<RecordingAgent>());
   int successes = 0;
   QmUtils::adManager->showReardVideoAd(RewardVideoCallBack([&] { ++successes; }, {}));
-  successes = 0;  // the debug back end grants at once; the report grants once more
   ASSERT_TRUE(QmUtils::adManager->hasPendingRewardVideo());
 
   GameObject* target = GameObject::find("QmSdk");
