@@ -1,8 +1,10 @@
 // Drawing cost of a typical screen with the headless renderer: a UI of 200 elements
 // (rounded panels, circles, stars and labels) over a world of 2000 line vertices (a
 // terrain strip), against a baseline of the raw renderer filling the same number of
-// pixels-worth of plain quads in one call. Also reports heap allocations per
-// steady-state frame (the goal is zero).
+// pixels-worth of plain quads in one call. BM_UiWidgetsFrame adds a loading screen's
+// progress bars and a full-screen guide mask with a circular hole, widgets drawn
+// through the UI extension point. Each reports heap allocations per steady-state
+// frame (the goal is zero).
 
 #include <benchmark/benchmark.h>
 
@@ -11,10 +13,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/render_system.h"
+#include "engine/render/render_types.h"
 #include "engine/render/shape_renderers.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/progress_bar/progress_bar.h"
 
 std::size_t allocationCount();
 
@@ -61,6 +66,34 @@ void buildScene() {
   }
 }
 
+constexpr int kProgressBars = 10;
+
+void addWidgets() {
+  GameObject* canvasObject = GameObject::find("Canvas");
+  for (int i = 0; i < kProgressBars; ++i) {
+    GameObject* go = GameObject::createWith<RectTransform>("Bar" + std::to_string(i), canvasObject->transform());
+    auto* rt = static_cast<RectTransform*>(go->transform());
+    rt->setSizeDelta({800, 40});
+    rt->setAnchoredPosition({0.0f, -450.0f + 100.0f * static_cast<float>(i)});
+    auto* bar = go->addComponent<ProgressBar>();
+    bar->value = 0.1f * static_cast<float>(i + 1);
+    bar->cornerRadius = 20;
+    bar->padding = 6;
+  }
+  GameObject* mask = GameObject::createWith<RectTransform>("GuideMask", canvasObject->transform());
+  auto* rt = static_cast<RectTransform*>(mask->transform());
+  rt->setAnchorMin({0, 0});
+  rt->setAnchorMax({1, 1});
+  rt->setSizeDelta({});
+  auto* image = mask->addComponent<Image>();
+  image->color = Color{0, 0, 0, 0.6f};
+  auto material = std::make_shared<Material>();
+  material->shader = "GuideMask";
+  material->setVector("_Center", {-300.0f, 100.0f, 0.0f, 0.0f});
+  material->setFloat("_Slider", 180.0f);
+  image->material = material;
+}
+
 void BM_RawQuads(benchmark::State& state) {
   auto renderer = Renderer::createHeadless(kWidth, kHeight);
   // About the triangle count of the scene below, as plain screen-filling strips.
@@ -99,8 +132,28 @@ void BM_UiAndWorldFrame(benchmark::State& state) {
   engine.removeSubsystem(render.get());
 }
 
+void BM_UiWidgetsFrame(benchmark::State& state) {
+  registerRenderTypes();
+  Engine engine;
+  auto render = RenderSystem::createHeadless(kWidth, kHeight);
+  engine.addSubsystem(render.get());
+  buildScene();
+  addWidgets();
+  engine.runFrames(5, 1.0 / 60.0);
+  const std::size_t before = allocationCount();
+  std::size_t frames = 0;
+  for (auto _ : state) {
+    engine.frame(1.0 / 60.0);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocationCount() - before) / static_cast<double>(frames == 0 ? 1 : frames);
+  engine.removeSubsystem(render.get());
+}
+
 }  // namespace
 
 BENCHMARK(BM_RawQuads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UiAndWorldFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UiWidgetsFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

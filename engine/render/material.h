@@ -4,12 +4,13 @@
 // parameters that the program reads. Materials are shared assets ("asset:materials/X");
 // changing a parameter changes it for every image that uses the material.
 //
-// Programs the renderer knows:
-//   ""           the image's own shape and colour (the default)
+// The program is looked up among the registered UI material programs
+// (engine/render/ui_material_program.h); "" or a name none has draws the image's own
+// shape and colour. The engine registers:
 //   "GuideMask"  the image's colour over its rectangle except a hole around "_Center"
 //                (x, y in the canvas's local units): a circle of radius "_Slider" when
 //                `hole` is "Circle", a rectangle of half sizes "_SliderX", "_SliderY"
-//                when it is "Rect".
+//                when it is "Rect" (engine/render/guide_mask/guide_mask_program.h).
 
 #include <string>
 #include <string_view>

@@ -3,6 +3,7 @@
 #include "engine/data/field_codec.h"
 #include "engine/data/type_registry.h"
 #include "engine/render/camera.h"
+#include "engine/render/guide_mask/guide_mask_program.h"
 #include "engine/render/material.h"
 #include "engine/render/shape_renderers.h"
 
@@ -34,6 +35,7 @@ void readParameters(Material& m, const nlohmann::json& j, LoadContext& context, 
 }  // namespace
 
 void registerRenderTypes() {
+  GuideMaskProgram::registerProgram();
   static bool registered = false;
   if (registered) return;
   registered = true;

@@ -1,49 +1,32 @@
 #pragma once
 
-// Draws the UI canvases through a RenderContext in screen space: images as shapes,
-// texts through the renderer's text runs, and the "GuideMask" material (the image's
-// colour everywhere in its rectangle except a circular or rectangular hole).
+// Draws the UI canvases through a RenderContext in screen space. It knows no widget:
+// it walks every enabled root canvas (in Canvas order), each tree in hierarchy order,
+// calls drawUi() on each enabled UiDrawable component (engine/render/ui_drawable.h)
+// and clips descendants of a RectMask2D to its rectangle. Nothing here allocates.
 
 #include <array>
-#include <string_view>
 
-#include "engine/core/math.h"
+#include "engine/render/text_painter.h"
 
 class RenderContext;
 class Transform;
-class Image;
-class Text;
-class Canvas;
+class UiDrawContext;
 
 class UiPainter {
  public:
+  // Clip rectangles nest this deep; deeper masks draw unclipped by themselves (their
+  // outer clip still holds).
+  static constexpr int kMaxClipDepth = 16;
+
   // Every enabled root canvas, in order.
   void drawCanvases(RenderContext& context);
 
  private:
-  struct TextRun {
-    std::string_view text;
-    Color color;
-    bool bold = false;
-    int pixelSize = 0;
-    int line = 0;
-    int handle = -1;
-    int width = 0;
-    int height = 0;
-  };
-  static constexpr int kMaxRuns = 128;
-  static constexpr int kMaxLines = 32;
+  void drawTree(RenderContext& context, UiDrawContext& ui, Transform& t);
 
-  void drawTree(RenderContext& context, Transform& t, const Canvas& canvas);
-  void drawImage(RenderContext& context, Image& image, const Canvas& canvas);
-  void drawGuideMask(RenderContext& context, Image& image, const Canvas& canvas);
-  void drawText(RenderContext& context, Text& text);
-  int layoutRuns(const Text& text, int basePixelSize);
-
-  std::array<TextRun, kMaxRuns> runs_{};
-  std::array<float, kMaxLines> lineWidths_{};
-  std::array<float, kMaxLines> lineHeights_{};
+  TextPainter text_;
   // Clip rectangles in pixels (x, y, w, h) of the masks being drawn.
-  std::array<std::array<int, 4>, 16> clips_{};
+  std::array<std::array<int, 4>, kMaxClipDepth> clips_{};
   int clipDepth_ = 0;
 };

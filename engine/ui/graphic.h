@@ -5,6 +5,10 @@
 // order), so later ones cover earlier ones, and the event system treats the last one
 // under a pointer as the top-most.
 //
+// Graphic is the base of UI widgets: a new one derives from it and overrides drawUi()
+// (the contract is in engine/render/ui_drawable.h). A plain Graphic draws nothing and
+// is still a pointer target (an invisible touch area).
+//
 // The drawn colour is `color` times `tint` (the tint is set by a Selectable such as a
 // Button for its pressed and disabled looks). Channels are clamped to 0..1 when drawn.
 
@@ -15,12 +19,13 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/data/asset.h"
+#include "engine/render/ui_drawable.h"
 #include "engine/ui/rect_transform.h"
 
 class Material;
 class Canvas;
 
-class Graphic : public Behaviour {
+class Graphic : public Behaviour, public UiDrawable {
  public:
   Color color = Color::white();
   // Whether the element can be hit by pointers.
@@ -34,6 +39,9 @@ class Graphic : public Behaviour {
   Color drawColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
   // True when the screen point (pixels, origin bottom-left) lies inside the rectangle.
   bool containsScreenPoint(Vec2 screenPoint) const;
+
+  bool uiDrawEnabled() const override { return isActiveAndEnabled(); }
+  void drawUi(UiDrawContext& /*context*/) override {}
 };
 
 enum class ImageShape { Rectangle = 0, Circle = 1, Star = 2, Polygon = 3 };
@@ -53,6 +61,10 @@ class Image : public Graphic {
   float outlineWidth = 0.0f;
   // Horizontal fill from the left edge, 0..1 (progress bars).
   float fillAmount = 1.0f;
+
+  // The material's program when it names a registered one (UiMaterialProgram), else
+  // the shape.
+  void drawUi(UiDrawContext& context) override;
 };
 
 enum class TextAnchor {
@@ -80,4 +92,6 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool richText = true;
   float lineSpacing = 1.0f;
+
+  void drawUi(UiDrawContext& context) override;
 };

@@ -13,6 +13,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/grid_layout_group.h"
+#include "engine/ui/progress_bar/progress_bar.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -177,4 +178,5 @@ void registerUiTypes() {
   registerRectTransform();
   registerGraphics();
   registerWidgets();
+  ProgressBar::registerType();
 }

@@ -1,0 +1,182 @@
+#include "engine/render/text_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/render/render_context.h"
+#include "engine/render/ui_draw_context.h"
+#include "engine/ui/graphic.h"
+
+namespace {
+constexpr int kStyleDepth = 8;
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "#rrggbb" or "#rrggbbaa".
+std::optional<Color> parseHexColor(std::string_view s) {
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return std::nullopt;
+  std::uint8_t bytes[4] = {0, 0, 0, 255};
+  for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+    const int hi = hexDigit(s[i + 1]);
+    const int lo = hexDigit(s[i + 2]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    bytes[i / 2] = static_cast<std::uint8_t>(hi * 16 + lo);
+  }
+  return Color::fromRgba8(bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
+std::optional<int> parseInt(std::string_view s) {
+  if (s.empty() || s.size() > 4) return std::nullopt;
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+}  // namespace
+
+int TextPainter::layoutRuns(const Text& text, int basePixelSize) {
+  const std::string_view s = text.text;
+  Color colors[kStyleDepth];
+  int sizes[kStyleDepth];
+  int colorDepth = 0;
+  int sizeDepth = 0;
+  int boldDepth = text.bold ? 1 : 0;
+  colors[0] = Color::white();
+  sizes[0] = basePixelSize;
+  const float sizeScale =
+      text.fontSize > 0 ? static_cast<float>(basePixelSize) / static_cast<float>(text.fontSize) : 1.0f;
+  int count = 0;
+  int line = 0;
+  std::size_t runStart = 0;
+  auto emit = [&](std::size_t end) {
+    if (end > runStart && count < kMaxRuns) {
+      TextRun& run = runs_[static_cast<std::size_t>(count++)];
+      run.text = s.substr(runStart, end - runStart);
+      run.color = colors[colorDepth];
+      run.bold = boldDepth > 0;
+      run.pixelSize = sizes[sizeDepth];
+      run.line = line;
+    }
+  };
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const char ch = s[i];
+    if (ch == '\n') {
+      emit(i);
+      line = std::min(line + 1, kMaxLines - 1);
+      runStart = ++i;
+      continue;
+    }
+    if (ch == '<' && text.richText) {
+      const std::size_t close = s.find('>', i);
+      if (close != std::string_view::npos) {
+        const std::string_view tag = s.substr(i + 1, close - i - 1);
+        bool known = true;
+        std::optional<Color> c;
+        std::optional<int> n;
+        if (tag == "b") {
+          emit(i);
+          ++boldDepth;
+        } else if (tag == "/b") {
+          emit(i);
+          boldDepth = std::max(boldDepth - 1, 0);
+        } else if (tag.starts_with("color=") && (c = parseHexColor(tag.substr(6)))) {
+          emit(i);
+          if (colorDepth + 1 < kStyleDepth) colors[++colorDepth] = *c;
+        } else if (tag == "/color") {
+          emit(i);
+          colorDepth = std::max(colorDepth - 1, 0);
+        } else if (tag.starts_with("size=") && (n = parseInt(tag.substr(5)))) {
+          emit(i);
+          if (sizeDepth + 1 < kStyleDepth) {
+            sizes[sizeDepth + 1] = std::max(static_cast<int>(std::lround(static_cast<float>(*n) * sizeScale)), 1);
+            ++sizeDepth;
+          }
+        } else if (tag == "/size") {
+          emit(i);
+          sizeDepth = std::max(sizeDepth - 1, 0);
+        } else {
+          known = false;
+        }
+        if (known) {
+          i = close + 1;
+          runStart = i;
+          continue;
+        }
+      }
+    }
+    ++i;
+  }
+  emit(s.size());
+  return count;
+}
+
+void TextPainter::draw(RenderContext& context, const Text& text) {
+  const RectTransform* rt = text.rectTransform();
+  if (rt == nullptr || text.text.empty()) return;
+  Renderer& renderer = context.renderer();
+  const int font = renderer.fontId(text.font);
+  if (font < 0) return;
+  const float unit = std::fabs(rt->lossyScale().y);
+  const int basePixels = std::max(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * unit)), 1);
+  const int count = layoutRuns(text, basePixels);
+  if (count == 0) return;
+  lineWidths_.fill(0.0f);
+  lineHeights_.fill(0.0f);
+  int lines = 1;
+  for (int i = 0; i < count; ++i) {
+    TextRun& run = runs_[static_cast<std::size_t>(i)];
+    const TextRunInfo info = renderer.textRun(font, run.pixelSize, run.bold, run.text);
+    run.handle = info.handle;
+    run.width = info.width;
+    run.height = info.height;
+    lines = std::max(lines, run.line + 1);
+    lineWidths_[static_cast<std::size_t>(run.line)] += static_cast<float>(info.width);
+    lineHeights_[static_cast<std::size_t>(run.line)] =
+        std::max(lineHeights_[static_cast<std::size_t>(run.line)], static_cast<float>(info.height));
+  }
+  float total = 0.0f;
+  for (int li = 0; li < lines; ++li) {
+    if (lineHeights_[static_cast<std::size_t>(li)] == 0.0f)
+      lineHeights_[static_cast<std::size_t>(li)] = static_cast<float>(basePixels);
+    total += lineHeights_[static_cast<std::size_t>(li)] * (li + 1 < lines ? text.lineSpacing : 1.0f);
+  }
+  const ScreenBox box = UiDrawContext::box(*rt);
+  const float l = box.left;
+  const float b = box.bottom;
+  const float r = box.right;
+  const float t = box.top;
+  const int a = static_cast<int>(text.alignment);
+  const int column = a % 3;  // 0 left, 1 centre, 2 right
+  const int row = a / 3;     // 0 upper, 1 middle, 2 lower
+  const float screenH = static_cast<float>(renderer.height());
+  float top = row == 0 ? t : row == 1 ? (t + b) * 0.5f + total * 0.5f : b + total;
+  float y = screenH - top;  // pixel row of the first line's top
+  const Color base = text.drawColor();
+  context.flush();
+  int runIndex = 0;
+  for (int li = 0; li < lines; ++li) {
+    const float width = lineWidths_[static_cast<std::size_t>(li)];
+    const float height = lineHeights_[static_cast<std::size_t>(li)];
+    float x = column == 0 ? l : column == 1 ? (l + r) * 0.5f - width * 0.5f : r - width;
+    for (; runIndex < count && runs_[static_cast<std::size_t>(runIndex)].line == li; ++runIndex) {
+      const TextRun& run = runs_[static_cast<std::size_t>(runIndex)];
+      // Runs of a smaller size sit on the line's baseline area (bottom aligned).
+      const float runY = y + (height - static_cast<float>(run.height));
+      renderer.drawTextRun(run.handle, std::round(x), std::round(runY), static_cast<float>(run.width),
+                           static_cast<float>(run.height), multiply(base, run.color));
+      x += static_cast<float>(run.width);
+    }
+    y += height * text.lineSpacing;
+  }
+}

@@ -1,0 +1,25 @@
+#include "engine/ui/progress_bar/progress_bar.h"
+
+#include <algorithm>
+
+#include "engine/data/field_codec.h"
+#include "engine/data/type_registry.h"
+#include "engine/render/ui_draw_context.h"
+
+void ProgressBar::drawUi(UiDrawContext& context) {
+  const RectTransform* rt = rectTransform();
+  if (rt == nullptr) return;
+  context.fillRect(*rt, drawColor(), cornerRadius);
+  const Color fill{fillColor.r * tint.r, fillColor.g * tint.g, fillColor.b * tint.b, fillColor.a * tint.a};
+  // The fill's corners follow the track's, less the gap, so the two stay concentric.
+  context.fillRect(*rt, fill, std::max(cornerRadius - padding, 0.0f), value, padding);
+}
+
+void ProgressBar::registerType() {
+  TypeRegistry::component<ProgressBar>("ProgressBar")
+      .base<Graphic>("Graphic")
+      .field("value", &ProgressBar::value)
+      .field("fillColor", &ProgressBar::fillColor)
+      .field("cornerRadius", &ProgressBar::cornerRadius)
+      .field("padding", &ProgressBar::padding);
+}
