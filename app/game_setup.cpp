@@ -7,6 +7,8 @@
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/audio/audio_types.h"
+#include "game/level/level_types.h"
+#include "game/menu/menu_types.h"
 #include "game/riding/riding_types.h"
 #include "game/state/state_types.h"
 #include "sdk/sdk_types.h"
@@ -21,6 +23,8 @@ void registerAllTypes() {
   registerGameAudioTypes();
   registerRidingTypes();
   registerStateTypes();
+  registerLevelTypes();
+  registerMenuTypes();
   registerSdkTypes();
 }
 

@@ -1,0 +1,93 @@
+#pragma once
+
+// Trigger areas along a level's track.
+//
+// The bike is recognised by its colliders' object layer (kBikeLayer) for the finish
+// line and the guide point, and by the tag "bike" for the change points and the moving
+// road; the bike prefab puts its colliders on that layer with that tag.
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+class BoxCollider2D;
+class Collider2D;
+class GameObject;
+
+inline constexpr int kBikeLayer = 8;
+inline constexpr const char* kBikeTag = "bike";
+
+// The finish line: the first crossing by the bike during play raises isFinish. A crash
+// registered first, or an outcome screen already open, blocks it.
+class Finish : public Behaviour {
+ public:
+  Ref<BoxCollider2D> boxco;  // its own collider, found before the first frame
+
+ protected:
+  void start() override;
+  void onTriggerEnter2D(Collider2D* other) override;
+};
+
+// Before a hill: shows the hill's collision geometry, and the second geometry 0.4 s
+// (scaled) later. Fires once per scene load.
+class ChangePoint : public Behaviour {
+ public:
+  static constexpr float kSecondGeometryDelaySeconds = 0.4f;
+
+  Ref<GameObject> collider2DGeneratorHill;
+  Ref<GameObject> collider2DGeneratorPo;
+  bool isShow = false;
+
+  void Show();
+
+ protected:
+  void onTriggerEnter2D(Collider2D* other) override;
+};
+
+// After the hill: hides the hill's collision geometry, on every entry.
+class ChangePointTwo : public Behaviour {
+ public:
+  Ref<GameObject> collider2DGeneratorHill;
+
+ protected:
+  void onTriggerEnter2D(Collider2D* other) override;
+};
+
+// A road piece that slides away in depth (toward negative z, `speed` units a second)
+// once the bike has reached the trigger, until its z is -6 or less.
+class MovePass : public Behaviour {
+ public:
+  static constexpr float kStopDepth = -6.0f;
+
+  Ref<GameObject> passroad;
+  bool isMove = false;
+  int speed = 0;
+
+ protected:
+  void start() override;
+  void update() override;
+  void onTriggerEnter2D(Collider2D* other) override;
+};
+
+// Level two's guide stop: on the first play of level two, the bike reaching the point
+// freezes time and shows the hint over the rotate-clockwise button; holding that
+// button (at any time) ends the stop and disarms the point. At most once per
+// installation ("firstTimePlayLevelTwo" is saved at once).
+class GuidePoint : public Behaviour {
+ public:
+  bool hasTouch = false;
+  Ref<GameObject> GuidePanel;
+
+ protected:
+  void start() override;
+  void update() override;
+  void onTriggerEnter2D(Collider2D* other) override;
+};
+
+// Counts two frames, then removes itself from its object.
+class CheckFrame : public Behaviour {
+ public:
+  int frameCnt = 0;
+
+ protected:
+  void update() override;
+};

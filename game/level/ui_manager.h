@@ -1,0 +1,48 @@
+#pragma once
+
+// The level controller on the UI of every level scene.
+//
+// Every frame it polls the outcome flags of the game state, in the order crash, finish,
+// time-out (more than one can fire in a frame): it opens the lose animation, the win
+// animation or the time-over screen, hides the control panel and raises
+// isOverPanelShow, which blocks further outcomes. Its buttons restart the level, go on
+// to the next one, or continue after a rewarded video (Continue after a crash; AddTime
+// after the time-over screen's video).
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+class BikeAndCharacter;
+class GameObject;
+class GameOverPanel;
+class Text;
+class WinAni;
+
+class UIManager : public Behaviour {
+ public:
+  Ref<GameObject> loseAni;
+  Ref<WinAni> winAni;
+  Ref<GameObject> inputPanel;
+  Ref<GameObject> timeOverPanel;
+  Ref<Text> leveltxt;
+  bool isTimeOverPanelShow = false;
+  Ref<BikeAndCharacter> bikeAndCharacter;  // found by name before the first frame
+  Ref<GameOverPanel> gameOverPanel;
+  Ref<GameObject> watchVideoSuccessMsg;
+  Ref<GameObject> watchVideoFailMsg;
+
+  void Restart();
+  void NextLevel();
+  // Asks for a rewarded video; its success puts the rider back and restarts the
+  // countdown.
+  void Continue();
+  // After the time-over screen's video: the ride goes on with 30 s.
+  void AddTime();
+
+ protected:
+  void start() override;
+  void update() override;
+
+ private:
+  void resumeRide();
+};

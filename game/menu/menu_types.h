@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the menu component types for scene data.
+void registerMenuTypes();

@@ -1,0 +1,176 @@
+#include "game/level/ui_manager.h"
+
+#include "tests/game/level/level_test_support.h"
+
+namespace {
+
+using G = GlobalValuesManager;
+
+class UIManagerTest : public LevelTest {};
+
+TEST_F(UIManagerTest, AHeadHitOpensTheLoseAnimationOnce) {
+  LevelScreens s = buildLevel();
+  frames(2);
+  G::isGameOver = true;
+  frames(1);
+  EXPECT_TRUE(log.contains("失败"));
+  EXPECT_TRUE(s.loseAniObject->activeSelf());
+  EXPECT_FALSE(s.inputPanelObject->activeSelf());
+  EXPECT_FALSE(G::isGameOver);
+  EXPECT_TRUE(G::isOverPanelShow);
+  frames(1);
+  EXPECT_FALSE(G::isGameOver);
+  EXPECT_EQ(log.count("失败"), 1);
+}
+
+TEST_F(UIManagerTest, CrashAndFinishInOneFrameBothOpen) {
+  LevelScreens s = buildLevel();
+  frames(2);
+  G::isGameOver = true;
+  G::isFinish = true;
+  frames(1);
+  EXPECT_EQ(log.count("失败"), 1);
+  EXPECT_EQ(log.count("完成了"), 1);
+  EXPECT_TRUE(s.loseAniObject->activeSelf());
+  EXPECT_FALSE(G::isFinish);
+}
+
+TEST_F(UIManagerTest, TimeOutOpensTheTimeOverScreenOnceAndFreezes) {
+  LevelScreens s = buildLevel();
+  frames(2);
+  s.inputPanel->totalTime = 0.01f;
+  frames(1);  // the countdown runs out
+  EXPECT_TRUE(G::isOverTime);
+  frames(1);
+  EXPECT_EQ(log.count("超时了"), 2);  // once by the countdown, once by the controller
+  EXPECT_TRUE(s.ui->isTimeOverPanelShow);
+  EXPECT_FALSE(s.inputPanelObject->activeSelf());
+  frames(10);
+  EXPECT_EQ(log.count("超时了"), 2);
+  EXPECT_TRUE(G::isOverTime);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  seconds(0.65);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+}
+
+TEST_F(UIManagerTest, RestartReloadsTheLevelAtFullSpeed) {
+  LevelScreens s = buildLevel();
+  G::currentLevel = 4;
+  G::isOverTime = true;
+  G::isTrySkin = true;
+  G::tryBikes = {3, 0, 0, 0, 0, 0};
+  Time::setTimeScale(0.0f);
+  s.ui->Restart();
+  frames(1);
+  EXPECT_EQ(SceneManager::activeSceneName(), "Level4");
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(G::isOverTime);
+  EXPECT_FALSE(G::isTrySkin);
+  EXPECT_EQ(G::tryBikes, (std::array<int, 6>{}));
+  EXPECT_GE(agent->count("hideBanner"), 1);
+  EXPECT_GE(agent->count("hideIcon"), 1);
+}
+
+TEST_F(UIManagerTest, NextLevelAdvancesAndWrapsAfterTheLast) {
+  struct Case {
+    int from;
+    int to;
+  };
+  for (Case c : {Case{4, 5}, Case{kMaxLevel, 1}}) {
+    LevelScreens s = buildLevel();
+    G::currentLevel = c.from;
+    G::isOverPanelShow = true;
+    s.ui->NextLevel();
+    frames(1);
+    EXPECT_EQ(SceneManager::activeSceneName(), SceneNames::level(c.to));
+    EXPECT_EQ(G::currentLevel, c.to);
+    EXPECT_EQ(store.getInt("CurrentLevel"), c.to);
+    EXPECT_FALSE(G::isOverPanelShow);
+  }
+}
+
+TEST_F(UIManagerTest, ContinueAfterACrashGivesAFreshCountdown) {
+  LevelScreens s = buildLevel();
+  seconds(5);
+  G::isGameOver = true;
+  seconds(2);  // lose animation, then the lose screen
+  EXPECT_FALSE(s.loseAniObject->activeSelf());
+  s.ui->Continue();
+  EXPECT_TRUE(log.contains("继续游戏"));
+  agent->succeedVideo();
+  EXPECT_TRUE(s.inputPanelObject->activeSelf());
+  EXPECT_FLOAT_EQ(s.inputPanel->totalTime, 40.0f);
+  EXPECT_FALSE(G::isOverPanelShow);
+  EXPECT_TRUE(s.successMsg->activeSelf());
+  frames(1);
+  EXPECT_EQ(s.secondTxt->text, "39:");
+}
+
+TEST_F(UIManagerTest, MoreTimeAfterATimeOutGivesThirtySecondsOnEitherPanel) {
+  for (bool longPanel : {false, true}) {
+    SceneManager::loadSceneNow(SceneNames::level(1));
+    resetGameStatics();
+    LevelScreens s = buildLevel(longPanel);
+    G::isContinueTime = false;
+    frames(2);
+    EXPECT_FLOAT_EQ(s.inputPanel->totalTime + 2 * static_cast<float>(kFrame), longPanel ? 60.0f : 40.0f);
+    s.inputPanel->totalTime = 0.01f;
+    frames(2);
+    seconds(1);  // frozen by now
+    ASSERT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    s.timeOver->WatchVideoToContinue();
+    agent->succeedVideo();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_TRUE(G::isContinueTime);
+    EXPECT_FALSE(G::isOverTime);
+    EXPECT_FLOAT_EQ(s.inputPanel->totalTime, 30.0f);
+    EXPECT_FALSE(s.ui->isTimeOverPanelShow);
+    frames(1);
+    EXPECT_EQ(s.secondTxt->text, "29:");
+    G::isContinueTime = false;
+  }
+}
+
+TEST_F(UIManagerTest, AVideoDoneBeforeTheFreezeDoesNotFreezeTheRideItResumed) {
+  LevelScreens s = buildLevel();
+  frames(2);
+  s.inputPanel->totalTime = 0.01f;
+  frames(2);
+  s.timeOver->WatchVideoToContinue();
+  agent->succeedVideo();
+  seconds(1);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(UIManagerTest, FailedVideosChangeNothingButTheMessage) {
+  LevelScreens s = buildLevel();
+  frames(2);
+  G::isGameOver = true;
+  seconds(2);
+  s.ui->Continue();
+  agent->failVideo();
+  EXPECT_TRUE(s.failMsg->activeSelf());
+  EXPECT_FALSE(s.successMsg->activeSelf());
+  EXPECT_TRUE(G::isOverPanelShow);
+  EXPECT_FALSE(s.inputPanelObject->activeSelf());
+
+  s.failMsg->setActive(false);
+  s.inputPanel->totalTime = 0.01f;
+  G::isOverTime = true;
+  seconds(1);
+  s.timeOver->WatchVideoToContinue();
+  agent->failVideo();
+  EXPECT_TRUE(s.failMsg->activeSelf());
+  EXPECT_TRUE(G::isOverTime);
+  EXPECT_FALSE(G::isContinueTime);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+}
+
+TEST_F(UIManagerTest, ShowsTheLevelNumber) {
+  G::currentLevel = 7;
+  LevelScreens s = buildLevel();
+  frames(1);
+  EXPECT_EQ(s.ui->leveltxt->text, "7");
+}
+
+}  // namespace
