@@ -14,8 +14,8 @@ struct Binding {
 const Binding kBindings[] = {
     {KeyCode::RightArrow, KeyCode::D, &GlobalValuesManager::isSpeedUp},
     {KeyCode::LeftArrow, KeyCode::A, &GlobalValuesManager::IsBraking},
-    {KeyCode::UpArrow, KeyCode::W, &GlobalValuesManager::IsRotatingCCW},
-    {KeyCode::DownArrow, KeyCode::S, &GlobalValuesManager::IsRotatingCW},
+    {KeyCode::UpArrow, KeyCode::W, &GlobalValuesManager::IsRotatingCW},
+    {KeyCode::DownArrow, KeyCode::S, &GlobalValuesManager::IsRotatingCCW},
 };
 
 }  // namespace

@@ -20,7 +20,7 @@ constexpr int kWindowHeight = 720;
 constexpr std::uint64_t kTitleRefreshFrames = 30;
 }  // namespace
 
-int runWindowed(const RunOptions& options) {
+int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
   std::string error;
   auto script = InputScript::parse(options.input, error);
   if (!script) {
@@ -67,6 +67,7 @@ int runWindowed(const RunOptions& options) {
       int height = kWindowHeight;
       SDL_GetWindowSize(window, &width, &height);
       Input::setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+      if (beforeFrame && !beforeFrame()) break;
       SDL_Event event;
       bool quit = false;
       while (SDL_PollEvent(&event)) {

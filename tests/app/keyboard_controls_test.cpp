@@ -12,7 +12,7 @@ TEST(KeyboardControlsTest, KeysSetFlagsOnTransitionsOnly) {
   Engine engine;
   KeyboardControls keys;
   GlobalValuesManager::isSpeedUp = false;
-  GlobalValuesManager::IsRotatingCCW = false;
+  GlobalValuesManager::IsRotatingCW = false;
   auto frame = [&] {
     engine.frame(1.0 / 60);
     keys.apply();
@@ -21,7 +21,7 @@ TEST(KeyboardControlsTest, KeysSetFlagsOnTransitionsOnly) {
   Input::queueKey(KeyCode::W, true);
   frame();
   EXPECT_TRUE(GlobalValuesManager::isSpeedUp);
-  EXPECT_TRUE(GlobalValuesManager::IsRotatingCCW);
+  EXPECT_TRUE(GlobalValuesManager::IsRotatingCW);  // W leans forward, as the bike controller reads it
 
   Input::queueKey(KeyCode::D, true);  // second key for the same control
   Input::queueKey(KeyCode::RightArrow, false);
@@ -35,7 +35,7 @@ TEST(KeyboardControlsTest, KeysSetFlagsOnTransitionsOnly) {
   frame();
   EXPECT_TRUE(GlobalValuesManager::IsBraking);
   GlobalValuesManager::IsBraking = false;
-  GlobalValuesManager::IsRotatingCCW = false;
+  GlobalValuesManager::IsRotatingCW = false;
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+// Key presses travel the whole windowed path: SDL events, the window's event loop, the
+// engine's input, the keyboard controls and the bike controller.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/window_runner.h"
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "game/riding/bike.h"
+#include "game/state/global_values_manager.h"
+
+namespace {
+
+const Bike* findBike() {
+  for (const auto& object : Engine::current().objects()) {
+    if (const Bike* bike = object->getComponent<Bike>(); bike != nullptr && object->activeInHierarchy()) return bike;
+  }
+  return nullptr;
+}
+
+// Counter-clockwise positive, in -180..180.
+float signedAngle(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
+
+void pushKey(SDL_Keycode key, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.sym = key;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&event);
+}
+
+// Lets the bike settle on the test track, holds `key` for a second in the window and
+// returns how far the bike turned meanwhile (degrees, counter-clockwise positive).
+std::optional<float> turnWhileHolding(SDL_Keycode key, const std::filesystem::path& store) {
+  constexpr double kPressAt = 1.0;
+  constexpr double kReleaseAt = 2.0;
+  RunOptions options;
+  options.scene = "TestTrack";
+  options.store = store;
+  enum class Phase { Settling, Holding, Released } phase = Phase::Settling;
+  float before = 0.0f;
+  std::optional<float> turned;
+  const int exitCode = runWindowed(options, [&] {
+    const Bike* bike = findBike();
+    if (bike == nullptr || Time::time() < kPressAt) return true;
+    switch (phase) {
+      case Phase::Settling:
+        before = signedAngle(bike->BodyAngle());
+        pushKey(key, true);
+        phase = Phase::Holding;
+        return true;
+      case Phase::Holding:
+        if (Time::time() < kReleaseAt) return true;
+        turned = signedAngle(bike->BodyAngle()) - before;
+        pushKey(key, false);
+        phase = Phase::Released;
+        return true;  // one more frame, so the release reaches the controls
+      case Phase::Released: return false;
+    }
+    return false;
+  });
+  EXPECT_EQ(exitCode, 0);
+  return turned;
+}
+
+TEST(WindowKeysTest, RotationKeysTurnTheBikeTheirOwnWayOnly) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (run the tests under xvfb-run)";
+  const auto store =
+      std::filesystem::temp_directory_path() /
+      ("bikegame-window-keys-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".db");
+  struct Case {
+    const char* name;
+    SDL_Keycode key;
+    bool clockwise;
+  };
+  const Case cases[] = {
+      {"W", SDLK_w, true},
+      {"Up", SDLK_UP, true},
+      {"S", SDLK_s, false},
+      {"Down", SDLK_DOWN, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(store);
+    const std::optional<float> turned = turnWhileHolding(c.key, store);
+    ASSERT_TRUE(turned.has_value()) << "the run ended before the key was released";
+    if (c.clockwise) {
+      EXPECT_LT(*turned, -1.0f);
+    } else {
+      EXPECT_GT(*turned, 1.0f);
+    }
+    // Every control is released again: nothing carries over to the next run.
+    EXPECT_FALSE(GlobalValuesManager::IsRotatingCW);
+    EXPECT_FALSE(GlobalValuesManager::IsRotatingCCW);
+  }
+  std::filesystem::remove(store);
+}
+
+}  // namespace
