@@ -54,10 +54,12 @@ int runHeadless(const RunOptions& options) {
     outcome.observe();
   }
   session.store().save();
+  int exitCode = 0;
   if (options.screenshot && !session.render()->savePng(options.screenshot->string())) {
     std::cerr << "bikegame: cannot write the screenshot " << options.screenshot->string() << "\n";
+    exitCode = 1;
   }
   const auto report = buildRunReport(ran, ran * dt, outcome.outcome(), capture.lines());
-  std::cout << report.dump(2) << std::endl;
-  return 0;
+  std::cout << runReportText(report) << std::endl;
+  return exitCode;
 }

@@ -1,8 +1,14 @@
 #include "app/run_options.h"
 
 #include <charconv>
+#include <cmath>
+#include <string>
 
 namespace {
+
+// Bounds that keep every run's frame count (seconds times fps) well inside an int.
+constexpr double kMaxSeconds = 1'000'000;
+constexpr double kMaxFps = 1000;
 
 bool parseInt(const std::string& text, int& out) {
   const char* end = text.data() + text.size();
@@ -13,13 +19,14 @@ bool parseInt(const std::string& text, int& out) {
 }  // namespace
 
 bool parseNumberText(const std::string& text, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(text, &used);
-    return used == text.size();
-  } catch (...) {
-    return false;
-  }
+  // from_chars takes plain decimal only: no leading spaces, no '+', no hex ("0x20" stops
+  // at the 'x'), and reports out-of-range values; "inf" and "nan" are refused below.
+  const char* end = text.data() + text.size();
+  double value = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return false;
+  out = value;
+  return true;
 }
 
 std::optional<std::string> RunOptions::targetScene() const {
@@ -70,8 +77,9 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     } else if (a == "--seconds") {
       double s = 0;
       if (!value(v)) return std::nullopt;
-      if (!parseNumberText(v, s) || s < 0) {
-        error = "--seconds needs a non-negative number, got \"" + v + "\"";
+      if (!parseNumberText(v, s) || s < 0 || s > kMaxSeconds) {
+        error = "--seconds needs a number from 0 to " + std::to_string(static_cast<int>(kMaxSeconds)) + ", got \"" + v +
+                "\"";
         return std::nullopt;
       }
       o.seconds = s;
@@ -86,8 +94,8 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     } else if (a == "--fps") {
       double f = 0;
       if (!value(v)) return std::nullopt;
-      if (!parseNumberText(v, f) || f < 1 || f > 1000) {
-        error = "--fps needs a number from 1 to 1000, got \"" + v + "\"";
+      if (!parseNumberText(v, f) || f < 1 || f > kMaxFps) {
+        error = "--fps needs a number from 1 to " + std::to_string(static_cast<int>(kMaxFps)) + ", got \"" + v + "\"";
         return std::nullopt;
       }
       o.fps = f;

@@ -35,5 +35,6 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
 
 const char* runOptionsUsage();
 
-// The whole of `text` as a number; false for anything else ("", "1x", "abc").
+// The whole of `text` as a finite decimal number; false for anything else ("", "1x",
+// "abc", " 60", "+1", "0x20", "inf", "nan", "1e400").
 bool parseNumberText(const std::string& text, double& out);

@@ -69,3 +69,7 @@ nlohmann::ordered_json buildRunReport(int frames, double seconds, RunOutcome out
   report["log"] = lines;
   return report;
 }
+
+std::string runReportText(const nlohmann::ordered_json& report) {
+  return report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}

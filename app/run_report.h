@@ -28,3 +28,7 @@ const char* outcomeName(RunOutcome outcome);
 // "scene", "frames", "time", "outcome", "remainTime", "stars", "coins", "bike" (when a
 // bike exists), "store" and "log".
 nlohmann::ordered_json buildRunReport(int frames, double seconds, RunOutcome outcome, const std::vector<LogLine>& log);
+
+// The report as printed: indented JSON. Log lines, store keys and values and names come
+// from outside and may hold bytes that are not UTF-8; each such byte prints as U+FFFD.
+std::string runReportText(const nlohmann::ordered_json& report);

@@ -99,6 +99,7 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
     }
     if (options.screenshot && !session.render()->savePng(options.screenshot->string())) {
       std::cerr << "bikegame: cannot write the screenshot " << options.screenshot->string() << "\n";
+      exitCode = 1;
     }
   }
   AudioSystem::useSilent();

@@ -293,7 +293,13 @@ class SettingsStore::Database {
     while ((code = sqlite3_step(row)) == SQLITE_ROW) {
       std::string key(columnText(row, 0));
       switch (sqlite3_column_int(row, 1)) {
-        case kIntKind: out.insert_or_assign(std::move(key), sqlite3_column_int(row, 2)); break;
+        case kIntKind:
+          if (auto value = readInt(row)) {
+            out.insert_or_assign(std::move(key), *value);
+          } else {
+            ++skippedRows;
+          }
+          break;
         case kFloatKind: out.insert_or_assign(std::move(key), readFloat(row)); break;
         case kStringKind: out.insert_or_assign(std::move(key), std::string(columnText(row, 4))); break;
         default: ++skippedRows; break;
@@ -301,6 +307,16 @@ class SettingsStore::Database {
     }
     if (code != SQLITE_DONE) return sqlFailure(handle_, code, "reading the kv table");
     return std::nullopt;
+  }
+
+  // An int row whose ival is not a whole number that fits an int (written by another
+  // program, or by hand) is skipped, so the key reads as the caller's default rather than
+  // as a truncated or converted value.
+  static std::optional<int> readInt(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 2) != SQLITE_INTEGER) return std::nullopt;
+    const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(value);
   }
 
   // A float row keeps its bits in ival, since a REAL column turns -0.0 into 0 and NaN
@@ -429,7 +445,8 @@ std::unique_ptr<SettingsStore::Database> SettingsStore::openFile(Entries* loaded
     return nullptr;
   }
   if (opened.skippedRows > 0) {
-    logError(describe(file_) + ": ignored " + std::to_string(opened.skippedRows) + " entries of an unknown kind");
+    logError(describe(file_) + ": ignored " + std::to_string(opened.skippedRows) +
+             " entries of an unknown kind or with a value that does not fit their kind");
   }
   return std::move(opened.db);
 }

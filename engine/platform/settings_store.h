@@ -50,7 +50,9 @@ class SettingsStore {
   /// -wal and -shm companions, and replaced by a fresh empty store at `file`; see
   /// recoveredFromDamage(). A file that cannot be opened at all (permissions, path is a
   /// directory) is reported and left alone; the store then works in memory only, as it
-  /// does for an empty path.
+  /// does for an empty path. Entries of an unknown kind, and int entries whose stored
+  /// value is not a whole number that fits an int, are skipped (their keys read as the
+  /// default) and reported in one error line.
   explicit SettingsStore(std::filesystem::path file);
   /// Saves pending changes.
   ~SettingsStore();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/settings_store.h"
 
 namespace {
 
@@ -97,6 +100,31 @@ TEST(HeadlessRunTest, BadCommandLinesExitWithUsage) {
   EXPECT_EQ(run("--headless --level 0").exitCode, 2);
   EXPECT_EQ(run("--headless --input jump@0-1").exitCode, 2);
   EXPECT_EQ(run("--headless --scene NoSuchScene --frames 1").exitCode, 1);
+  EXPECT_EQ(run("--headless --seconds 1e10").exitCode, 2);
+  EXPECT_EQ(run("--headless --fps nan").exitCode, 2);
+  EXPECT_EQ(run("--headless --scene Loading --frames 1 --screenshot /nonexistent-dir/shot.png").exitCode, 1);
+}
+
+TEST(HeadlessRunTest, BytesThatAreNotUtf8StillGiveAReportRunAfterRun) {
+  const auto store = tempStore("bytes");
+  {
+    SettingsStore saved(store);
+    saved.setString("name\xff", "value\xfe");
+    saved.setInt("Coin", 12);
+  }
+  const std::string replacement = "\xef\xbf\xbd";  // U+FFFD
+  for (int runNumber = 0; runNumber < 2; ++runNumber) {
+    SCOPED_TRACE(runNumber);
+    const RunResult r =
+        run("--headless --scene Loading --frames 2 --input 'click:\xff\xfe@0' --store " + store.string());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["store"]["name" + replacement], "value" + replacement);
+    EXPECT_EQ(report["store"]["Coin"], 12);
+    const std::string clickLine = "input script: no active button on \"" + replacement + replacement + "\" to click";
+    EXPECT_NE(std::find(report["log"].begin(), report["log"].end(), clickLine), report["log"].end()) << r.out;
+  }
+  std::filesystem::remove(store);
 }
 
 }  // namespace

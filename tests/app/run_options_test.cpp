@@ -31,6 +31,14 @@ TEST(RunOptionsTest, RejectsBadCommandLines) {
       {{"--seconds", "1", "--frames", "2"}, "--seconds and --frames cannot be used together"},
       {{"--frames", "-1"}, "--frames needs a non-negative whole number, got \"-1\""},
       {{"--fps", "0"}, "--fps needs a number from 1 to 1000, got \"0\""},
+      {{"--fps", "nan"}, "--fps needs a number from 1 to 1000, got \"nan\""},
+      {{"--fps", "0x20"}, "--fps needs a number from 1 to 1000, got \"0x20\""},
+      {{"--fps", " 60"}, "--fps needs a number from 1 to 1000, got \" 60\""},
+      {{"--fps", "60 "}, "--fps needs a number from 1 to 1000, got \"60 \""},
+      {{"--seconds", "1e10"}, "--seconds needs a number from 0 to 1000000, got \"1e10\""},
+      {{"--seconds", "inf"}, "--seconds needs a number from 0 to 1000000, got \"inf\""},
+      {{"--seconds", "nan"}, "--seconds needs a number from 0 to 1000000, got \"nan\""},
+      {{"--seconds", "1e400"}, "--seconds needs a number from 0 to 1000000, got \"1e400\""},
       {{"--platform", "ios"}, "--platform must be player, editor, android-sim or minigame-sim, got \"ios\""},
       {{"--store"}, "--store needs a value"},
       {{"--fast"}, "unknown option \"--fast\""},
@@ -67,6 +75,9 @@ TEST(InputScriptTest, RejectsBadItems) {
       {"jump@0-1", "input item \"jump@0-1\": unknown control \"jump\" (accelerate, brake, cw, ccw, click:NAME)"},
       {"brake@2-1", "input item \"brake@2-1\" must be CONTROL@FROM-TO with FROM <= TO"},
       {"click:@1", "input item \"click:@1\" must be click:NAME@SECONDS"},
+      {"click:Start@nan", "input item \"click:Start@nan\" must be click:NAME@SECONDS"},
+      {"cw@0-inf", "input item \"cw@0-inf\" must be CONTROL@FROM-TO with FROM <= TO"},
+      {"cw@ 1-2", "input item \"cw@ 1-2\" must be CONTROL@FROM-TO with FROM <= TO"},
   };
   for (const auto& [spec, message] : cases) {
     std::string error;

@@ -369,16 +369,27 @@ TEST_F(SettingsStoreTest, LaterDamageIsSetAsideWithoutReplacingEarlierCopies) {
   EXPECT_EQ(readBytes(withSuffix(file(), ".damaged")).size(), 8192u);
 }
 
-TEST_F(SettingsStoreTest, EntriesOfAnUnknownKindAreSkippedAndReportedOnce) {
+TEST_F(SettingsStoreTest, EntriesOfAnUnknownKindOrAnUnfitValueAreSkippedAndReportedOnce) {
   {
     SettingsStore store(file());
     store.setInt("known", 1);
   }
-  runSql(file(), "INSERT INTO kv (key, kind, ival) VALUES ('fromTheFuture', 9, 5)");
+  runSql(file(),
+         "INSERT INTO kv (key, kind, ival) VALUES ('fromTheFuture', 9, 5);"
+         "INSERT INTO kv (key, kind, ival) VALUES ('beyond32Bits', 0, 99999999999);"
+         "INSERT INTO kv (key, kind, ival) VALUES ('belowInt', 0, -2147483649);"
+         "INSERT INTO kv (key, kind, ival) VALUES ('text', 0, 'twelve');"
+         "INSERT INTO kv (key, kind, ival) VALUES ('fraction', 0, 1.5);"
+         "INSERT INTO kv (key, kind, ival) VALUES ('missing', 0, NULL);"
+         "INSERT INTO kv (key, kind, ival) VALUES ('intMax', 0, 2147483647);");
   SettingsStore store(file());
   EXPECT_FALSE(store.recoveredFromDamage());
   EXPECT_EQ(store.getInt("known"), 1);
-  EXPECT_FALSE(store.hasKey("fromTheFuture"));
+  EXPECT_EQ(store.getInt("intMax"), 2147483647);
+  for (const char* key : {"fromTheFuture", "beyond32Bits", "belowInt", "text", "fraction", "missing"}) {
+    EXPECT_FALSE(store.hasKey(key)) << key;
+    EXPECT_EQ(store.getInt(key, 7), 7) << key;  // the caller's default, not a converted value
+  }
   ASSERT_EQ(loggedLines().size(), 1u);
   EXPECT_NE(loggedLines()[0].find(file().string()), std::string::npos) << loggedLines()[0];
 }
