@@ -7,6 +7,7 @@
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "game/audio/audio_types.h"
+#include "game/guide/guide_types.h"
 #include "game/level/level_types.h"
 #include "game/menu/menu_types.h"
 #include "game/riding/riding_types.h"
@@ -23,6 +24,7 @@ void registerAllTypes() {
   registerGameAudioTypes();
   registerRidingTypes();
   registerStateTypes();
+  registerGuideTypes();
   registerLevelTypes();
   registerMenuTypes();
   registerSdkTypes();
