@@ -4,6 +4,7 @@
 #include <cassert>
 #include <iterator>
 
+#include "engine/core/engine_reset_hook.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -20,6 +21,7 @@ Engine::Engine() {
   currentEngine = this;
   Time::reset();
   Input::reset();
+  EngineResetHook::resetAll();
   objects_.reserve(kReservedObjects);
   graveyard_.reserve(kReservedObjects);
   behaviours_.reserve(kReservedObjects);
@@ -33,6 +35,7 @@ Engine::~Engine() {
   scheduler_.clear();
   subsystems_.clear();
   ownedSubsystems_.clear();
+  EngineResetHook::resetAll();
   currentEngine = nullptr;
 }
 
@@ -162,6 +165,12 @@ void Engine::teardown(GameObject* object) {
   for (std::size_t i = 0; i < object->components_.size(); ++i) {
     Component* c = object->components_[i].get();
     if (c->awoken_) c->onDestroy();
+  }
+  // A child that one of those onDestroy() calls made goes with its parent too;
+  // otherwise it would be deleted without ever being disabled.
+  for (std::size_t i = 0; i < object->transform_->children().size(); ++i) {
+    GameObject* child = object->transform_->children()[i]->gameObject();
+    if (!child->destroyPending_) teardown(child);
   }
 }
 

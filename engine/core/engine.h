@@ -21,7 +21,9 @@
 // (compacted once no pass walks them), objects deleted meanwhile are kept until then,
 // and a subsystem added during a pass is called from the next pass on (from the next
 // frame on when added during the draw step, so before/after draw always pair up).
-// Only one Engine exists at a time; tests make one per test.
+// Only one Engine exists at a time; tests make one per test. Process-wide lists that
+// belong to the running Engine (canvases, cameras, drawables, the UI selection) are
+// emptied when an Engine is made and after it is destroyed (engine_reset_hook.h).
 
 #include <cstdint>
 #include <memory>

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/engine_reset_hook.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 
@@ -12,6 +13,7 @@ std::vector<Camera*>& enabledCameras() {
   static std::vector<Camera*> cameras;
   return cameras;
 }
+const EngineResetHook resetCameras{[] { enabledCameras().clear(); }};
 
 // Focal length in pixels for the vertical field of view, so that
 // pixel offset = world offset * focal / depth.

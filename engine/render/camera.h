@@ -24,7 +24,8 @@ class Camera : public Behaviour {
   // The first enabled camera of the scene tagged "MainCamera", else the first enabled
   // camera; nullptr when there is none.
   static Camera* main();
-  // Every enabled camera, in creation order (the render system sorts by depth).
+  // Every enabled camera, in creation order (the render system sorts by depth). The
+  // list belongs to the running Engine and starts empty with every Engine.
   static int allCamerasCount();
   static Camera* allCameras(int index);
 

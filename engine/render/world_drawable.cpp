@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/engine_reset_hook.h"
+
 namespace {
 std::vector<WorldDrawable*>& registry() {
   static std::vector<WorldDrawable*> list = [] {
@@ -14,9 +16,22 @@ std::vector<WorldDrawable*>& registry() {
 std::uint64_t nextSequence = 1;
 }  // namespace
 
+struct WorldDrawableReset {
+  static void reset() {
+    for (WorldDrawable* d : registry()) d->listed_ = false;
+    registry().clear();
+    nextSequence = 1;
+  }
+};
+
+namespace {
+const EngineResetHook resetDrawables{&WorldDrawableReset::reset};
+}  // namespace
+
 WorldDrawable::WorldDrawable() : sequence_(nextSequence++) { registry().push_back(this); }
 
 WorldDrawable::~WorldDrawable() {
+  if (!listed_) return;
   auto& list = registry();
   // Usually the newest go first (scene teardown), so search from the back.
   const auto it = std::find(list.rbegin(), list.rend(), this);

@@ -15,6 +15,11 @@
 //
 // draw() runs in the frame's draw step, after every update; it must not create or
 // destroy objects, and should not allocate (use RenderContext::scratchPoints).
+//
+// The list belongs to the running Engine (engine/core/engine_reset_hook.h): it is
+// emptied when an Engine starts and when it ends, so a drawable made before the
+// Engine started, or one that outlives it (on a detached object never adopted), is
+// never drawn by it or by a later one.
 
 #include <cstdint>
 #include <vector>
@@ -39,5 +44,8 @@ class WorldDrawable {
   static const std::vector<WorldDrawable*>& all();
 
  private:
+  friend struct WorldDrawableReset;
+
   std::uint64_t sequence_ = 0;
+  bool listed_ = true;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/engine_reset_hook.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -18,6 +19,10 @@ std::vector<Canvas*>& enabledCanvases() {
   return list;
 }
 std::uint64_t nextSequence = 1;
+const EngineResetHook resetCanvases{[] {
+  enabledCanvases().clear();
+  nextSequence = 1;
+}};
 }  // namespace
 
 RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }

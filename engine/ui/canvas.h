@@ -8,7 +8,9 @@
 // bottom-left), so a UI element's world corners are screen points.
 //
 // Canvases draw in sortingOrder (then creation) order, each in hierarchy order, and
-// the event system searches them in the reverse order.
+// the event system searches them in the reverse order. The list of enabled canvases
+// belongs to the running Engine and starts empty with every Engine
+// (engine/core/engine_reset_hook.h).
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"

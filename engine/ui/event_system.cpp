@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/engine_reset_hook.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -22,6 +23,11 @@ Ref<GameObject>& selection() {
   static Ref<GameObject> selected;
   return selected;
 }
+
+const EngineResetHook resetEventSystems{[] {
+  systems().clear();
+  selection() = nullptr;
+}};
 
 bool receives(const Component* c) {
   if (const auto* b = dynamic_cast<const Behaviour*>(c)) return b->isActiveAndEnabled();

@@ -14,7 +14,9 @@
 // through to the next one below.
 //
 // The selection (the object last pressed or clicked, e.g. the button whose click is
-// being handled) is process-wide, so it also works without an EventSystem.
+// being handled) does not need an EventSystem. It and the list of event systems
+// belong to the running Engine: both start empty with every Engine
+// (engine/core/engine_reset_hook.h).
 
 #include <array>
 
