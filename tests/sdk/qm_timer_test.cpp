@@ -58,9 +58,17 @@ TEST_F(QmTimerTest, IntervalFiresItsCountThenRemovesItself) {
 TEST_F(QmTimerTest, ABacklogDrainsOneFiringPerFrame) {
   int calls = 0;
   QmTimer::SetInterval(
-      0.05f, [&] { ++calls; }, -1);
-  engine.runFrames(4, 0.25);
-  EXPECT_EQ(calls, 4);
+      0.1f, [&] { ++calls; }, -1);
+  // One long frame holds three intervals: one firing now, the rest carried...
+  engine.runFrames(1, 1.0 / 3.0);
+  EXPECT_EQ(calls, 1);
+  // ...and drained one per frame, however short the frames (reset, the carry would be lost).
+  engine.runFrames(1, 0.001);
+  EXPECT_EQ(calls, 2);
+  engine.runFrames(1, 0.001);
+  EXPECT_EQ(calls, 3);
+  engine.runFrames(1, 0.001);
+  EXPECT_EQ(calls, 3);
 }
 
 TEST_F(QmTimerTest, NothingAdvancesAtTimeScaleZero) {

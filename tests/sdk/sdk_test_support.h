@@ -32,7 +32,9 @@ class FakeTool : public QmTool {
     return config.at(key);
   }
   std::optional<nlohmann::json> getWorkingConfig() const override { return config; }
-  void ReportLevel(const std::string&, int) override {}
+  void ReportLevel(const std::string& levelStatus, int level) override {
+    reports.push_back(levelStatus + " " + std::to_string(level));
+  }
   void jumpMoreGame() override { ++moreGameJumps; }
   void jumpPravicy() override { ++privacyJumps; }
   void exitGame() override {}
@@ -40,6 +42,7 @@ class FakeTool : public QmTool {
   void sendEvent(const std::string&) override {}
 
   nlohmann::json config;
+  std::vector<std::string> reports;  // "status level"
   int moreGameJumps = 0;
   int privacyJumps = 0;
 };
