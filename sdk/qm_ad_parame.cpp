@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
+#include "sdk/qm_config_text.h"
 
 std::string qmFloatText(float value) {
   char buffer[32];
@@ -64,4 +65,4 @@ nlohmann::ordered_json QmAdParame::toJson() const {
   return j;
 }
 
-std::string QmAdParame::toJsonText() const { return toJson().dump(); }
+std::string QmAdParame::toJsonText() const { return qmJsonDump(toJson()); }

@@ -39,7 +39,11 @@ std::string qmJsonText(const nlohmann::json& value) {
       return std::to_string(static_cast<long long>(d));
     }
   }
-  return value.dump();
+  return qmJsonDump(value);
+}
+
+std::string qmJsonDump(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 int qmParseInt(std::string_view text) {

@@ -18,6 +18,9 @@ class QmConfigFormatError : public std::runtime_error {
 // A string's content, a number's decimal text (whole floats without fraction),
 // "true"/"false", other kinds as JSON text; "" for null.
 std::string qmJsonText(const nlohmann::json& value);
+// The value as compact JSON text. A string that is not UTF-8 (a value built from outside
+// bytes) is written with U+FFFD in place of each bad byte instead of failing.
+std::string qmJsonDump(const nlohmann::json& value);
 
 // Base-10 32-bit integer; blanks around and a leading '+' allowed.
 int qmParseInt(std::string_view text);

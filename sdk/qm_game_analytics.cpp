@@ -85,5 +85,5 @@ void QmGameAnalytics::EventWithNameAndIntValue(const std::string& name, float va
 
 void QmGameAnalytics::EventWithNameAndJsonValue(const std::string& name, const nlohmann::json& value) {
   QmUtils::showLog("上报带JSON对象参数自定义事件:#name=" + name + " #value=" + qmJsonText(value));
-  callJava("eventWithNameAndJsonValue", {JavaArg(name), JavaArg(value.dump())});
+  callJava("eventWithNameAndJsonValue", {JavaArg(name), JavaArg(qmJsonDump(value))});
 }

@@ -10,7 +10,7 @@ std::optional<nlohmann::json> qmConfigLookup(const std::optional<nlohmann::json>
 }
 
 void QmToolDebug::init(const nlohmann::json& config) {
-  QmUtils::showLog("测试模式-本地配置文件：" + config.dump());
+  QmUtils::showLog("测试模式-本地配置文件：" + qmJsonDump(config));
   config_ = config;
   QmUtils::emitServerInit();
 }

@@ -117,7 +117,7 @@ void QmToolWechat::onSdkReady() {
   } else {
     loadServerConfig();
   }
-  QmUtils::showLog("打印设备信息:" + systemInfo.dump());
+  QmUtils::showLog("打印设备信息:" + qmJsonDump(systemInfo));
 }
 
 void QmToolWechat::login() {
@@ -146,7 +146,7 @@ void QmToolWechat::sendLogin(const std::string& code) {
   // The code is form-encoded like every other value, so that no reply of the platform
   // can add parameters to the query.
   const std::string query =
-      "m=login&device_data=" + WebRequest::formEncode(systemInfo.dump()) + "&code=" + WebRequest::formEncode(code);
+      "m=login&device_data=" + WebRequest::formEncode(qmJsonDump(systemInfo)) + "&code=" + WebRequest::formEncode(code);
   send(
       query,
       [this](const std::string& reply) {

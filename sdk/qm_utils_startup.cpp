@@ -34,7 +34,7 @@ void QmUtils::startUp() {
   } else if (PlatUtils::isWechat()) {
     showLog("当前平台为：微信小游戏");
     qmTool = std::make_unique<QmToolWechat>();
-    showLog("本地配置文件：" + localConfig_.dump());
+    showLog("本地配置文件：" + qmJsonDump(localConfig_));
   } else {
     showLog("当前平台为：编辑器");
     qmTool = std::make_unique<QmToolDebug>();

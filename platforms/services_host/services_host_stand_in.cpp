@@ -229,6 +229,7 @@ std::string ServicesHostStandIn::reply(const Request& request, int& status) {
     case Reply::Fail: status = 500; return R"({"code":1,"msg":"stand-in failure"})";
     case Reply::Malformed: return "<html>not json</html>";
     case Reply::MissingUid: return R"({"code":0})";
+    case Reply::NotUtf8: return kind == "login" ? "{\"uid\":42,\"nick\":\"\xff\"}" : "{\"video_pos_id\":\"\xc3(\"}";
     case Reply::Normal: break;
   }
   return answer.dump();

@@ -8,7 +8,8 @@
 //   m=rlevel   -> {"code": 0}
 //   m=revent   -> {"code": 0}
 // Each reply kind has a switch for failure (HTTP 500) and a malformed reply (a body
-// that is not JSON, or a login reply without "uid"). Every request is recorded with
+// that is not JSON, a login reply without "uid", or a reply whose text holds a byte
+// that is not UTF-8). Every request is recorded with
 // its decoded query parameters. One request per connection (Connection: close).
 //
 // It is plain HTTP and only for the loopback host; it is no model for a real server.
@@ -25,7 +26,7 @@
 
 class ServicesHostStandIn {
  public:
-  enum class Reply { Normal, Fail, Malformed, MissingUid };
+  enum class Reply { Normal, Fail, Malformed, MissingUid, NotUtf8 };
 
   struct Request {
     std::string target;                         // "/gss?m=..." as received

@@ -82,4 +82,11 @@ TEST_F(QmGameAnalyticsTest, StartReportsWithoutAnAdAndAMissingToolStillChoosesTh
   EXPECT_EQ(agent->calls, std::vector<std::string>{"interstitial 6"});
 }
 
+TEST_F(QmGameAnalyticsTest, EventValuesWithBytesThatAreNotUtf8AreLoggedNotThrown) {
+  start({});
+  Log::Capture log;
+  QmGameAnalytics::EventWithNameAndJsonValue("shop", {{"bike", "\xc3("}});
+  EXPECT_TRUE(log.contains("[QmCommon]:上报带JSON对象参数自定义事件:#name=shop #value={\"bike\":\"\xEF\xBF\xBD(\"}"));
+}
+
 }  // namespace

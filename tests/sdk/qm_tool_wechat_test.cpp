@@ -92,6 +92,7 @@ TEST_F(QmToolWechatTest, FailedOrMalformedRepliesFallBackAndStillReachCommonInit
       {Reply::Fail, Reply::Fail},
       {Reply::Malformed, Reply::Malformed},
       {Reply::MissingUid, Reply::Normal},
+      {Reply::NotUtf8, Reply::NotUtf8},
   };
   for (const auto& c : cases) {
     QmUtils::Reset();

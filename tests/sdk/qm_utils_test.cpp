@@ -92,7 +92,14 @@ TEST_F(QmUtilsTest, UnparsableValueIsAnErrorAndGivesTheDefault) {
 }
 
 TEST_F(QmUtilsTest, GettersConvertTextForms) {
-  startSdk({{"int_text", "42"}, {"whole_float", 30.0}, {"float", 2.5}, {"text_number", 12}, {"arr", {1, 2}}});
+  // A value made from outside bytes that are not UTF-8 is written with U+FFFD, not thrown.
+  startSdk({{"int_text", "42"},
+            {"whole_float", 30.0},
+            {"float", 2.5},
+            {"text_number", 12},
+            {"arr", {1, 2}},
+            {"bad_bytes", {"a\xff"}}});
+  EXPECT_EQ(QmUtils::getConfigStrValue("bad_bytes", ""), "[\"a\xEF\xBF\xBD\"]");
   EXPECT_EQ(QmUtils::getConfigIntValue("int_text", 0), 42);
   EXPECT_EQ(QmUtils::getConfigIntValue("whole_float", 0), 30);
   EXPECT_FLOAT_EQ(QmUtils::getConfigFloatValue("float", 0.0f), 2.5f);

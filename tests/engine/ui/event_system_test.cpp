@@ -178,6 +178,8 @@ TEST(EventSystemTest, ButtonClickSelectsItAndCallsListeners) {
 
 TEST(EventSystemTest, DisablingAHeldElementEndsItsPressSafely) {
   Fixture f;
+  // An element behind the held one, which the release must not reach.
+  HoldProbe* behind = f.element<HoldProbe>("Panel", {300, 300}, {400, 400});
   HoldProbe* probe = f.element<HoldProbe>("Brake", {300, 300}, {200, 200});
   f.engine.frame(1.0 / 60.0);
   Input::queuePointerDown(4, {300, 300});
@@ -187,7 +189,18 @@ TEST(EventSystemTest, DisablingAHeldElementEndsItsPressSafely) {
   f.engine.frame(1.0 / 60.0);
   Input::queuePointerUp(4, {300, 300});
   f.engine.frame(1.0 / 60.0);  // the release finds no receiver and does nothing
-  SUCCEED();
+  EXPECT_EQ(behind->downs, 0);
+  EXPECT_EQ(behind->ups, 0);
+  EXPECT_EQ(EventSystem::current()->pointerData(4), nullptr);
+
+  // The same finger presses what is there now.
+  Input::queuePointerDown(4, {300, 300});
+  f.engine.frame(1.0 / 60.0);
+  EXPECT_TRUE(behind->held);
+  Input::queuePointerUp(4, {300, 300});
+  f.engine.frame(1.0 / 60.0);
+  EXPECT_EQ(behind->downs, 1);
+  EXPECT_EQ(behind->ups, 1);
 }
 
 }  // namespace
