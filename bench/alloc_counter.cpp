@@ -1,14 +1,77 @@
 #include "alloc_counter.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BIKEGAME_COUNT_MALLOC 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BIKEGAME_COUNT_MALLOC 0
+#endif
+#endif
+#ifndef BIKEGAME_COUNT_MALLOC
+#define BIKEGAME_COUNT_MALLOC 1
+#endif
 
 namespace {
 std::atomic<std::size_t> allocations{0};
 
+void count() { allocations.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+std::size_t allocationCount() { return allocations.load(std::memory_order_relaxed); }
+bool countsMalloc() { return BIKEGAME_COUNT_MALLOC != 0; }
+
+#if BIKEGAME_COUNT_MALLOC
+// The executable's definitions take precedence over the C library's for every shared
+// library too (symbol interposition); each one counts and hands over to glibc's own
+// allocator, so memory from either side may be freed by the other.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* p);
+
+void* malloc(std::size_t size) {
+  count();
+  return __libc_malloc(size);
+}
+void* calloc(std::size_t n, std::size_t size) {
+  count();
+  return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t size) {
+  count();
+  return __libc_realloc(p, size);
+}
+void free(void* p) { __libc_free(p); }
+void* memalign(std::size_t alignment, std::size_t size) {
+  count();
+  return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+  count();
+  return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+  if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
+  count();
+  void* p = __libc_memalign(alignment, size);
+  if (p == nullptr) return ENOMEM;
+  *out = p;
+  return 0;
+}
+}
+#endif
+
+namespace {
+// operator new goes through malloc when that is counted; each allocation counts once.
 void* allocate(std::size_t size, std::size_t alignment) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (!BIKEGAME_COUNT_MALLOC) count();
   if (size == 0) size = 1;
   void* p = alignment > alignof(std::max_align_t)
                 ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
@@ -17,8 +80,6 @@ void* allocate(std::size_t size, std::size_t alignment) {
   return p;
 }
 }  // namespace
-
-std::size_t allocationCount() { return allocations.load(std::memory_order_relaxed); }
 
 void* operator new(std::size_t size) { return allocate(size, alignof(std::max_align_t)); }
 void* operator new[](std::size_t size) { return allocate(size, alignof(std::max_align_t)); }

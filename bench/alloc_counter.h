@@ -1,8 +1,13 @@
 #pragma once
 
-// Heap allocations made by this process so far. The benchmark executables replace
-// the global allocation functions to count them.
+// Heap allocations made by this process so far, on every thread. The benchmark
+// executables replace the global allocation functions to count them: operator new in
+// every build, and malloc, calloc, realloc and the aligned C allocators too (so what
+// SDL, the C++ runtime and every other library allocate is counted) except under
+// AddressSanitizer, which owns those functions itself.
 
 #include <cstddef>
 
 std::size_t allocationCount();
+// True when the C allocators are counted as well as operator new.
+bool countsMalloc();

@@ -21,7 +21,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/progress_bar/progress_bar.h"
 
-std::size_t allocationCount();
+#include "alloc_counter.h"
 
 namespace {
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 
 namespace {
-std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(mathf::clamp01(v) * 255.0f)); }
+// Rounds half up, as lround does for these non-negative values, without the call.
+std::uint8_t channel(float v) { return static_cast<std::uint8_t>(mathf::clamp01(v) * 255.0f + 0.5f); }
 
 constexpr std::size_t kInitialVertices = 1 << 16;
 constexpr std::size_t kInitialScratch = 4096;
@@ -31,12 +33,15 @@ RenderContext::RenderContext(Renderer& renderer) : renderer_(&renderer) {
   vertices_.reserve(kInitialVertices);
   scratch_.resize(kInitialScratch);
   polygon_.reserve(kInitialScratch);
+  basePixels_.reserve(kInitialScratch);
+  halfWidths_.reserve(kInitialScratch);
   indices_.reserve(kInitialScratch);
 }
 
 void RenderContext::beginWorld(const Camera& camera) {
   flush();
   camera_ = &camera;
+  screenWidth_ = static_cast<float>(renderer_->width());
   screenHeight_ = static_cast<float>(renderer_->height());
   eye_ = camera.transform()->position();
   const float halfFov = std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * kDegToRad;
@@ -49,6 +54,7 @@ void RenderContext::beginWorld(const Camera& camera) {
 void RenderContext::beginScreen() {
   flush();
   camera_ = nullptr;
+  screenWidth_ = static_cast<float>(renderer_->width());
   screenHeight_ = static_cast<float>(renderer_->height());
 }
 
@@ -71,31 +77,36 @@ std::span<Vec3> RenderContext::scratchPoints(std::size_t count) {
   return {scratch_.data(), count};
 }
 
-void RenderContext::pushPixel(Vec2 p, Color color) {
+RenderContext::Rgba8 RenderContext::rgba8(Color color) {
+  return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+}
+
+void RenderContext::pushPixel(Vec2 p, Rgba8 color) {
   RenderVertex v;
   v.x = p.x;
   v.y = p.y;
-  v.r = channel(color.r);
-  v.g = channel(color.g);
-  v.b = channel(color.b);
-  v.a = channel(color.a);
+  v.r = color.r;
+  v.g = color.g;
+  v.b = color.b;
+  v.a = color.a;
   vertices_.push_back(v);
 }
 
-void RenderContext::fillTriangle(Vec3 a, Vec3 b, Vec3 c, Color color) {
-  if (color.a <= 0.0f || !inFront(a) || !inFront(b) || !inFront(c)) return;
-  pushPixel(toPixels(a), color);
-  pushPixel(toPixels(b), color);
-  pushPixel(toPixels(c), color);
+void RenderContext::pushTriangle(Vec2 a, Vec2 b, Vec2 c, Rgba8 color) {
+  if (offScreen(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
+                std::max({a.y, b.y, c.y})))
+    return;
+  pushPixel(a, color);
+  pushPixel(b, color);
+  pushPixel(c, color);
 }
 
-void RenderContext::fillQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color) {
-  fillTriangle(a, b, c, color);
-  fillTriangle(a, c, d, color);
-}
-
-void RenderContext::fillPixelQuad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color) {
-  if (color.a <= 0.0f) return;
+void RenderContext::pushQuad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Rgba8 color) {
+  const float minX = std::min({a.x, b.x, c.x, d.x});
+  const float minY = std::min({a.y, b.y, c.y, d.y});
+  const float maxX = std::max({a.x, b.x, c.x, d.x});
+  const float maxY = std::max({a.y, b.y, c.y, d.y});
+  if (offScreen(minX, minY, maxX, maxY)) return;
   pushPixel(a, color);
   pushPixel(b, color);
   pushPixel(c, color);
@@ -104,7 +115,32 @@ void RenderContext::fillPixelQuad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color) {
   pushPixel(d, color);
 }
 
+bool RenderContext::offScreen(float minX, float minY, float maxX, float maxY) const {
+  return maxX < 0.0f || maxY < 0.0f || minX > screenWidth_ || minY > screenHeight_;
+}
+
+void RenderContext::fillTriangle(Vec3 a, Vec3 b, Vec3 c, Color color) {
+  if (color.a <= 0.0f || !inFront(a) || !inFront(b) || !inFront(c)) return;
+  pushTriangle(toPixels(a), toPixels(b), toPixels(c), rgba8(color));
+}
+
+void RenderContext::fillQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color) {
+  if (color.a <= 0.0f || !inFront(a) || !inFront(b) || !inFront(c) || !inFront(d)) {
+    // Partly behind the camera: each half on its own, as two triangles would be.
+    fillTriangle(a, b, c, color);
+    fillTriangle(a, c, d, color);
+    return;
+  }
+  pushQuad(toPixels(a), toPixels(b), toPixels(c), toPixels(d), rgba8(color));
+}
+
+void RenderContext::fillPixelQuad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color) {
+  if (color.a <= 0.0f) return;
+  pushQuad(a, b, c, d, rgba8(color));
+}
+
 void RenderContext::fillConvex(std::span<const Vec3> points, Color color) {
+  if (color.a <= 0.0f) return;
   for (std::size_t i = 1; i + 1 < points.size(); ++i) fillTriangle(points[0], points[i], points[i + 1], color);
 }
 
@@ -115,7 +151,20 @@ void RenderContext::fillPolygon(std::span<const Vec3> points, Color color) {
     if (!inFront(p)) return;
   }
   polygon_.clear();
-  for (const Vec3& p : points) polygon_.push_back(toPixels(p));
+  float minX = std::numeric_limits<float>::max();
+  float minY = minX;
+  float maxX = -minX;
+  float maxY = -minX;
+  for (const Vec3& p : points) {
+    const Vec2 q = toPixels(p);
+    polygon_.push_back(q);
+    minX = std::min(minX, q.x);
+    minY = std::min(minY, q.y);
+    maxX = std::max(maxX, q.x);
+    maxY = std::max(maxY, q.y);
+  }
+  if (offScreen(minX, minY, maxX, maxY)) return;
+  const Rgba8 rgba = rgba8(color);
   float area = 0.0f;
   for (std::size_t i = 0; i < n; ++i) {
     const Vec2 a = polygon_[i];
@@ -142,9 +191,7 @@ void RenderContext::fillPolygon(std::span<const Vec3> points, Color color) {
         blocked = pointInTriangle(polygon_[static_cast<std::size_t>(indices_[j])], a, b, c);
       }
       if (blocked) continue;
-      pushPixel(a, color);
-      pushPixel(b, color);
-      pushPixel(c, color);
+      pushTriangle(a, b, c, rgba);
       indices_.erase(indices_.begin() + static_cast<std::ptrdiff_t>(i));
       clipped = true;
       break;
@@ -153,22 +200,31 @@ void RenderContext::fillPolygon(std::span<const Vec3> points, Color color) {
     if (!clipped) break;
   }
   for (std::size_t i = 1; i + 1 < indices_.size(); ++i) {
-    pushPixel(polygon_[static_cast<std::size_t>(indices_[0])], color);
-    pushPixel(polygon_[static_cast<std::size_t>(indices_[i])], color);
-    pushPixel(polygon_[static_cast<std::size_t>(indices_[i + 1])], color);
+    pushTriangle(polygon_[static_cast<std::size_t>(indices_[0])], polygon_[static_cast<std::size_t>(indices_[i])],
+                 polygon_[static_cast<std::size_t>(indices_[i + 1])], rgba);
   }
 }
 
 void RenderContext::fillCircle(Vec3 center, float radius, Color color, int segments) {
   if (color.a <= 0.0f || radius <= 0.0f || !inFront(center)) return;
-  const Vec2 c = toPixels(center);
-  const float r = radius * pixelsPerUnit(center);
+  fillPixelCircle(toPixels(center), radius * pixelsPerUnit(center), rgba8(color), segments);
+}
+
+void RenderContext::fillPixelCircle(Vec2 c, float r, Rgba8 color, int segments) {
+  if (offScreen(c.x - r, c.y - r, c.x + r, c.y + r)) return;
   segments = std::clamp(segments, 6, 256);
+  // Turning a unit vector by the step angle each time: one sine and cosine per circle.
   const float step = 2.0f * kPi / static_cast<float>(segments);
+  const float cosStep = std::cos(step);
+  const float sinStep = std::sin(step);
+  float dx = 1.0f;
+  float dy = 0.0f;
   Vec2 previous{c.x + r, c.y};
   for (int i = 1; i <= segments; ++i) {
-    const float angle = step * static_cast<float>(i);
-    const Vec2 next{c.x + r * std::cos(angle), c.y - r * std::sin(angle)};
+    const float nx = dx * cosStep - dy * sinStep;
+    dy = dx * sinStep + dy * cosStep;
+    dx = nx;
+    const Vec2 next = i == segments ? Vec2{c.x + r, c.y} : Vec2{c.x + r * dx, c.y - r * dy};
     pushPixel(c, color);
     pushPixel(previous, color);
     pushPixel(next, color);
@@ -185,6 +241,9 @@ void RenderContext::fillRoundedRect(const Vec3 (&corners)[4], float radius, Colo
   const Vec2 p1 = toPixels(corners[1]);
   const Vec2 p2 = toPixels(corners[2]);
   const Vec2 p3 = toPixels(corners[3]);
+  if (offScreen(std::min({p0.x, p1.x, p2.x, p3.x}), std::min({p0.y, p1.y, p2.y, p3.y}),
+                std::max({p0.x, p1.x, p2.x, p3.x}), std::max({p0.y, p1.y, p2.y, p3.y})))
+    return;
   const Vec2 along = p3 - p0;  // bottom edge
   const Vec2 up = p1 - p0;     // left edge
   const float w = along.magnitude();
@@ -210,43 +269,80 @@ void RenderContext::fillRoundedRect(const Vec3 (&corners)[4], float radius, Colo
   }
   const Vec2 mid = (p0 + p2) * 0.5f;
   const std::size_t n = polygon_.size();
+  const Rgba8 rgba = rgba8(color);
   for (std::size_t i = 0; i < n; ++i) {
-    pushPixel(mid, color);
-    pushPixel(polygon_[i], color);
-    pushPixel(polygon_[(i + 1) % n], color);
+    pushPixel(mid, rgba);
+    pushPixel(polygon_[i], rgba);
+    pushPixel(polygon_[(i + 1) % n], rgba);
   }
 }
 
 void RenderContext::drawLine(Vec3 a, Vec3 b, float width, Color color) {
   if (color.a <= 0.0f || width <= 0.0f || !inFront(a) || !inFront(b)) return;
-  const Vec2 pa = toPixels(a);
-  const Vec2 pb = toPixels(b);
+  pushLine(toPixels(a), toPixels(b), std::max(width * pixelsPerUnit(a) * 0.5f, 0.5f),
+           std::max(width * pixelsPerUnit(b) * 0.5f, 0.5f), rgba8(color));
+}
+
+void RenderContext::pushLine(Vec2 pa, Vec2 pb, float halfA, float halfB, Rgba8 color) {
+  const float half = std::max(halfA, halfB);
+  if (offScreen(std::min(pa.x, pb.x) - half, std::min(pa.y, pb.y) - half, std::max(pa.x, pb.x) + half,
+                std::max(pa.y, pb.y) + half))
+    return;
   const Vec2 d = (pb - pa).normalized();
   if (d.sqrMagnitude() == 0.0f) return;
-  const float halfA = std::max(width * pixelsPerUnit(a) * 0.5f, 0.5f);
-  const float halfB = std::max(width * pixelsPerUnit(b) * 0.5f, 0.5f);
   const Vec2 n{-d.y, d.x};
-  fillPixelQuad(pa + n * halfA, pb + n * halfB, pb - n * halfB, pa - n * halfA, color);
+  pushQuad(pa + n * halfA, pb + n * halfB, pb - n * halfB, pa - n * halfA, color);
 }
 
 void RenderContext::drawPolyline(std::span<const Vec3> points, float width, Color color, bool closed) {
   const std::size_t n = points.size();
-  if (n < 2) return;
+  if (n < 2 || color.a <= 0.0f || width <= 0.0f) return;
+  const Rgba8 rgba = rgba8(color);
+  // Every point to pixels once; off-screen segments and joints drop out in pushLine and
+  // fillPixelCircle before any vertex is made.
+  polygon_.clear();
+  halfWidths_.clear();
+  for (const Vec3& p : points) {
+    polygon_.push_back(toPixels(p));
+    halfWidths_.push_back(inFront(p) ? width * pixelsPerUnit(p) * 0.5f : -1.0f);
+  }
   const std::size_t segments = closed ? n : n - 1;
-  for (std::size_t i = 0; i < segments; ++i) drawLine(points[i], points[(i + 1) % n], width, color);
+  for (std::size_t i = 0; i < segments; ++i) {
+    const std::size_t j = (i + 1) % n;
+    if (halfWidths_[i] < 0.0f || halfWidths_[j] < 0.0f) continue;
+    pushLine(polygon_[i], polygon_[j], std::max(halfWidths_[i], 0.5f), std::max(halfWidths_[j], 0.5f), rgba);
+  }
   // Round joints hide the notches between segments of wide lines.
   const std::size_t firstJoint = closed ? 0 : 1;
   const std::size_t lastJoint = closed ? n : n - 1;
   for (std::size_t i = firstJoint; i < lastJoint; ++i) {
-    if (width * pixelsPerUnit(points[i]) >= kMinJointPixels) fillCircle(points[i], width * 0.5f, color, kJointSegments);
+    if (halfWidths_[i] * 2.0f >= kMinJointPixels) fillPixelCircle(polygon_[i], halfWidths_[i], rgba, kJointSegments);
   }
 }
 
 void RenderContext::fillStrip(std::span<const Vec3> surface, float baseY, Color color) {
-  for (std::size_t i = 0; i + 1 < surface.size(); ++i) {
+  const std::size_t n = surface.size();
+  if (n < 2 || color.a <= 0.0f) return;
+  const Rgba8 rgba = rgba8(color);
+  // Surface and base points to pixels once each; a quad whose corners are all on one
+  // side of the screen is dropped.
+  polygon_.clear();
+  basePixels_.clear();
+  bool allInFront = true;
+  for (const Vec3& p : surface) {
+    const Vec3 base{p.x, baseY, p.z};
+    allInFront = allInFront && inFront(p) && inFront(base);
+    polygon_.push_back(toPixels(p));
+    basePixels_.push_back(toPixels(base));
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i) {
     const Vec3 a = surface[i];
     const Vec3 b = surface[i + 1];
-    fillQuad(a, b, {b.x, baseY, b.z}, {a.x, baseY, a.z}, color);
+    if (!allInFront) {
+      fillQuad(a, b, {b.x, baseY, b.z}, {a.x, baseY, a.z}, color);
+      continue;
+    }
+    pushQuad(polygon_[i], polygon_[i + 1], basePixels_[i + 1], basePixels_[i], rgba);
   }
 }
 

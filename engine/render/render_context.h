@@ -6,7 +6,9 @@
 // Points given to the helpers are in the current space: world units for world
 // drawables, UI world space (screen pixels, origin bottom-left) for the UI. Widths are
 // in the same units. The helpers keep their buffers between frames, so a steady frame
-// allocates nothing.
+// allocates nothing. Shapes, segments and triangles that fall wholly outside the
+// target are dropped before any vertex is made, so what costs is what is on screen
+// (plus one projection per point given).
 
 #include <cstdint>
 #include <span>
@@ -63,10 +65,22 @@ class RenderContext {
   void flush();
 
  private:
-  void pushPixel(Vec2 p, Color color);
+  struct Rgba8 {
+    std::uint8_t r, g, b, a;
+  };
+  static Rgba8 rgba8(Color color);
+  void pushPixel(Vec2 p, Rgba8 color);
+  // The pixel-space primitives every helper ends in; each drops what is off screen.
+  void pushTriangle(Vec2 a, Vec2 b, Vec2 c, Rgba8 color);
+  void pushQuad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Rgba8 color);
+  void pushLine(Vec2 a, Vec2 b, float halfWidthA, float halfWidthB, Rgba8 color);
+  void fillPixelCircle(Vec2 center, float radius, Rgba8 color, int segments);
+  // True when the pixel box lies wholly outside the target.
+  bool offScreen(float minX, float minY, float maxX, float maxY) const;
 
   Renderer* renderer_;
   const Camera* camera_ = nullptr;
+  float screenWidth_ = 0.0f;
   float screenHeight_ = 0.0f;
   // Perspective of the current camera: pixel = centre + (p - eye) * focal / depth.
   Vec3 eye_{};
@@ -77,5 +91,7 @@ class RenderContext {
   std::vector<RenderVertex> vertices_;
   std::vector<Vec3> scratch_;
   std::vector<Vec2> polygon_;
+  std::vector<Vec2> basePixels_;
+  std::vector<float> halfWidths_;
   std::vector<int> indices_;
 };

@@ -35,6 +35,13 @@ struct TextRunInfo {
   int ascent = 0;
 };
 
+// What the frame so far sent to the target (benchmarks and tests).
+struct FrameStats {
+  int triangles = 0;
+  int blendedTriangles = 0;  // triangles with some translucent vertex
+  int batches = 0;           // geometry calls made to the back end
+};
+
 class Renderer {
  public:
   virtual ~Renderer() = default;
@@ -43,7 +50,8 @@ class Renderer {
   virtual int height() const = 0;
 
   virtual void beginFrame(Color clearColor) = 0;
-  // Triangle list: every three vertices make one triangle. Alpha blends.
+  // Triangle list: every three vertices make one triangle. Triangles with a
+  // translucent vertex blend; opaque ones overwrite.
   virtual void drawTriangles(const RenderVertex* vertices, int count) = 0;
   // Restricts drawing to a pixel rectangle; width <= 0 clears the clip.
   virtual void setClip(int x, int y, int w, int h) = 0;
@@ -58,6 +66,8 @@ class Renderer {
 
   // The last finished frame as RGBA8 rows, top row first.
   virtual bool readPixels(std::vector<std::uint8_t>& rgba) = 0;
+  // Counts since the last beginFrame().
+  virtual FrameStats frameStats() const { return {}; }
 
   // A window renderer (accelerated with vsync when available); nullptr on failure,
   // with the reason logged.

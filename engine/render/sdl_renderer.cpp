@@ -23,6 +23,44 @@ constexpr std::size_t kRunCacheSoftLimit = 512;
 
 std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(mathf::clamp01(v) * 255.0f)); }
 
+bool opaqueTriangle(const RenderVertex* v) { return (v[0].a & v[1].a & v[2].a) == 255; }
+
+bool sameColor(const RenderVertex& a, const RenderVertex& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Two triangles of one colour that make an upright rectangle: six corners on two x and
+// two y values. SDL's software renderer fills such a pair as a rectangle.
+bool rectanglePair(const RenderVertex* v) {
+  float xs[2] = {v[0].x, v[0].x};
+  float ys[2] = {v[0].y, v[0].y};
+  for (int i = 1; i < 6; ++i) {
+    if (!sameColor(v[i], v[0])) return false;
+    if (v[i].x != xs[0]) {
+      if (xs[1] != xs[0] && v[i].x != xs[1]) return false;
+      xs[1] = v[i].x;
+    }
+    if (v[i].y != ys[0]) {
+      if (ys[1] != ys[0] && v[i].y != ys[1]) return false;
+      ys[1] = v[i].y;
+    }
+  }
+  return xs[0] != xs[1] && ys[0] != ys[1];
+}
+
+enum class Run { OpaqueTriangles, OpaqueRectangles, Translucent };
+
+// The kind of what starts at `v` and how many vertices it takes (3 or 6).
+Run runAt(const RenderVertex* v, int remaining, int& size) {
+  size = 3;
+  if (!opaqueTriangle(v)) return Run::Translucent;
+  if (remaining >= 6 && rectanglePair(v)) {
+    size = 6;
+    return Run::OpaqueRectangles;
+  }
+  return Run::OpaqueTriangles;
+}
+
 std::uint64_t runHash(int font, int pixelSize, bool bold, std::string_view text) {
   std::uint64_t h = 1469598103934665603ull;
   auto mix = [&h](std::uint64_t byte) {
@@ -48,7 +86,17 @@ bool ttfReady() {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // One white texel: every texture coordinate of a RenderVertex samples white, so the
+  // vertex colours come through unchanged. Without it translucent triangles blend
+  // untextured, which is slower and allocates on the software renderer.
+  if (SDL_Surface* texel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32)) {
+    SDL_FillRect(texel, nullptr, 0xffffffffu);
+    white_ = SDL_CreateTextureFromSurface(renderer_, texel);
+    SDL_FreeSurface(texel);
+    if (white_ != nullptr) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+  }
   runs_.reserve(kRunCacheSoftLimit);
+  rectangles_.reserve(1 << 12);
   runIndex_.reserve(kRunCacheSoftLimit * 2);
   textBuffer_.reserve(1024);
   ttfReady();
@@ -58,6 +106,7 @@ SdlRenderer::~SdlRenderer() {
   for (TextRun& run : runs_) {
     if (run.texture != nullptr) SDL_DestroyTexture(run.texture);
   }
+  if (white_ != nullptr) SDL_DestroyTexture(white_);
   if (TTF_WasInit() > 0) {
     for (auto& [key, font] : openFonts_) TTF_CloseFont(font);
   }
@@ -81,14 +130,69 @@ int SdlRenderer::height() const {
 
 void SdlRenderer::beginFrame(Color clearColor) {
   ++frame_;
+  stats_ = {};
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, channel(clearColor.r), channel(clearColor.g), channel(clearColor.b), 255);
   SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::drawTriangles(const RenderVertex* vertices, int count) {
-  if (count < 3) return;
-  SDL_RenderGeometry(renderer_, nullptr, reinterpret_cast<const SDL_Vertex*>(vertices), count - count % 3, nullptr, 0);
+  count -= count % 3;
+  // Opaque triangles go without blending (blending opaque pixels is wasted work on any
+  // back end), translucent ones through a white texel that blends. Opaque rectangles
+  // go in calls of their own: SDL's software renderer fills them as rectangles, and
+  // allocates scratch surfaces for an untextured blended triangle and for a triangle
+  // that follows a rectangle in one call. The order of the triangles is kept.
+  int start = 0;
+  while (start < count) {
+    int size = 0;
+    const Run run = runAt(vertices + start, count - start, size);
+    int end = start + size;
+    while (end < count) {
+      int next = 0;
+      if (runAt(vertices + end, count - end, next) != run) break;
+      end += next;
+    }
+    const RenderVertex* batch = vertices + start;
+    if (run == Run::OpaqueRectangles) batch = uprightRectangles(batch, end - start);
+    SDL_Texture* texture = run == Run::Translucent ? white_ : nullptr;
+    SDL_SetRenderDrawBlendMode(
+        renderer_, texture != nullptr || run != Run::Translucent ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(batch), end - start, nullptr, 0);
+    ++stats_.batches;
+    stats_.triangles += (end - start) / 3;
+    if (run == Run::Translucent) stats_.blendedTriangles += (end - start) / 3;
+    start = end;
+  }
+}
+
+const RenderVertex* SdlRenderer::uprightRectangles(const RenderVertex* pairs, int count) {
+  // SDL fills a rectangle given with its corners in another order (mirrored) as a
+  // flipped copy through scratch surfaces; top-left, top-right, bottom-right,
+  // bottom-left it fills in place.
+  rectangles_.resize(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; i += 6) {
+    const RenderVertex* v = pairs + i;
+    float minX = v[0].x;
+    float maxX = v[0].x;
+    float minY = v[0].y;
+    float maxY = v[0].y;
+    for (int k = 1; k < 6; ++k) {
+      minX = std::min(minX, v[k].x);
+      maxX = std::max(maxX, v[k].x);
+      minY = std::min(minY, v[k].y);
+      maxY = std::max(maxY, v[k].y);
+    }
+    RenderVertex* out = rectangles_.data() + i;
+    const float xs[6] = {minX, maxX, maxX, minX, maxX, minX};
+    const float ys[6] = {minY, minY, maxY, minY, maxY, maxY};
+    for (int k = 0; k < 6; ++k) {
+      out[k] = v[0];
+      out[k].x = xs[k];
+      out[k].y = ys[k];
+    }
+  }
+  return rectangles_.data();
 }
 
 void SdlRenderer::setClip(int x, int y, int w, int h) {

@@ -35,6 +35,7 @@ class SdlRenderer : public Renderer {
   void drawTextRun(int handle, float x, float y, float w, float h, Color color) override;
   void endFrame() override;
   bool readPixels(std::vector<std::uint8_t>& rgba) override;
+  FrameStats frameStats() const override { return stats_; }
 
   // Cached text runs (diagnostics and tests).
   std::size_t cachedRunCount() const { return runIndex_.size(); }
@@ -57,10 +58,14 @@ class SdlRenderer : public Renderer {
   };
 
   TTF_Font* openFont(int font, int pixelSize);
+  // The rectangle pairs rewritten corner order first; valid until the next call.
+  const RenderVertex* uprightRectangles(const RenderVertex* pairs, int count);
   void evictStaleRuns();
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;
+  SDL_Texture* white_ = nullptr;  // a 1x1 white texture that blends
+  std::vector<RenderVertex> rectangles_;
   std::vector<FontFile> fontFiles_;
   std::unordered_map<std::uint64_t, TTF_Font*> openFonts_;  // (font << 32) | size
   std::vector<TextRun> runs_;
@@ -68,4 +73,5 @@ class SdlRenderer : public Renderer {
   std::unordered_map<std::uint64_t, int> runIndex_;  // content hash -> run
   std::string textBuffer_;
   std::uint64_t frame_ = 0;
+  FrameStats stats_;
 };
