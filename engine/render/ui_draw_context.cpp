@@ -26,6 +26,11 @@ float UiDrawContext::pixelsPerUnit(const RectTransform& rt) {
   return std::max(std::fabs(scale.x), std::fabs(scale.y));
 }
 
+Vec3 UiDrawContext::pointInRect(const RectTransform& rt, Vec2 fraction) {
+  const Rect r = rt.rect();
+  return rt.transformPoint({r.x + fraction.x * r.width, r.y + fraction.y * r.height, 0.0f});
+}
+
 void UiDrawContext::fillBox(const ScreenBox& b, Color color) {
   if (b.empty()) return;
   shapes_->fillQuad({b.left, b.bottom}, {b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, color);

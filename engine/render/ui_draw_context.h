@@ -49,6 +49,9 @@ class UiDrawContext {
   static ScreenBox box(const RectTransform& rt);
   // Screen pixels per unit of `rt`'s own rectangle (its largest axis scale).
   static float pixelsPerUnit(const RectTransform& rt);
+  // The point of `rt`'s rectangle at `fraction` of its size ((0, 0) bottom-left,
+  // (1, 1) top-right, (0.5, 0.5) the centre), in screen pixels; follows rotation.
+  static Vec3 pointInRect(const RectTransform& rt, Vec2 fraction);
 
   // Fills an axis-aligned box; nothing for an empty one.
   void fillBox(const ScreenBox& box, Color color);

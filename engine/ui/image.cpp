@@ -91,10 +91,7 @@ void Image::drawUi(UiDrawContext& ui) {
     case ImageShape::Polygon: {
       if (image.points.size() < 3) return;
       const std::span<Vec3> pts = context.scratchPoints(image.points.size());
-      for (std::size_t i = 0; i < image.points.size(); ++i) {
-        const Vec2 f = image.points[i];
-        pts[i] = rt->transformPoint({r.x + f.x * r.width, r.y + f.y * r.height, 0.0f});
-      }
+      for (std::size_t i = 0; i < image.points.size(); ++i) pts[i] = UiDrawContext::pointInRect(*rt, image.points[i]);
       context.fillPolygon(pts, fillColor);
       if (outlinePixels > 0.0f) context.drawPolyline(pts, outlinePixels, outline, true);
       return;
