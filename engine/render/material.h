@@ -31,6 +31,7 @@ struct Vec4 {
 class Material : public Asset {
  public:
   std::string shader;
+  // The guide mask's hole shape: "Circle" or "Rect" (scene data refuses others).
   std::string hole = "Circle";
 
   void setFloat(std::string_view name, float value);

@@ -42,7 +42,15 @@ void registerRenderTypes() {
 
   TypeRegistry::asset<Material>("Material")
       .field("shader", &Material::shader)
-      .field("hole", &Material::hole)
+      .custom("hole",
+              [](Material& m, const nlohmann::json& j, LoadContext& c) {
+                std::string hole;
+                FieldCodec<std::string>::read(j, hole, c);
+                if (hole != "Circle" && hole != "Rect") {
+                  throw LoadError("expected \"Circle\" or \"Rect\", got \"" + hole + "\"");
+                }
+                m.hole = std::move(hole);
+              })
       .custom("floats", [](Material& m, const nlohmann::json& j, LoadContext& c) { readParameters(m, j, c, false); })
       .custom("vectors", [](Material& m, const nlohmann::json& j, LoadContext& c) { readParameters(m, j, c, true); });
 
