@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/data/scene_loader.h"
 #include "engine/render/render_system.h"
+#include "game/state/global_values_manager.h"
 #include "platforms/platform_stand_ins.h"
 #include "platforms/services_host/services_host_stand_in.h"
 #include "sdk/qm_utils.h"
@@ -53,6 +54,8 @@ GameSession::GameSession(const RunOptions& options, std::string& error, std::uni
   if (const auto target = options.targetScene(); target && *target != kStartScene) {
     // One frame lets the surviving objects of the start-up scene run their first frame.
     engine_->frame(1.0 / options.fps);
+    // Entering a level makes it the level being played, as the menu's level loaders do.
+    if (options.level) GlobalValuesManager::currentLevel = *options.level;
     if (!SceneManager::loadSceneNow(*target)) error = "the scene \"" + *target + "\" could not be loaded";
   }
 }

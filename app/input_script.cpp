@@ -5,22 +5,11 @@
 #include "app/run_options.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "game/state/global_values_manager.h"
 
 namespace {
 
 // Run times are non-negative seconds.
 bool parseNumber(const std::string& text, double& out) { return parseNumberText(text, out) && out >= 0; }
-
-bool& flagOf(InputScript::Control c) {
-  switch (c) {
-    case InputScript::Control::Accelerate: return GlobalValuesManager::isSpeedUp;
-    case InputScript::Control::Brake: return GlobalValuesManager::IsBraking;
-    case InputScript::Control::Cw: return GlobalValuesManager::IsRotatingCW;
-    case InputScript::Control::Ccw: return GlobalValuesManager::IsRotatingCCW;
-  }
-  return GlobalValuesManager::isSpeedUp;
-}
 
 }  // namespace
 
@@ -71,24 +60,17 @@ std::optional<InputScript> InputScript::parse(const std::string& spec, std::stri
 }
 
 void InputScript::apply(double seconds) {
-  bool want[4] = {false, false, false, false};
+  bool want[ControlFingers::kControlCount] = {false, false, false, false};
   for (const Hold& h : holds_) {
     if (seconds >= h.from && seconds < h.to) want[static_cast<int>(h.control)] = true;
   }
-  for (int c = 0; c < 4; ++c) {
-    if (want[c] != held_[c]) {
-      held_[c] = want[c];
-      flagOf(static_cast<Control>(c)) = want[c];
-    }
+  for (int c = 0; c < ControlFingers::kControlCount; ++c) {
+    fingers_.set(static_cast<ControlFingers::Control>(c), want[c]);
   }
   for (Click& c : clicks_) {
     if (c.done || seconds < c.at) continue;
     c.done = true;
-    if (!clickButton(c.objectName)) Log::warning("input script: no active button on \"" + c.objectName + "\" to click");
+    if (!clickButtonNamed(c.objectName))
+      Log::warning("input script: no active button on \"" + c.objectName + "\" to click");
   }
-}
-
-bool InputScript::clickButton(const std::string& name) {
-  GameObject* target = GameObject::find(name);
-  return target != nullptr && target->sendMessage("click");
 }

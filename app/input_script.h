@@ -1,7 +1,8 @@
 #pragma once
 
-// A scripted player for headless runs: holds the control flags over time spans and
-// clicks buttons by object name, exactly as the on-screen buttons would.
+// A scripted player for headless runs: holds the controls over time spans (pressing
+// the on-screen buttons as a finger would, see ControlFingers) and clicks buttons by
+// object name.
 //
 //   accelerate@0-6,ccw@2.5-3,click:StartBtn@1
 //
@@ -11,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/control_fingers.h"
+
 class InputScript {
  public:
-  enum class Control { Accelerate, Brake, Cw, Ccw };
+  using Control = ControlFingers::Control;
 
   struct Hold {
     Control control;
@@ -29,19 +32,16 @@ class InputScript {
   // nullopt and `error` on a bad spec.
   static std::optional<InputScript> parse(const std::string& spec, std::string& error);
 
-  // Applies the script for run time `seconds`, before that frame runs: control flags
-  // change only when a span starts or ends; clicks fire once, at the first frame at or
-  // after their time.
+  // Applies the script for run time `seconds`, before that frame runs: a control is
+  // pressed or lifted only when a span starts or ends; clicks fire once, at the first
+  // frame at or after their time.
   void apply(double seconds);
 
   const std::vector<Hold>& holds() const { return holds_; }
   const std::vector<Click>& clicks() const { return clicks_; }
 
-  // Clicks the button on the active object `name`; false when there is none.
-  static bool clickButton(const std::string& name);
-
  private:
   std::vector<Hold> holds_;
   std::vector<Click> clicks_;
-  bool held_[4] = {false, false, false, false};
+  ControlFingers fingers_;
 };

@@ -4,7 +4,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
 #include "engine/platform/settings_store.h"
+#include "game/level/level_screens.h"
 #include "game/riding/bike.h"
 #include "game/state/global_values_manager.h"
 
@@ -50,15 +52,20 @@ nlohmann::ordered_json buildRunReport(int frames, double seconds, RunOutcome out
   report["scene"] = SceneManager::activeSceneName();
   report["frames"] = frames;
   report["time"] = seconds;
+  // In a level the screen that is up says how the ride stands; elsewhere the flags do.
+  const LevelScreenState level = describeLevelScreens();
+  if (level.inLevel) outcome = static_cast<RunOutcome>(level.outcome);
   report["outcome"] = outcomeName(outcome);
   report["remainTime"] = GlobalValuesManager::remainTime;
-  SettingsStore& store = SettingsStore::active();
-  report["stars"] = store.getInt(SaveKeys::starLevel(GlobalValuesManager::currentLevel));
+  report["stars"] = level.stars;
   report["coins"] = GlobalValuesManager::coin;
   if (const Bike* bike = findBike()) {
     const Vec2 p = bike->BodyPosition();
     report["bike"] = {{"x", p.x}, {"y", p.y}, {"speed", bike->Velocity()}, {"angle", bike->BodyAngle()}};
   }
+  report["timeScale"] = Time::timeScale();
+  report["screen"] = levelScreenName(level.screen);
+  SettingsStore& store = SettingsStore::active();
   nlohmann::ordered_json entries = nlohmann::ordered_json::object();
   for (const auto& [key, value] : store.entries()) {
     std::visit([&, k = key](const auto& v) { entries[k] = v; }, value);

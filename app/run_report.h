@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 
+// In the order of LevelOutcome.
 enum class RunOutcome { Playing, Win, Lose, Timeout };
 
 // Watches the outcome flags of the game state frame by frame; the latest outcome

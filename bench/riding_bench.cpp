@@ -30,6 +30,7 @@
 #include "game/riding/bike.h"
 #include "game/riding/bike_and_character.h"
 #include "game/riding/character.h"
+#include "game/menu/menu_types.h"
 #include "game/riding/riding_types.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/state_types.h"
@@ -46,6 +47,7 @@ void registerTypes() {
   registerStateTypes();
   registerGameAudioTypes();
   registerRidingTypes();
+  registerMenuTypes();  // the bike's looks
 }
 
 struct Track {

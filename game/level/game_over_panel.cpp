@@ -22,6 +22,7 @@ void setActive(const Ref<GameObject>& object, bool active) {
 }  // namespace
 
 void GameOverPanel::Show() {
+  showing_ = true;
   ShowAd();
   GameServices::reportGameFail(G::currentLevel);
   G::isContinueTime = false;
@@ -36,6 +37,7 @@ void GameOverPanel::ShowAd() {
 }
 
 void GameOverPanel::Close() {
+  showing_ = false;
   setActive(finishPanel, true);
   ScreenSlide::out(bk.get());
 }

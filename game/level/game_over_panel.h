@@ -24,7 +24,13 @@ class GameOverPanel : public Behaviour {
   void Close();
   void RewardBtn();
 
+  // Between Show and Close.
+  bool showing() const { return showing_; }
+
  protected:
   void onEnable() override;
   void update() override;
+
+ private:
+  bool showing_ = false;
 };

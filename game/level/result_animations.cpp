@@ -17,6 +17,7 @@ constexpr float kFailFadeOutSeconds = 0.1f;
 }  // namespace
 
 void WinAni::Show() {
+  showing_ = true;
   if (MusicManager* sound = GameServices::sound()) sound->PlaySound(kLevelWonSound, false);
   if (Image* banner = bk.get()) Tween::moveLocal(banner->transform(), {1.0f, 0.0f, 0.0f}, kBannerInSeconds);
   invoke(&WinAni::ShowFinishPanel, kFinishPanelDelaySeconds);

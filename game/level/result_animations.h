@@ -20,6 +20,12 @@ class WinAni : public Behaviour {
 
   void Show();
   void ShowFinishPanel();
+
+  // From Show on: the level was won.
+  bool showing() const { return showing_; }
+
+ private:
+  bool showing_ = false;
 };
 
 // The lose animation: when shown, its failure picture fades in over 1 s; at 1.2 s it

@@ -23,6 +23,7 @@ void setActive(const Ref<GameObject>& object, bool active) {
 }  // namespace
 
 void StopPanel::Show() {
+  showing_ = true;
   if (QmAdManager* ads = GameServices::ads()) ads->showBannerAd(QmAdLocation::Pause);
   showAD();
   ScreenSlide::in(bk.get());
@@ -45,6 +46,7 @@ void StopPanel::onEnable() {
 void StopPanel::Close() {
   // Closed within the freeze delay: the freeze must not come after the ride resumed.
   cancelInvoke(&StopPanel::StopTime);
+  showing_ = false;
   ScreenSlide::out(bk.get());
   if (MusicManager* sound = GameServices::sound()) {
     sound->recoveyCounterSound();

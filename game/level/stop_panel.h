@@ -27,6 +27,12 @@ class StopPanel : public Behaviour {
   void HomeBtn();
   void HideAd();
 
+  // Between Show and Close.
+  bool showing() const { return showing_; }
+
  protected:
   void onEnable() override;
+
+ private:
+  bool showing_ = false;
 };

@@ -19,6 +19,7 @@ constexpr int kTimeOverSound = 7;
 }
 
 void TimeOverPanel::Show() {
+  showing_ = true;
   ScreenSlide::in(bk.get());
   if (MusicManager* sound = GameServices::sound()) sound->PlaySound(kTimeOverSound, false);
   invoke(&TimeOverPanel::StopTime, kFreezeDelaySeconds);
@@ -36,6 +37,7 @@ void TimeOverPanel::WatchVideoToContinue() {
         if (panel == nullptr) return;
         // A video that ends before the freeze must not freeze the ride it resumed.
         panel->cancelInvoke(&TimeOverPanel::StopTime);
+        panel->showing_ = false;
         ScreenSlide::out(panel->bk.get());
         GlobalValuesManager::isContinueTime = true;
         if (UIManager* manager = panel->uiManager.get()) manager->AddTime();

@@ -22,4 +22,10 @@ class TimeOverPanel : public Behaviour {
   void Show();
   void StopTime();
   void WatchVideoToContinue();
+
+  // From Show until its video resumed the ride.
+  bool showing() const { return showing_; }
+
+ private:
+  bool showing_ = false;
 };

@@ -3,6 +3,8 @@
 #include "engine/data/field_codec.h"
 #include "engine/data/type_registry.h"
 #include "engine/ui/graphic.h"
+#include "game/menu/game_bike_manager.h"
+#include "game/menu/main_panel.h"
 #include "game/menu/reward_panel.h"
 #include "game/menu/small_panels.h"
 
@@ -19,6 +21,13 @@ void registerMenuTypes() {
       .method<&RewardPanel::showAD>("showAD")
       .method<&RewardPanel::Close>("Close")
       .method<&RewardPanel::RewardCoin>("RewardCoin");
+  TypeRegistry::component<MainPanel>("MainPanel")
+      .field("cointxt", &MainPanel::cointxt)
+      .field("bk", &MainPanel::bk)
+      .method<&MainPanel::ShowAd>("ShowAd")
+      .method<&MainPanel::HideAd>("HideAd")
+      .method<&MainPanel::StartGame>("StartGame");
+  TypeRegistry::component<GameBikeManager>("GameBikeManager").field("bikeSkin", &GameBikeManager::bikeSkin);
   TypeRegistry::component<CoverPanel>("CoverPanel").method<&CoverPanel::Close>("Close");
   TypeRegistry::component<MsgShow>("MsgShow").method<&MsgShow::Close>("Close");
 }

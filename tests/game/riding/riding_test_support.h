@@ -18,6 +18,7 @@
 #include "game/riding/bike.h"
 #include "game/riding/bike_and_character.h"
 #include "game/riding/character.h"
+#include "game/menu/menu_types.h"
 #include "game/riding/riding_types.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/state_types.h"
@@ -43,6 +44,7 @@ class RidingEngineTest : public ::testing::Test {
     registerStateTypes();
     registerGameAudioTypes();
     registerRidingTypes();
+    registerMenuTypes();  // the bike's looks
     clearGlobalRidingFlags();
     Time::setTimeScale(1.0f);
   }

@@ -1,0 +1,40 @@
+#!/usr/bin/env python3
+"""Writes the level template, the tracks, the menu scene and the guide materials.
+
+    tools/level_scenes/make_level_scenes.py [ASSETS_DIR]
+
+The files under assets/ are made by this script; change them here and run it again.
+"""
+
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import menu  # noqa: E402
+import template  # noqa: E402
+import tracks  # noqa: E402
+
+
+def write(path, document):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(document, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
+    write(os.path.join(assets, "scenes", "Level.json"), template.level_template())
+    write(os.path.join(assets, "scenes", "Main.json"), menu.main_scene())
+    for name, material in template.materials().items():
+        write(os.path.join(assets, name + ".json"), material)
+    for number, build in enumerate(tracks.TRACKS, start=1):
+        write(os.path.join(assets, "tracks", "%02d.json" % number), {"objects": build()})
+    print("wrote the level template, %d tracks and the menu scene" % len(tracks.TRACKS))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,121 @@
+"""The shipped tracks. Each function returns the track's objects."""
+
+from track import (Profile, backdrop, finish_line, flag, ground, rock, trigger, tree, cloud, strip, polygon)
+
+GRASSLAND = {"dirt": "#6B4E2EFF", "grass": "#4CAF50FF", "tree": "#2E7D32FF", "rock": "#8D8D8DFF",
+             "far": "#9CC3DBFF", "near": "#7FB069FF", "sky": ("#3A7BD5", "#BFE3F7")}
+DESERT = {"dirt": "#C8955AFF", "grass": "#E8C07DFF", "tree": "#6B8E23FF", "rock": "#A0522DFF",
+          "far": "#E9C9A0FF", "near": "#D9A86CFF", "sky": ("#4A90C8", "#F6E3B4")}
+AUTUMN = {"dirt": "#5D4037FF", "grass": "#D35400FF", "tree": "#E67E22FF", "rock": "#7B7B7BFF",
+          "far": "#B7A6C9FF", "near": "#A1887FFF", "sky": ("#5B4A8B", "#F2B880")}
+
+
+def start_flag(profile):
+    return flag("startFlag", -3.0, profile.y_at(-3.0), "#2ECC71FF")
+
+
+def scatter_trees(profile, xs, theme, prefix="tree"):
+    out = []
+    for i, x in enumerate(xs):
+        out.append(tree("%s%d" % (prefix, i), x, profile.y_at(x) - 0.05, theme, 0.8 + 0.25 * (i % 3)))
+    return out
+
+
+def scatter_rocks(profile, xs, theme):
+    return [rock("rock%d" % i, x, profile.y_at(x) - 0.1, theme, 0.6 + 0.2 * (i % 3)) for i, x in enumerate(xs)]
+
+
+def level_one():
+    """Rolling meadow: holding the accelerator is all it takes."""
+    theme = GRASSLAND
+    p = Profile(-30.0, 0.0).flat(50).hill(24, 1.2).flat(14).hill(30, 2.0).flat(12).ease(18, 2.5).flat(20)
+    p.hill(28, 1.5).flat(16).ease(16, -2.5).flat(34)
+    finish_x = 212.0
+    p.runout(finish_x)
+    objects = [ground("ground", "Ground", p.points, theme)]
+    objects += backdrop(theme, -30, 250, 0.3)
+    objects.append(start_flag(p))
+    objects += scatter_trees(p, [-12, 8, 33, 61, 90, 121, 150, 180, 198, 230], theme)
+    objects += scatter_rocks(p, [16, 70, 140, 186], theme)
+    objects.append(finish_line(finish_x, p.y_at(finish_x)))
+    objects.append({"id": "levelOneGuide", "name": "LevelOneGuide", "components": [{
+        "type": "LevelOneInputPanel", "BrakingBtn": "@brake", "RotatingCCWBtn": "@ccw", "RotatingCWBtn": "@cw",
+        "GuidePanel": "@guidePanel"}]})
+    return objects
+
+
+def level_two():
+    """Desert kicker: a guide stop before the jump teaches leaning forward in the air."""
+    theme = DESERT
+    p = Profile(-30.0, 0.0).flat(60).hill(26, 1.0).flat(20)
+    kicker_start = p.end[0]
+    p.slope(10, 3.6)             # the kicker, about 20 degrees
+    p.to(p.end[0] + 0.05, 0.0)   # its back wall
+    p.flat(26)                   # the gap floor
+    p.ease(14, 1.5).flat(30).hill(26, 1.6).flat(40)
+    finish_x = kicker_start + 140.0
+    p.runout(finish_x)
+    objects = [ground("ground", "Ground", p.points, theme)]
+    objects += backdrop(theme, -30, finish_x + 40, 1.7)
+    objects.append(start_flag(p))
+    objects += scatter_rocks(p, [-14, 20, 48, kicker_start + 30, kicker_start + 75, kicker_start + 110], theme)
+    objects += scatter_trees(p, [5, 58, kicker_start + 60, kicker_start + 125], theme, "cactus")
+    objects.append(trigger("guidePoint", "GuidePoint", kicker_start - 4.0, 1.0, (1.0, 8.0),
+                           [{"type": "GuidePoint", "GuidePanel": "@guidePanelCW"}]))
+    objects.append(finish_line(finish_x, p.y_at(finish_x)))
+    return objects
+
+
+def level_three():
+    """Autumn forest: the hill's collision comes and goes, and a bridge sinks away behind the bike."""
+    theme = AUTUMN
+    p = Profile(-30.0, 0.0).flat(70)
+    hill_start = p.end[0]
+    p.flat(40)
+    hill_end = p.end[0]
+    p.flat(20)
+    bridge_start = p.end[0]
+    p.drop(5.0)
+    p.flat(24)
+    bridge_end = p.end[0]
+    p.drop(-5.0)
+    p.flat(40).hill(30, 1.6).flat(40)
+    finish_x = bridge_end + 90.0
+    p.runout(finish_x)
+
+    hill = Profile(hill_start, 0.0).hill(40, 4.0, 24)
+    objects = [ground("ground", "Ground", p.points, theme)]
+    objects.append(ground("hillCollider", "HillCollider", hill.points, theme, active=False, visible=False))
+    # The hill's far side gets a second, longer strip of collision a moment later.
+    far_side = Profile(hill_start + 20, hill.y_at(hill_start + 20)).ease(20, -hill.y_at(hill_start + 20), 12)
+    objects.append(ground("hillColliderPo", "HillColliderFarSide", far_side.points, theme, active=False,
+                          visible=False))
+    objects.append(strip("hillArt", "Hill", hill.points, theme["dirt"], theme["grass"], -14, 0, 1))
+    objects.append(trigger("changePoint", "ChangePoint", hill_start - 6, 1.0, (1.0, 8.0), [{
+        "type": "ChangePoint", "collider2DGeneratorHill": "@hillCollider",
+        "collider2DGeneratorPo": "@hillColliderPo"}]))
+    objects.append(trigger("changePointTwo", "ChangePointTwo", hill_end + 6, 1.0, (1.0, 8.0), [{
+        "type": "ChangePointTwo", "collider2DGeneratorHill": "@hillCollider"}]))
+
+    bridge = [(bridge_start - 0.5, 0.0), (bridge_end + 0.5, 0.0)]
+    bridge_planks = [polygon("plank%d" % i, "Plank", (0, 0),
+                             [(x, -0.35), (x + 1.1, -0.35), (x + 1.1, 0.0), (x, 0.0)], "#8D6E63FF", 1,
+                             "#4E342EFF") for i, x in enumerate(range(int(bridge_start), int(bridge_end), 1))]
+    objects.append({"id": "bridge", "name": "Bridge", "layer": 9, "tag": "Ground",
+                    "transform": {"position": [0, 0, 0]},
+                    "components": [{"type": "EdgeCollider2D", "points": [list(pt) for pt in bridge],
+                                    "sharedMaterial": "asset:configs/GroundMaterial"}],
+                    "children": bridge_planks})
+    objects.append(trigger("movePass", "MovePass", bridge_end + 3.0, 1.0, (1.0, 8.0), [{
+        "type": "MovePass", "passroad": "@bridge", "speed": 4}]))
+
+    objects += backdrop(theme, -30, finish_x + 40, 2.9)
+    objects.append(start_flag(p))
+    objects += scatter_trees(p, [-15, 10, 30, 52, hill_end + 10, bridge_end + 12, bridge_end + 40, finish_x - 15,
+                                 finish_x + 12], theme)
+    objects += scatter_rocks(p, [22, bridge_start + 4, bridge_end + 26], theme)
+    objects.append(finish_line(finish_x, p.y_at(finish_x)))
+    return objects
+
+
+TRACKS = [level_one, level_two, level_three]
