@@ -1,7 +1,10 @@
 #include "engine/physics/box_collider2d.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/physics/box2d_bridge.h"
 
 namespace {
@@ -28,6 +31,15 @@ void BoxCollider2D::buildShapes(ShapeBuilder& builder) const {
   const b2Vec2 corners[4] = {
       toB2(builder.toBody(o + Vec2{-half.x, -half.y})), toB2(builder.toBody(o + Vec2{half.x, -half.y})),
       toB2(builder.toBody(o + Vec2{half.x, half.y})), toB2(builder.toBody(o + Vec2{-half.x, half.y}))};
+  // A scale of (nearly) zero flattens the box; Box2D cannot hull a box whose sides or
+  // area fall below its weld distance, so such a box gets no shape.
+  const b2Vec2 side1 = corners[1] - corners[0];
+  const b2Vec2 side2 = corners[3] - corners[0];
+  if (side1.Length() < b2_linearSlop || side2.Length() < b2_linearSlop ||
+      std::fabs(b2Cross(side1, side2)) < b2_linearSlop * b2_linearSlop) {
+    Log::warning("BoxCollider2D on \"" + gameObject()->name() + "\": scaled flat, no shape");
+    return;
+  }
   b2PolygonShape shape;
   shape.Set(corners, 4);
   shape.m_radius += edgeRadius_ * builder.radiusScale();

@@ -128,3 +128,23 @@ TEST(PolygonCollider2D, DegenerateOutlinesGiveNoShapeAndAWarning) {
   edge->setPoints({{1, 1}});
   EXPECT_TRUE(edge->fixtures().empty());
 }
+
+TEST(BoxCollider2D, BoxScaledFlatGivesNoShapeAndAWarning) {
+  Engine engine;
+  Log::Capture capture;
+  GameObject* flat = GameObject::create("Flat");
+  flat->transform()->setLocalScale({2, 0, 1});
+  EXPECT_TRUE(flat->addComponent<BoxCollider2D>()->fixtures().empty());
+  // Turned under a parent squashed to a line: both sides are long, the area is zero.
+  GameObject* parent = GameObject::create("Squashed");
+  parent->transform()->setLocalScale({1, 0, 1});
+  GameObject* turned = GameObject::create("Turned");
+  turned->transform()->setParent(parent->transform());
+  turned->transform()->setLocalRotation(45);
+  EXPECT_TRUE(turned->addComponent<BoxCollider2D>()->fixtures().empty());
+  EXPECT_TRUE(capture.contains("BoxCollider2D on \"Flat\": scaled flat, no shape"));
+  EXPECT_TRUE(capture.contains("BoxCollider2D on \"Turned\": scaled flat, no shape"));
+  GameObject* thin = GameObject::create("Thin");
+  thin->transform()->setLocalScale({1, 0.02f, 1});
+  EXPECT_EQ(thin->addComponent<BoxCollider2D>()->fixtures().size(), 1u);
+}
