@@ -85,7 +85,6 @@ class Scheduler {
   std::vector<RoutineEntry> routines_;
   std::uint64_t invokeOrder_ = 0;
   std::uint64_t lastRoutineId_ = 0;
-  bool runningInvokes_ = false;
   int resuming_ = 0;
   bool haveStopped_ = false;
 };

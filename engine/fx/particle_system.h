@@ -141,7 +141,6 @@ class ParticleSystem : public Behaviour, public WorldDrawable {
   float emitCarry_ = 0.0f;
   Vec2 lastEmitterPosition_;
   bool hasLastEmitterPosition_ = false;
-  bool playOnAwakeDone_ = false;
   std::vector<Ref<ParticleSystem>> children_;
   std::uint32_t randomState_ = 0x9e3779b9u;
 };

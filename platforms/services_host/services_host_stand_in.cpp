@@ -110,6 +110,15 @@ void ServicesHostStandIn::setReportMode(Reply mode) {
   reportMode_ = mode;
 }
 
+void ServicesHostStandIn::setRawReply(const std::string& m, std::optional<std::string> body) {
+  std::lock_guard lock(mutex_);
+  if (body) {
+    rawReplies_[m] = std::move(*body);
+  } else {
+    rawReplies_.erase(m);
+  }
+}
+
 std::vector<ServicesHostStandIn::Request> ServicesHostStandIn::requests() const {
   std::lock_guard lock(mutex_);
   return requests_;
@@ -213,6 +222,7 @@ std::string ServicesHostStandIn::reply(const Request& request, int& status) {
   requests_.push_back(request);
   const auto m = request.params.find("m");
   const std::string kind = m == request.params.end() ? std::string() : m->second;
+  if (const auto raw = rawReplies_.find(kind); raw != rawReplies_.end()) return raw->second;
   Reply mode = reportMode_;
   nlohmann::json answer = {{"code", 0}};
   if (kind == "gconfig") {

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +55,9 @@ class ServicesHostStandIn {
   void setConfigMode(Reply mode);
   void setLoginMode(Reply mode);
   void setReportMode(Reply mode);
+  // A body sent as it is (any bytes, status 200) for requests whose "m" is `m`, in place
+  // of the protocol's reply; nullopt goes back to the protocol.
+  void setRawReply(const std::string& m, std::optional<std::string> body);
 
   std::vector<Request> requests() const;
   // The recorded requests whose "m" parameter is `m`.
@@ -74,6 +78,7 @@ class ServicesHostStandIn {
   Reply configMode_ = Reply::Normal;
   Reply loginMode_ = Reply::Normal;
   Reply reportMode_ = Reply::Normal;
+  std::map<std::string, std::string> rawReplies_;
   std::vector<Request> requests_;
 
   int listenFd_ = -1;
