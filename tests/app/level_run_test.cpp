@@ -1,0 +1,114 @@
+// Plays the shipped levels through the real executable, as a player would with the
+// on-screen buttons, on a new store.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+nlohmann::json play(const std::string& args) {
+  const std::string command = std::string(BIKEGAME_EXECUTABLE) + " --headless " + args + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  std::string out;
+  std::array<char, 4096> buffer{};
+  std::size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  return nlohmann::json::parse(out, nullptr, false);
+}
+
+bool logged(const nlohmann::json& report, const std::string& line) {
+  for (const auto& l : report["log"]) {
+    if (l == line) return true;
+  }
+  return false;
+}
+
+TEST(LevelRunTest, HoldingAccelerateWinsLevelOneWithThreeStars) {
+  const auto r = play("--level 1 --seconds 16 --input accelerate@0-16");
+  EXPECT_EQ(r["scene"], "Level1");
+  EXPECT_EQ(r["outcome"], "win");
+  EXPECT_EQ(r["screen"], "win");
+  EXPECT_EQ(r["stars"], 3);
+  EXPECT_GE(r["remainTime"].get<double>(), 15.0);
+  EXPECT_EQ(r["store"]["StarLevel1"], 3);
+  EXPECT_EQ(r["store"]["UnlockLevel"], 2);
+  EXPECT_TRUE(logged(r, "完成了"));
+}
+
+TEST(LevelRunTest, NextLevelPaysTheTotalAndLevelTwoStopsAtItsGuideUntilRotateClockwise) {
+  const auto store = std::filesystem::temp_directory_path() / "bikegame-level-run-next.db";
+  std::filesystem::remove(store);
+  // Level 1 is won by 11.5 s; its count ends 3.5 s later.
+  const std::string levelOne = "accelerate@0-15,click:NextButton@15.3";
+  const auto stopped =
+      play("--level 1 --seconds 22 --store " + store.string() + " --input " + levelOne + ",accelerate@15.5-22");
+  EXPECT_EQ(stopped["scene"], "Level2");
+  EXPECT_EQ(stopped["coins"], 300);
+  EXPECT_EQ(stopped["store"]["Coin"], 300);
+  EXPECT_EQ(stopped["store"]["CurrentLevel"], 2);
+  EXPECT_EQ(stopped["screen"], "guide");
+  EXPECT_EQ(stopped["timeScale"], 0.0);
+  EXPECT_TRUE(logged(stopped, "时停"));
+  EXPECT_EQ(stopped["store"]["firstTimePlayLevelTwo"], 1);
+
+  std::filesystem::remove(store);
+  const auto won = play("--level 1 --seconds 40 --store " + store.string() + " --input " + levelOne +
+                        ",accelerate@15.5-40,cw@21-21.3");
+  EXPECT_EQ(won["scene"], "Level2");
+  EXPECT_EQ(won["outcome"], "win");
+  EXPECT_EQ(won["timeScale"], 1.0);
+  EXPECT_EQ(won["store"]["StarLevel2"], 3);
+
+  // Once shown, the guide stop never comes back.
+  const auto again = play("--level 2 --seconds 20 --store " + store.string() + " --input accelerate@0-20");
+  EXPECT_FALSE(logged(again, "时停"));
+  EXPECT_EQ(again["outcome"], "win");
+  std::filesystem::remove(store);
+}
+
+TEST(LevelRunTest, AHeadStrikeLosesAndTheContinueVideoRidesOn) {
+  const auto lost = play("--level 3 --seconds 4 --input ccw@0-5");
+  EXPECT_EQ(lost["outcome"], "lose");
+  EXPECT_EQ(lost["screen"], "lose");
+  EXPECT_TRUE(logged(lost, "失败"));
+
+  const auto resumed = play("--level 3 --seconds 6 --input ccw@0-3,click:ContinueButton@4,accelerate@4.5-6");
+  EXPECT_EQ(resumed["outcome"], "playing");
+  EXPECT_EQ(resumed["screen"], "none");
+  EXPECT_TRUE(logged(resumed, "继续游戏"));
+  // A fresh countdown started at the continue.
+  EXPECT_GT(resumed["remainTime"].get<double>(), 37.5);
+  EXPECT_LT(resumed["remainTime"].get<double>(), 38.5);
+}
+
+TEST(LevelRunTest, AnUntouchedLevelTimesOutAndTheVideoGivesThirtySecondsMore) {
+  const auto out = play("--level 3 --seconds 42");
+  EXPECT_EQ(out["outcome"], "timeout");
+  EXPECT_EQ(out["screen"], "timeover");
+  EXPECT_EQ(out["timeScale"], 0.0);
+
+  const auto more = play("--level 3 --seconds 45 --input click:MoreTimeButton@42");
+  EXPECT_EQ(more["outcome"], "playing");
+  EXPECT_EQ(more["timeScale"], 1.0);
+  EXPECT_NEAR(more["remainTime"].get<double>(), 27.0, 0.1);
+}
+
+TEST(LevelRunTest, PauseFreezesAndHomeOpensTheMenu) {
+  const auto paused = play("--level 3 --seconds 3 --input click:PauseButton@1");
+  EXPECT_EQ(paused["screen"], "pause");
+  EXPECT_EQ(paused["timeScale"], 0.0);
+  const auto home = play("--level 3 --seconds 4 --input click:PauseButton@1,click:HomeButton@2");
+  EXPECT_EQ(home["scene"], "Main");
+  EXPECT_EQ(home["timeScale"], 1.0);
+}
+
+}  // namespace
