@@ -36,7 +36,9 @@ class Graphic : public Behaviour, public UiDrawable {
 
   RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
   Canvas* canvas() const;
-  Color drawColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
+  Color drawColor() const { return tinted(color); }
+  // Another colour of the element (an outline, a fill) as drawn: times `tint`.
+  Color tinted(Color c) const { return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}; }
   // True when the screen point (pixels, origin bottom-left) lies inside the rectangle.
   bool containsScreenPoint(Vec2 screenPoint) const;
 

@@ -8,10 +8,6 @@
 #include "engine/render/ui_material_program.h"
 #include "engine/ui/graphic.h"
 
-namespace {
-Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-}  // namespace
-
 void Image::drawUi(UiDrawContext& ui) {
   const RectTransform* rt = rectTransform();
   if (rt == nullptr) return;
@@ -24,7 +20,7 @@ void Image::drawUi(UiDrawContext& ui) {
   RenderContext& context = ui.shapes();
   const Image& image = *this;
   const Color fillColor = image.drawColor();
-  const Color outline = multiply(image.outlineColor, image.tint);
+  const Color outline = image.tinted(image.outlineColor);
   Vec3 corners[4];
   rt->getWorldCorners(corners);
   const Vec3 scale = rt->lossyScale();

@@ -10,9 +10,8 @@ void ProgressBar::drawUi(UiDrawContext& context) {
   const RectTransform* rt = rectTransform();
   if (rt == nullptr) return;
   context.fillRect(*rt, drawColor(), cornerRadius);
-  const Color fill{fillColor.r * tint.r, fillColor.g * tint.g, fillColor.b * tint.b, fillColor.a * tint.a};
   // The fill's corners follow the track's, less the gap, so the two stay concentric.
-  context.fillRect(*rt, fill, std::max(cornerRadius - padding, 0.0f), value, padding);
+  context.fillRect(*rt, tinted(fillColor), std::max(cornerRadius - padding, 0.0f), value, padding);
 }
 
 void ProgressBar::registerType() {

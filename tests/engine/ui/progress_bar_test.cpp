@@ -79,6 +79,14 @@ TEST(ProgressBarTest, FillsTheLeftPartOfItsTrackByValue) {
       }
     }
   }
+  // A Button's pressed look tints track and fill alike.
+  bar->value = 1.0f;
+  bar->tint = {0.5f, 0.5f, 0.5f, 1.0f};
+  ASSERT_TRUE(render->capture(rgba));
+  const std::size_t fillPixel = (static_cast<std::size_t>(kHeight - 1 - 270) * kWidth + 400) * 4;
+  EXPECT_NEAR(rgba[fillPixel + 1], 128, 2);
+  const std::size_t trackPixel = (static_cast<std::size_t>(kHeight - 1 - 270) * kWidth + 232) * 4;
+  EXPECT_NEAR(rgba[trackPixel], 16, 2);  // 0x20 halved
   engine.removeSubsystem(render.get());
 }
 
