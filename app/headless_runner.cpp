@@ -24,7 +24,8 @@ int runHeadless(const RunOptions& options) {
     std::cerr << "bikegame: " << error << "\n";
     return 2;
   }
-  // Drawing only when a picture is asked for: a headless run is otherwise pure simulation.
+  // Drawing only when a picture is asked for, and then only the frame it shows: a
+  // headless run is otherwise pure simulation.
   std::unique_ptr<RenderSystem> render;
   if (options.screenshot) {
     render = RenderSystem::createHeadless(kScreenshotWidth, kScreenshotHeight);
@@ -32,6 +33,7 @@ int runHeadless(const RunOptions& options) {
       std::cerr << "bikegame: no headless renderer for --screenshot\n";
       return 1;
     }
+    render->setDrawsEveryFrame(false);
   }
 
   GameSession session(options, error, std::move(render));
@@ -48,6 +50,7 @@ int runHeadless(const RunOptions& options) {
   int ran = 0;
   for (; ran < frames && !session.engine().quitRequested(); ++ran) {
     script->apply(ran * dt);
+    if (options.screenshot && ran + 1 == frames) session.render()->captureNextFrame();
     // Lockstep: replies arrive after a fixed number of frames, however fast they run.
     WebRequestSystem::completeInFlight();
     session.engine().frame(dt);
@@ -55,7 +58,10 @@ int runHeadless(const RunOptions& options) {
   }
   session.store().save();
   int exitCode = 0;
-  if (options.screenshot && !session.render()->savePng(options.screenshot->string())) {
+  // A run that ended early (the game quit) did not draw its last frame: draw it now.
+  const bool captured = ran == frames && frames > 0;
+  if (options.screenshot && !(captured ? session.render()->saveCapturedPng(options.screenshot->string())
+                                       : session.render()->savePng(options.screenshot->string()))) {
     std::cerr << "bikegame: cannot write the screenshot " << options.screenshot->string() << "\n";
     exitCode = 1;
   }

@@ -17,7 +17,17 @@
 namespace {
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
-constexpr std::uint64_t kTitleRefreshFrames = 30;
+constexpr int kFallbackRefreshHz = 60;
+
+// Seconds per refresh of the display the window is on.
+double refreshSeconds(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  const int index = SDL_GetWindowDisplayIndex(window);
+  const int hz = index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0
+                     ? mode.refresh_rate
+                     : kFallbackRefreshHz;
+  return 1.0 / hz;
+}
 }  // namespace
 
 int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
@@ -31,22 +41,26 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
     std::cerr << "bikegame: cannot start SDL video: " << SDL_GetError() << "\n";
     return 1;
   }
+  // Finding a sound device can take a tenth of a second: it goes on while the window,
+  // the renderer and the first scene are made, and sound starts once it is open.
+  AudioSystem::useMixerInBackground();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_Window* window = SDL_CreateWindow("bikegame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
                                         kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) {
     std::cerr << "bikegame: cannot open a window: " << SDL_GetError() << "\n";
+    AudioSystem::useSilent();
     SDL_Quit();
     return 1;
   }
   std::unique_ptr<RenderSystem> render = RenderSystem::createForWindow(window);
   if (!render) {
     std::cerr << "bikegame: cannot draw into the window\n";
+    AudioSystem::useSilent();
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 1;
   }
-  AudioSystem::useMixer();
 
   int exitCode = 0;
   {
@@ -62,6 +76,11 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     double runTime = 0.0;
     KeyboardControls keys;
+    // A renderer without vsync presents at once: wait out the rest of the refresh here.
+    const bool paceFrames = !session.render()->renderer().pacesFrames();
+    const auto framePeriod = static_cast<Uint64>(refreshSeconds(window) * frequency);
+    Uint64 frameStart = last;
+    std::string titleScene;
     for (int frame = 0; exitCode == 0 && (frameLimit < 0 || frame < frameLimit); ++frame) {
       int width = kWindowWidth;
       int height = kWindowHeight;
@@ -91,10 +110,15 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
       session.engine().frame(dt);
       keys.apply();
       if (session.engine().quitRequested()) break;
-      if (Time::frameCount() % kTitleRefreshFrames == 0) {
-        const std::string title =
-            "bikegame — " + SceneManager::activeSceneName() + " — frame " + std::to_string(Time::frameCount());
-        SDL_SetWindowTitle(window, title.c_str());
+      if (titleScene != SceneManager::activeSceneName()) {
+        titleScene = SceneManager::activeSceneName();
+        SDL_SetWindowTitle(window, ("bikegame — " + titleScene).c_str());
+      }
+      if (paceFrames) {
+        const Uint64 spent = SDL_GetPerformanceCounter() - frameStart;
+        if (spent < framePeriod)
+          SDL_Delay(static_cast<Uint32>((framePeriod - spent) * 1000 / static_cast<Uint64>(frequency)));
+        frameStart = SDL_GetPerformanceCounter();
       }
     }
     if (options.screenshot && !session.render()->savePng(options.screenshot->string())) {

@@ -96,6 +96,7 @@ int AudioBackend::activeVoiceCount() const {
 }
 
 void AudioBackend::advance(float realSeconds) {
+  deviceUpdate();
   const double dt = realSeconds > 0.0f ? realSeconds : 0.0;
   for (int i = 0; i < kMaxVoices; ++i) {
     VoiceState& v = voices_[static_cast<std::size_t>(i)];

@@ -89,6 +89,9 @@ class AudioBackend {
   // A device channel still finishing a previous sound; free slots that are not busy
   // are preferred.
   virtual bool deviceBusy(int /*slot*/) const { return false; }
+  // Once per advance(), before the voices move on (a device that opens late starts the
+  // voices still sounding here).
+  virtual void deviceUpdate() {}
 
   const VoiceState& slotState(int slot) const { return voices_[static_cast<std::size_t>(slot)]; }
 

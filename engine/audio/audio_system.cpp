@@ -37,6 +37,12 @@ bool AudioSystem::useMixer() {
   return true;
 }
 
+void AudioSystem::useMixerInBackground() {
+  if (dynamic_cast<MixerAudioBackend*>(backendSlot().get()) != nullptr) return;
+  backendSlot()->stopAll();
+  backendSlot() = MixerAudioBackend::openInBackground();
+}
+
 AudioBackend& AudioSystem::backend() { return *backendSlot(); }
 
 bool AudioSystem::silent() { return dynamic_cast<SilentAudioBackend*>(backendSlot().get()) != nullptr; }

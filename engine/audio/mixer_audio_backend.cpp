@@ -21,28 +21,68 @@ int mixerVolume(const VoiceState& voice) {
 }
 }  // namespace
 
-std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& error) {
+bool MixerAudioBackend::openDevice(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("SDL audio: ") + SDL_GetError();
-    return nullptr;
+    return false;
   }
   if (Mix_OpenAudio(kDeviceRate, MIX_DEFAULT_FORMAT, kDeviceChannels, kDeviceBufferFrames) != 0) {
     error = std::string("Mix_OpenAudio: ") + Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return false;
   }
   Mix_AllocateChannels(kMaxVoices);
+  return true;
+}
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& error) {
+  if (!openDevice(error)) return nullptr;
   std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
   backend->chunks_.reserve(64);
+  backend->device_ = Device::InUse;
+  return backend;
+}
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::openInBackground() {
+  std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
+  backend->chunks_.reserve(64);
+  MixerAudioBackend* self = backend.get();
+  self->opener_ = std::thread([self] {
+    std::string error;
+    const bool opened = openDevice(error);
+    self->openError_ = std::move(error);
+    self->device_.store(opened ? Device::Opened : Device::Failed, std::memory_order_release);
+  });
   return backend;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
+  if (opener_.joinable()) opener_.join();
+  const Device device = device_.load(std::memory_order_acquire);
+  if (device != Device::InUse && device != Device::Opened) return;
   Mix_HaltChannel(-1);
   for (auto& [index, entry] : chunks_) Mix_FreeChunk(entry.chunk);
   chunks_.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudioBackend::deviceUpdate() {
+  const Device device = device_.load(std::memory_order_acquire);
+  if (device != Device::Opened && device != Device::Failed) return;
+  opener_.join();
+  if (device == Device::Failed) {
+    device_ = Device::Silent;
+    Log::warning("audio: no sound device, playing silently (" + openError_ + ")");
+    return;
+  }
+  device_ = Device::InUse;
+  for (int slot = 0; slot < kMaxVoices; ++slot) {
+    const VoiceState& voice = slotState(slot);
+    if (!voice.active) continue;
+    deviceStart(slot, voice);
+    if (voice.paused) devicePause(slot, voice);
+  }
 }
 
 Mix_Chunk* MixerAudioBackend::chunkFor(const AudioClip& clip) {
@@ -81,6 +121,7 @@ void MixerAudioBackend::freeDeadChunks() {
 }
 
 void MixerAudioBackend::deviceStart(int slot, const VoiceState& voice) {
+  if (!ready()) return;
   Mix_Chunk* chunk = chunkFor(*voice.clip);
   if (chunk == nullptr) return;
   Mix_Volume(slot, mixerVolume(voice));
@@ -90,13 +131,16 @@ void MixerAudioBackend::deviceStart(int slot, const VoiceState& voice) {
   }
 }
 
-void MixerAudioBackend::deviceStop(int slot) { Mix_HaltChannel(slot); }
+void MixerAudioBackend::deviceStop(int slot) {
+  if (ready()) Mix_HaltChannel(slot);
+}
 
 // The channel ends by itself within the device latency; halting it here would cut off
 // the tail that is still in the buffer.
 void MixerAudioBackend::deviceFinished(int /*slot*/) {}
 
 void MixerAudioBackend::devicePause(int slot, const VoiceState& voice) {
+  if (!ready()) return;
   if (voice.paused) {
     Mix_Pause(slot);
   } else {
@@ -105,17 +149,23 @@ void MixerAudioBackend::devicePause(int slot, const VoiceState& voice) {
   updateExpiry(slot, voice);
 }
 
-void MixerAudioBackend::deviceLoop(int slot, const VoiceState& voice) { updateExpiry(slot, voice); }
+void MixerAudioBackend::deviceLoop(int slot, const VoiceState& voice) {
+  if (!ready()) return;
+  updateExpiry(slot, voice);
+}
 
-void MixerAudioBackend::deviceVolume(int slot, const VoiceState& voice) { Mix_Volume(slot, mixerVolume(voice)); }
+void MixerAudioBackend::deviceVolume(int slot, const VoiceState& voice) {
+  if (ready()) Mix_Volume(slot, mixerVolume(voice));
+}
 
 void MixerAudioBackend::deviceWrapped(int slot, const VoiceState& voice) {
+  if (!ready()) return;
   // A one-shot channel whose voice was switched to loop: start it again, looping.
   if (channelLooping_[static_cast<std::size_t>(slot)]) return;
   deviceStart(slot, voice);
 }
 
-bool MixerAudioBackend::deviceBusy(int slot) const { return Mix_Playing(slot) != 0; }
+bool MixerAudioBackend::deviceBusy(int slot) const { return ready() && Mix_Playing(slot) != 0; }
 
 void MixerAudioBackend::updateExpiry(int slot, const VoiceState& voice) {
   if (!channelLooping_[static_cast<std::size_t>(slot)]) return;

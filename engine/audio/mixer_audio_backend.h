@@ -2,13 +2,19 @@
 
 // The SDL2_mixer back end: voice slot i plays on mixer channel i.
 //
+// The device can be opened on a thread of its own (openInBackground), since finding
+// one can take a tenth of a second: until it is open, voices are kept in the table
+// only, and the ones still sounding then start on the device from their beginning.
+//
 // Looping voices play with endless loops; turning loop off arms the channel to expire
 // at the end of the current cycle, and turning it on for a one-shot voice replays it
 // looping when its cycle ends. Mute is volume 0. Clips are converted to mixer chunks on
 // their first play and kept while the clip lives.
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/audio/audio_backend.h"
@@ -21,7 +27,14 @@ class MixerAudioBackend final : public AudioBackend {
   // Opens the audio device (SDL's audio subsystem and Mix_OpenAudio); nullptr and
   // `error` set when there is none.
   static std::unique_ptr<MixerAudioBackend> open(std::string& error);
+  // Starts opening the device on another thread and returns at once. When no device
+  // opens, the back end stays silent and says so in the log (on the thread that
+  // advances it). Call with SDL initialised and no other SDL subsystem starting.
+  static std::unique_ptr<MixerAudioBackend> openInBackground();
   ~MixerAudioBackend() override;
+
+  // Open and in use (false while still opening, and when none could be opened).
+  bool deviceOpen() const { return device_ == Device::InUse; }
 
   const char* name() const override { return "sdl2_mixer"; }
 
@@ -34,9 +47,14 @@ class MixerAudioBackend final : public AudioBackend {
   void deviceVolume(int slot, const VoiceState& voice) override;
   void deviceWrapped(int slot, const VoiceState& voice) override;
   bool deviceBusy(int slot) const override;
+  void deviceUpdate() override;
 
  private:
+  enum class Device { Opening, Opened, Failed, InUse, Silent };
+
   MixerAudioBackend() = default;
+  static bool openDevice(std::string& error);
+  bool ready() const { return device_ == Device::InUse; }
 
   Mix_Chunk* chunkFor(const AudioClip& clip);
   void freeDeadChunks();
@@ -50,4 +68,9 @@ class MixerAudioBackend final : public AudioBackend {
   std::unordered_map<std::uint32_t, ChunkEntry> chunks_;
   // Per slot: whether the channel was started with endless loops.
   std::array<bool, kMaxVoices> channelLooping_{};
+  // Written by the opening thread until it ends (Opening -> Opened or Failed), then
+  // by the owner only (-> InUse or Silent).
+  std::atomic<Device> device_{Device::Opening};
+  std::thread opener_;
+  std::string openError_;
 };

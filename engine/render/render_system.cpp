@@ -67,6 +67,12 @@ void RenderSystem::renderFrame() {
 }
 
 void RenderSystem::draw() {
+  if (captureNext_) {
+    captureNext_ = false;
+    hasCapture_ = capture(pixels_);
+    return;
+  }
+  if (!drawsEveryFrame_) return;
   renderFrame();
   renderer_->endFrame();
 }
@@ -79,7 +85,12 @@ bool RenderSystem::capture(std::vector<std::uint8_t>& rgba) {
 }
 
 bool RenderSystem::savePng(const std::string& path) {
-  if (!capture(pixels_)) {
+  hasCapture_ = capture(pixels_);
+  return saveCapturedPng(path);
+}
+
+bool RenderSystem::saveCapturedPng(const std::string& path) {
+  if (!hasCapture_) {
     Log::error("screenshot failed: cannot read the frame");
     return false;
   }

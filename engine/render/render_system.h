@@ -31,14 +31,24 @@ class RenderSystem : public EngineSubsystem {
   static std::unique_ptr<RenderSystem> createForWindow(SDL_Window* window);
   static std::unique_ptr<RenderSystem> createHeadless(int width, int height);
 
-  // Renders and presents one frame.
+  // Renders and presents one frame (see setDrawsEveryFrame and captureNextFrame).
   void draw() override;
+  // True also while frames are not drawn: the display-only work of the frame (drawn
+  // poses, particles) keeps going, so a frame drawn on request looks as it would have.
   bool draws() const override { return true; }
+  // False: the draw step renders nothing unless a capture is asked for (a headless run
+  // that wants only its last frame). True by default.
+  void setDrawsEveryFrame(bool every) { drawsEveryFrame_ = every; }
+  // The next draw step renders the frame and keeps its pixels for saveCapturedPng().
+  void captureNextFrame() { captureNext_ = true; }
   // Renders the frame into the target without presenting it.
   void renderFrame();
   // Renders the current state and writes it as an RGBA PNG; false (reason logged) when
   // the file cannot be written.
   bool savePng(const std::string& path);
+  // Writes the frame kept by the last capture; false (reason logged) when there is none
+  // or the file cannot be written.
+  bool saveCapturedPng(const std::string& path);
   // The current state as RGBA8 rows, top row first.
   bool capture(std::vector<std::uint8_t>& rgba);
 
@@ -55,4 +65,7 @@ class RenderSystem : public EngineSubsystem {
   std::vector<Camera*> cameras_;
   std::vector<class WorldDrawable*> drawables_;
   std::vector<std::uint8_t> pixels_;
+  bool hasCapture_ = false;
+  bool drawsEveryFrame_ = true;
+  bool captureNext_ = false;
 };

@@ -66,11 +66,15 @@ class Renderer {
 
   // The last finished frame as RGBA8 rows, top row first.
   virtual bool readPixels(std::vector<std::uint8_t>& rgba) = 0;
+  // True when endFrame() waits for the display's refresh (vsync); a driver that shows
+  // frames itself paces its loop otherwise.
+  virtual bool pacesFrames() const { return false; }
   // Counts since the last beginFrame().
   virtual FrameStats frameStats() const { return {}; }
 
-  // A window renderer (accelerated with vsync when available); nullptr on failure,
-  // with the reason logged.
+  // A window renderer: accelerated with vsync when the machine has a graphics device
+  // (or SDL_RENDER_DRIVER names one), else SDL's software renderer drawing into the
+  // window's own pixels; nullptr on failure, with the reason logged.
   static std::unique_ptr<Renderer> createForWindow(SDL_Window* window);
   // An in-memory RGBA target of the given size in pixels.
   static std::unique_ptr<Renderer> createHeadless(int width, int height);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/platform/resources.h"
@@ -22,6 +23,14 @@ constexpr std::uint64_t kStaleFrames = 120;
 constexpr std::size_t kRunCacheSoftLimit = 512;
 
 std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(mathf::clamp01(v) * 255.0f)); }
+
+// Without a graphics device (a virtual display, a machine without drivers) OpenGL is
+// rasterised on the CPU: a tenth of a second to start and more time per frame than
+// SDL's own software renderer needs for these flat shapes.
+bool graphicsDevicePresent() {
+  std::error_code error;
+  return std::filesystem::exists("/dev/dri", error) || std::filesystem::exists("/dev/nvidiactl", error);
+}
 
 bool opaqueTriangle(const RenderVertex* v) { return (v[0].a & v[1].a & v[2].a) == 255; }
 
@@ -85,6 +94,10 @@ bool ttfReady() {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
+  // SDL's software renderer presents at once whatever its flags say.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0)
+    pacesFrames_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // One white texel: every texture coordinate of a RenderVertex samples white, so the
   // vertex colours come through unchanged. Without it translucent triangles blend
@@ -324,8 +337,15 @@ bool SdlRenderer::readPixels(std::vector<std::uint8_t>& rgba) {
 }
 
 std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* renderer = nullptr;
+  if (graphicsDevicePresent() || SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr)
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer == nullptr) {
+    // The window's own pixels, not a texture that another renderer would draw.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+
   if (renderer == nullptr) {
     Log::error(std::string("cannot create a renderer for the window: ") + SDL_GetError());
     return nullptr;

@@ -36,6 +36,7 @@ class SdlRenderer : public Renderer {
   void endFrame() override;
   bool readPixels(std::vector<std::uint8_t>& rgba) override;
   FrameStats frameStats() const override { return stats_; }
+  bool pacesFrames() const override { return pacesFrames_; }
 
   // Cached text runs (diagnostics and tests).
   std::size_t cachedRunCount() const { return runIndex_.size(); }
@@ -65,6 +66,7 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Texture* white_ = nullptr;  // a 1x1 white texture that blends
+  bool pacesFrames_ = false;
   std::vector<RenderVertex> rectangles_;
   std::vector<FontFile> fontFiles_;
   std::unordered_map<std::uint64_t, TTF_Font*> openFonts_;  // (font << 32) | size

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/mixer_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -193,6 +198,37 @@ TEST(AudioMixerBackend, PlaysOnADeviceAndFallsBackWhenThereIsNone) {
   EXPECT_FALSE(s->isPlaying());
   AudioSystem::useSilent();
   EXPECT_TRUE(AudioSystem::silent());
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+// The device opens on another thread while frames run; a looping voice started before
+// it opened is sounding on it afterwards, and the table never stopped tracking it.
+TEST(AudioMixerBackend, OpensInTheBackgroundAndStartsWhatIsStillPlaying) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Engine engine;
+  AudioSystem::useMixerInBackground();
+  GameObject* o = GameObject::create("Speaker");
+  auto* s = o->addComponent<AudioSource>();
+  s->setClip(AudioClip::fromSamples("tone", std::vector<std::int16_t>(2205, 1000), 22050));
+  s->setLoop(true);
+  s->play();
+  EXPECT_TRUE(s->isPlaying());
+  auto* mixer = dynamic_cast<MixerAudioBackend*>(&AudioSystem::backend());
+  ASSERT_NE(mixer, nullptr);
+  for (int i = 0; i < 200 && !mixer->deviceOpen(); ++i) {
+    engine.runFrames(1, 0.01);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!mixer->deviceOpen()) {
+    AudioSystem::useSilent();
+    unsetenv("SDL_AUDIODRIVER");
+    GTEST_SKIP() << "no SDL dummy audio driver";
+  }
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_GT(Mix_Playing(-1), 0);
+  s->stop();
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  AudioSystem::useSilent();
   unsetenv("SDL_AUDIODRIVER");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -162,6 +163,112 @@ TEST(RenderSystemTest, WorldShapesDrawThroughThePerspectiveCamera) {
   const Vec3 back = camera->screenToWorldPoint(far);
   EXPECT_NEAR(back.x, 2.0f, 1e-3f);
   EXPECT_NEAR(back.y, 1.0f, 1e-3f);
+}
+
+// Shapes wholly off screen cost nothing: a ground a hundred times longer sends the
+// triangles of its visible part only, and the picture is the same.
+TEST(RenderSystemTest, OffScreenShapesSendNoTriangles) {
+  registerAll();
+  Engine engine;
+  auto render = RenderSystem::createHeadless(kWidth, kHeight);
+  engine.addSubsystem(render.get());
+  GameObject* cameraObject = GameObject::create("Camera");
+  cameraObject->transform()->setPosition({0, 0, -10});
+  cameraObject->addComponent<Camera>()->backgroundColor = Color::black();
+  auto* ground = GameObject::create("Ground")->addComponent<FilledStripRenderer>();
+  ground->color = {0, 1, 0, 1};
+  auto* rope = GameObject::create("Rope")->addComponent<LineStripRenderer>();
+  rope->color = {1, 0, 0, 1};
+  auto* dust = GameObject::create("Dust")->addComponent<CircleRenderer>();
+  dust->transform()->setPosition({500, 0, 0});
+  const auto build = [&](int points) {
+    ground->points.clear();
+    rope->points.clear();
+    for (int i = 0; i < points; ++i) {
+      const float x = -10.0f + 0.5f * static_cast<float>(i);
+      ground->points.push_back({x, -2.0f + 0.3f * std::sin(x)});
+      rope->points.push_back({x, 2.0f + 0.3f * std::cos(x)});
+    }
+  };
+
+  build(60);
+  std::vector<std::uint8_t> shortTrack;
+  ASSERT_TRUE(render->capture(shortTrack));
+  const int shortTriangles = render->renderer().frameStats().triangles;
+  build(6000);
+  std::vector<std::uint8_t> longTrack;
+  ASSERT_TRUE(render->capture(longTrack));
+  const FrameStats longStats = render->renderer().frameStats();
+
+  EXPECT_GT(shortTriangles, 100);
+  EXPECT_LE(longStats.triangles, shortTriangles + 8);
+  EXPECT_EQ(longStats.blendedTriangles, 0);
+  EXPECT_EQ(longTrack, shortTrack);
+  EXPECT_GT(atScreen(longTrack, {kWidth * 0.5f, 20}).g, 200);
+}
+
+// Opaque shapes overwrite, translucent ones blend over them, in the order drawn: a
+// rectangle, a triangle fan after it in the same batch, and a translucent square.
+TEST(RenderSystemTest, OpaqueShapesOverwriteAndTranslucentOnesBlend) {
+  registerAll();
+  Engine engine;
+  auto render = RenderSystem::createHeadless(kWidth, kHeight);
+  engine.addSubsystem(render.get());
+  GameObject* cameraObject = GameObject::create("Camera");
+  cameraObject->transform()->setPosition({0, 0, -10});
+  auto* camera = cameraObject->addComponent<Camera>();
+  camera->backgroundColor = Color::black();
+  const auto square = [](const char* name, Vec2 centre, float half, Color color, int order) {
+    auto* p = GameObject::create(name)->addComponent<PolygonRenderer>();
+    p->transform()->setPosition({centre.x, centre.y, 0});
+    p->points = {{-half, -half}, {-half, half}, {half, half}, {half, -half}};
+    p->color = color;
+    p->sortingOrder = order;
+  };
+  square("Red", {-2, 0}, 1.0f, {1, 0, 0, 1}, 0);
+  square("Blue", {-2, 0}, 0.5f, {0, 0, 1, 0.5f}, 2);
+  auto* disc = GameObject::create("Disc")->addComponent<CircleRenderer>();
+  disc->transform()->setPosition({2, 0, 0});
+  disc->color = {0, 1, 0, 1};
+  disc->sortingOrder = 1;
+
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(render->capture(rgba));
+  const Pixel red = atScreen(rgba, camera->worldToScreenPoint({-2.8f, 0.8f, 0}).xy());
+  const Pixel mixed = atScreen(rgba, camera->worldToScreenPoint({-2, 0, 0}).xy());
+  const Pixel green = atScreen(rgba, camera->worldToScreenPoint({2, 0, 0}).xy());
+  EXPECT_EQ(red.r, 255);
+  EXPECT_EQ(red.b, 0);
+  EXPECT_NEAR(mixed.r, 128, 2);
+  EXPECT_NEAR(mixed.b, 128, 2);
+  EXPECT_EQ(green.g, 255);
+  EXPECT_EQ(render->renderer().frameStats().blendedTriangles, 2);
+}
+
+// A headless run that wants only its last frame: nothing is drawn until asked for.
+TEST(RenderSystemTest, DrawsOnlyTheFramesAskedFor) {
+  registerAll();
+  Engine engine;
+  auto render = RenderSystem::createHeadless(kWidth, kHeight);
+  engine.addSubsystem(render.get());
+  render->setDrawsEveryFrame(false);
+  GameObject* cameraObject = GameObject::create("Camera");
+  cameraObject->transform()->setPosition({0, 0, -10});
+  cameraObject->addComponent<Camera>()->backgroundColor = Color::black();
+  auto* disc = GameObject::create("Disc")->addComponent<CircleRenderer>();
+  disc->color = {1, 0, 0, 1};
+
+  const auto screenshot = (std::filesystem::temp_directory_path() / "bikegame_captured.png").string();
+  engine.runFrames(3);
+  EXPECT_EQ(render->renderer().frameStats().triangles, 0);
+  EXPECT_FALSE(render->saveCapturedPng(screenshot));
+  render->captureNextFrame();
+  engine.runFrames(1);
+  EXPECT_GT(render->renderer().frameStats().triangles, 0);
+  engine.runFrames(1);
+  EXPECT_TRUE(render->saveCapturedPng(screenshot));
+  EXPECT_GT(std::filesystem::file_size(screenshot), 100u);
+  std::filesystem::remove(screenshot);
 }
 
 }  // namespace
