@@ -1,11 +1,15 @@
 #pragma once
 
-// The main menu panel: its ads and widgets while it is shown, and the start button,
-// which loads the saved level.
+// The main menu panel: the coin display, its ads and widgets while it is shown, and
+// the buttons for settings, the coin reward, start, buy, and the try-skin video.
+
+#include <array>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
+class BikeGrid;
+class GameObject;
 class Image;
 class Text;
 
@@ -14,16 +18,38 @@ class MainPanel : public Behaviour {
   static constexpr float kMoreGamesTop = 500.0f;
   static constexpr float kIconTop = 300.0f;
   static constexpr float kPrivacyBottom = 700.0f;
+  static constexpr int kShopCells = 6;  // bikes 2..7; the cell of bike B is element B - 2
 
+  Ref<GameObject> rewardPanel;  // scene field "RewardPanel"
+  Ref<GameObject> setPanel;     // scene field "SetPanel"
   Ref<Text> cointxt;
+  std::array<Ref<BikeGrid>, kShopCells> bikeGridList{};
   Ref<Image> bk;
+  Ref<GameObject> cover;
+  Ref<GameObject> buyBtn;
+  Ref<GameObject> trySkinBtn;
+  Ref<GameObject> starBtn;
+  Ref<GameObject> watchVideoSuccessMsg;
+  Ref<GameObject> watchVideoFailMsg;
 
   void ShowAd();
   void HideAd();
+  void SetBtnClick();
+  void AddCoin();
   // Loads "Level" + the saved "CurrentLevel" (0 when the key is missing).
   void StartGame();
+  // Buys the bike on show.
+  void Buy();
+  // A rewarded video unlocks the bike on show for a trial.
+  void TrySkin();
 
  protected:
   void onEnable() override;
+  void start() override;
   void update() override;
+
+ private:
+  // The shop cell of a bike, or nullptr for bike 1 and ids outside 2..7.
+  BikeGrid* gridOf(int bikeId) const;
+  void trySkinSucceeded();
 };

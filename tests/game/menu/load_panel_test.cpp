@@ -1,0 +1,65 @@
+#include "game/menu/load_panel.h"
+
+#include "engine/ui/slider.h"
+#include "tests/game/menu/menu_test_support.h"
+
+namespace {
+
+class LoadPanelTest : public MenuTest {
+ protected:
+  void build() {
+    GameObject* canvas = uiObject("LoadingCanvas");
+    GameObject* bar = uiObject("LoadSlider", canvas->transform());
+    slider = bar->addComponent<Slider>();
+    slider->interactable = false;
+    progress = text("ProgressText", canvas->transform(), "0");
+    panel = uiObject("LoadPanel", canvas->transform())->addComponent<LoadPanel>();
+    panel->progressText = progress;
+    panel->loadSlider = slider;
+  }
+
+  Slider* slider = nullptr;
+  Text* progress = nullptr;
+  LoadPanel* panel = nullptr;
+};
+
+TEST_F(LoadPanelTest, TheBarFillsIn3SecondsAndMainLoadsOnlyAfterTheDelay) {
+  build();
+  frames(1);  // first frame: the text is emptied, the routine starts
+  EXPECT_NEAR(panel->proValue, 1.0f / 180.0f, 1e-6f);
+  EXPECT_NEAR(slider->value(), 1.0f / 180.0f, 1e-6f);
+  EXPECT_EQ(progress->text, "0");
+
+  bool passed50 = false;
+  int frame50 = 0;
+  for (int frame = 2; frame <= 170; ++frame) {
+    frames(1);
+    if (!passed50 && progress->text == "50") {
+      passed50 = true;
+      frame50 = frame;
+    }
+    ASSERT_NE(SceneManager::activeSceneName(), "Main") << "frame " << frame;
+  }
+  EXPECT_TRUE(passed50);
+  EXPECT_NEAR(frame50 * kFrame, 1.5, 0.05);
+
+  seconds(0.4);
+  EXPECT_EQ(progress->text, "100");
+  EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+  frames(5);
+  EXPECT_EQ(SceneManager::activeSceneName(), "Main");
+}
+
+TEST_F(LoadPanelTest, AShorterDelayFillsFasterAndLoadsSooner) {
+  build();
+  panel->delayLoadPlayingScene = 1.0f;
+  frames(1);
+  EXPECT_NEAR(slider->value(), 1.0f / 60.0f, 1e-6f);
+  seconds(0.9);
+  EXPECT_NE(SceneManager::activeSceneName(), "Main");
+  seconds(0.2);
+  frames(3);
+  EXPECT_EQ(SceneManager::activeSceneName(), "Main");
+}
+
+}  // namespace
