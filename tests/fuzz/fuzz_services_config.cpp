@@ -1,6 +1,7 @@
 // The services configuration on arbitrary text: the value parsers refuse bad text with
-// their own error only, the configuration getters fall back to the caller's default,
-// and a services address that is accepted goes over https or to this machine only.
+// their own error only, the configuration getters and the ad back end fall back to
+// defaults, and a services address that is accepted goes over https or to this machine
+// only.
 
 #include <curl/curl.h>
 
@@ -14,7 +15,9 @@
 
 #include "engine/core/engine.h"
 #include "fuzz_support.h"
+#include "sdk/qm_ad_manager.h"
 #include "sdk/qm_config_text.h"
+#include "sdk/qm_timer.h"
 #include "sdk/qm_tool.h"
 #include "sdk/qm_tool_wechat.h"
 #include "sdk/qm_utils.h"
@@ -97,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Log::Capture log;
   Engine engine;
   QmUtils::Reset();
+  QmTimer::Reset();
   QmUtils::qmTool = std::make_unique<ConfigTool>(config);
   QmUtils::commonIsInit = true;
   if (config.is_object()) {
@@ -108,7 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       qmJsonText(QmUtils::getConfigJsonArryValue(key));
     }
   }
+  // The ad back end reads its per-location switches ("ad_location_configs") and timings.
+  QmUtils::adManager = std::make_unique<QmAdManager>();
+  QmUtils::adManager->initAdConfig();
+  QmUtils::adManager->showBannerAd(1);
+  QmUtils::adManager->showIntersititialAd(1);
+  engine.runFrames(3);
   fuzz::printRunReport(log.lines());
   QmUtils::Reset();
+  QmTimer::Reset();
   return 0;
 }
