@@ -39,6 +39,7 @@
 #include "engine/render/shape_renderers.h"
 #include "engine/ui/ui_types.h"
 #include "game/audio/audio_types.h"
+#include "game/menu/menu_types.h"
 #include "game/riding/bike.h"
 #include "game/riding/bike_and_character.h"
 #include "game/riding/riding_types.h"
@@ -63,6 +64,7 @@ void registerTypes() {
   registerStateTypes();
   registerGameAudioTypes();
   registerRidingTypes();
+  registerMenuTypes();  // the bike's looks
 }
 
 // The profile repeated `copies` times, each copy starting where the last one ended.
