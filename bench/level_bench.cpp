@@ -1,0 +1,92 @@
+// Cost of a drawn level frame: the level template (control panel, screens, guide
+// overlays), a shipped track with its scenery, the bike, the rider and their particles,
+// drawn by the headless 1280x720 software renderer, against a drawn TestTrack frame of
+// the same engine in the same run. The two scenes take turns, a lap of riding each
+// (load and first frames not measured), so the ratio compares like with like.
+//
+// Counters:
+//   level_cpu_ms       CPU time per level frame (goal <= 2)
+//   testtrack_cpu_ms   CPU time per TestTrack frame
+//   ratio              level frame / TestTrack frame
+//   allocs_per_frame   heap allocations per steady level frame, malloc included (goal 0)
+//   malloc_counted     1 when the C allocators are counted (0 under AddressSanitizer)
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <string>
+
+#include "alloc_counter.h"
+#include "app/game_session.h"
+#include "app/run_options.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_manager.h"
+#include "engine/render/render_system.h"
+#include "game/state/global_values_manager.h"
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kWarmFrames = 20;  // after a load: first-frame calls, buffers growing
+constexpr int kLapFrames = 240;  // four seconds of riding
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr const char* kLevel = "Level3";  // no tutorial on a new store
+
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Lap {
+  double seconds = 0.0;
+  std::size_t allocations = 0;
+  int frames = 0;
+};
+
+// Loads `scene`, rides it holding the accelerator, and measures the lap's frames.
+void ride(Engine& engine, const char* scene, Lap& lap) {
+  SceneManager::loadSceneNow(scene);
+  GlobalValuesManager::isSpeedUp = true;
+  engine.runFrames(kWarmFrames, kFrameSeconds);
+  const std::size_t before = allocationCount();
+  const double t0 = threadCpuSeconds();
+  engine.runFrames(kLapFrames, kFrameSeconds);
+  lap.seconds += threadCpuSeconds() - t0;
+  lap.allocations += allocationCount() - before;
+  lap.frames += kLapFrames;
+  GlobalValuesManager::isSpeedUp = false;
+}
+
+void BM_DrawnLevelFrame(benchmark::State& state) {
+  RunOptions options;
+  options.headless = true;
+  options.level = 3;
+  std::string error;
+  GameSession session(options, error, RenderSystem::createHeadless(kWidth, kHeight));
+  if (!error.empty()) {
+    state.SkipWithError(error.c_str());
+    for (auto _ : state) {
+    }
+    return;
+  }
+  Lap level;
+  Lap testTrack;
+  for (auto _ : state) {
+    ride(session.engine(), kLevel, level);
+    ride(session.engine(), "TestTrack", testTrack);
+  }
+  const double levelMs = level.seconds * 1e3 / level.frames;
+  const double testTrackMs = testTrack.seconds * 1e3 / testTrack.frames;
+  state.counters["level_cpu_ms"] = levelMs;
+  state.counters["testtrack_cpu_ms"] = testTrackMs;
+  state.counters["ratio"] = testTrackMs > 0.0 ? levelMs / testTrackMs : 0.0;
+  state.counters["allocs_per_frame"] = static_cast<double>(level.allocations) / level.frames;
+  state.counters["malloc_counted"] = countsMalloc() ? 1.0 : 0.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_DrawnLevelFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
