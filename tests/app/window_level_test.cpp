@@ -1,0 +1,170 @@
+// A level in a real window: the keyboard, the mouse and several fingers reach the
+// on-screen buttons through SDL's events, the window's event loop and the event system.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/window_runner.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/time.h"
+#include "engine/ui/rect_transform.h"
+#include "game/level/level_screens.h"
+#include "game/riding/bike.h"
+#include "game/state/global_values_manager.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+using G = GlobalValuesManager;
+
+struct IgnoreLeaksOfTheWindowLibraries {
+#if defined(__SANITIZE_ADDRESS__)
+  IgnoreLeaksOfTheWindowLibraries() { __lsan_disable(); }
+  ~IgnoreLeaksOfTheWindowLibraries() { __lsan_enable(); }
+#endif
+};
+
+// The button's centre in SDL window coordinates (origin top-left).
+SDL_Point centreOf(const char* name) {
+  GameObject* o = GameObject::find(name);
+  if (o == nullptr) return {-1, -1};
+  std::array<Vec3, 4> corners{};
+  static_cast<RectTransform*>(o->transform())->getWorldCorners(corners);
+  const float x = (corners[0].x + corners[2].x) * 0.5f;
+  const float y = (corners[0].y + corners[2].y) * 0.5f;
+  return {static_cast<int>(x), static_cast<int>(Input::screenSize().y - y)};
+}
+
+void pushKey(SDL_Keycode key, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&e);
+}
+
+void pushMouse(SDL_Point p, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = p.x;
+  e.button.y = p.y;
+  SDL_PushEvent(&e);
+}
+
+void pushFinger(SDL_FingerID finger, SDL_Point p, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+  e.tfinger.fingerId = finger;
+  e.tfinger.x = static_cast<float>(p.x) / Input::screenSize().x;
+  e.tfinger.y = static_cast<float>(p.y) / Input::screenSize().y;
+  SDL_PushEvent(&e);
+}
+
+// One step of a scripted session: runs at or after `at` seconds of game time, once.
+struct Step {
+  double at;
+  std::function<void()> act;
+};
+
+// Runs level 3 in a window on a new store and plays `steps`; ends after the last one.
+void playLevel(const std::vector<Step>& steps) {
+  const auto store =
+      std::filesystem::temp_directory_path() /
+      ("bikegame-window-level-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".db");
+  std::filesystem::remove(store);
+  RunOptions options;
+  options.level = 3;
+  options.store = store;
+  std::size_t next = 0;
+  int framesAfterLast = 0;
+  [[maybe_unused]] IgnoreLeaksOfTheWindowLibraries ignoreLeaks;
+  const int exitCode = runWindowed(options, [&] {
+    if (GameObject::find("AccelerateButton") == nullptr) return true;  // still loading
+    if (next < steps.size()) {
+      if (Time::unscaledTime() >= steps[next].at) steps[next++].act();
+      return true;
+    }
+    return ++framesAfterLast < 3;  // let the last events reach the game
+  });
+  EXPECT_EQ(exitCode, 0);
+  std::filesystem::remove(store);
+}
+
+class WindowLevelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (run the tests under xvfb-run)";
+  }
+};
+
+TEST_F(WindowLevelTest, TheRightArrowHoldsTheAcceleratorAndTheBikeRidesOff) {
+  float startX = 0.0f;
+  float rodeTo = 0.0f;
+  bool heldWhilePressed = false;
+  auto bikeX = [] {
+    GameObject* o = GameObject::find("BikeAndCharacter/Bike");
+    return o != nullptr ? o->getComponent<Bike>()->BodyPosition().x : 0.0f;
+  };
+  playLevel({
+      {0.5,
+       [&] {
+         startX = bikeX();
+         pushKey(SDLK_RIGHT, true);
+       }},
+      {2.0,
+       [&] {
+         heldWhilePressed = G::isSpeedUp;
+         rodeTo = bikeX();
+         pushKey(SDLK_RIGHT, false);
+       }},
+      {2.2, [] {}},
+  });
+  EXPECT_TRUE(heldWhilePressed);
+  EXPECT_GT(rodeTo - startX, 5.0f);
+  EXPECT_FALSE(G::isSpeedUp);
+}
+
+TEST_F(WindowLevelTest, TwoFingersHoldTwoButtonsAtOnce) {
+  bool both = false;
+  bool released = false;
+  playLevel({
+      {0.5, [] { pushFinger(7, centreOf("BrakeButton"), true); }},
+      {0.6, [] { pushFinger(9, centreOf("RotateCWButton"), true); }},
+      {0.8,
+       [&] {
+         both = G::IsBraking && G::IsRotatingCW;
+         pushFinger(9, centreOf("RotateCWButton"), false);
+       }},
+      {0.9, [] { pushFinger(7, centreOf("BrakeButton"), false); }},
+      {1.0, [&] { released = !G::IsBraking && !G::IsRotatingCW; }},
+  });
+  EXPECT_TRUE(both);
+  EXPECT_TRUE(released);
+}
+
+TEST_F(WindowLevelTest, AMouseClickOnPauseOpensThePauseScreen) {
+  LevelScreen shown = LevelScreen::None;
+  playLevel({
+      {0.5, [] { pushMouse(centreOf("PauseButton"), true); }},
+      {0.55, [] { pushMouse(centreOf("PauseButton"), false); }},
+      {1.5, [&] { shown = describeLevelScreens().screen; }},
+  });
+  EXPECT_EQ(shown, LevelScreen::Pause);
+}
+
+}  // namespace
