@@ -96,8 +96,10 @@ bool ttfReady() {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
   // SDL's software renderer presents at once whatever its flags say.
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0)
-    pacesFrames_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    pacesFrames_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !software_;
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // One white texel: every texture coordinate of a RenderVertex samples white, so the
   // vertex colours come through unchanged. Without it translucent triangles blend
@@ -152,10 +154,12 @@ void SdlRenderer::beginFrame(Color clearColor) {
 void SdlRenderer::drawTriangles(const RenderVertex* vertices, int count) {
   count -= count % 3;
   // Opaque triangles go without blending (blending opaque pixels is wasted work on any
-  // back end), translucent ones through a white texel that blends. Opaque rectangles
-  // go in calls of their own: SDL's software renderer fills them as rectangles, and
-  // allocates scratch surfaces for an untextured blended triangle and for a triangle
-  // that follows a rectangle in one call. The order of the triangles is kept.
+  // back end). Opaque rectangles go in calls of their own: SDL's software renderer
+  // fills them as rectangles, and allocates scratch surfaces for a triangle that
+  // follows a rectangle in one call. On a software target translucent triangles are
+  // blended straight into its pixels: SDL allocates a scratch surface for every
+  // untextured blended triangle, and its textured path is three times slower. The
+  // order of the triangles is kept.
   int start = 0;
   while (start < count) {
     int size = 0;
@@ -168,14 +172,79 @@ void SdlRenderer::drawTriangles(const RenderVertex* vertices, int count) {
     }
     const RenderVertex* batch = vertices + start;
     if (run == Run::OpaqueRectangles) batch = uprightRectangles(batch, end - start);
-    SDL_Texture* texture = run == Run::Translucent ? white_ : nullptr;
-    SDL_SetRenderDrawBlendMode(
-        renderer_, texture != nullptr || run != Run::Translucent ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(batch), end - start, nullptr, 0);
+    if (run != Run::Translucent || !blendIntoTarget(batch, end - start)) {
+      SDL_Texture* texture = run == Run::Translucent && software_ ? white_ : nullptr;
+      SDL_SetRenderDrawBlendMode(
+          renderer_, texture != nullptr || run != Run::Translucent ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(batch), end - start, nullptr, 0);
+    }
     ++stats_.batches;
     stats_.triangles += (end - start) / 3;
     if (run == Run::Translucent) stats_.blendedTriangles += (end - start) / 3;
     start = end;
+  }
+}
+
+bool SdlRenderer::blendIntoTarget(const RenderVertex* vertices, int count) {
+  if (!software_) return false;
+  for (int i = 0; i < count; i += 3) {
+    if (!sameColor(vertices[i], vertices[i + 1]) || !sameColor(vertices[i], vertices[i + 2])) return false;
+  }
+  SDL_Surface* target = surface_ != nullptr ? surface_ : SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
+  if (target == nullptr || target->format->BytesPerPixel != 4) return false;
+  // What SDL has queued lands first; the clip rectangle holds for these pixels too.
+  SDL_RenderFlush(renderer_);
+  SDL_Rect clip{0, 0, target->w, target->h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect rect{};
+    SDL_RenderGetClipRect(renderer_, &rect);
+    if (!SDL_IntersectRect(&clip, &rect, &clip)) return true;
+  }
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+  for (int i = 0; i < count; i += 3) blendTriangle(*target, clip, vertices + i);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  return true;
+}
+
+// Scanlines through pixel centres; a pixel is covered when its centre lies in the
+// triangle (left edges in, right edges out, so neighbours never blend twice).
+void SdlRenderer::blendTriangle(SDL_Surface& target, const SDL_Rect& clip, const RenderVertex* v) {
+  const RenderVertex* p[3] = {v, v + 1, v + 2};
+  std::sort(p, p + 3, [](const RenderVertex* a, const RenderVertex* b) { return a->y < b->y; });
+  const float y0 = p[0]->y;
+  const float y2 = p[2]->y;
+  if (!(y2 > y0)) return;
+  const std::uint32_t alpha = v->a;
+  const std::uint32_t keep = 255 - alpha;
+  const SDL_PixelFormat& f = *target.format;
+  const std::uint32_t red = v->r * alpha;
+  const std::uint32_t green = v->g * alpha;
+  const std::uint32_t blue = v->b * alpha;
+  const int rowFirst = std::max(clip.y, static_cast<int>(std::ceil(y0 - 0.5f)));
+  const int rowEnd = std::min(clip.y + clip.h, static_cast<int>(std::ceil(y2 - 0.5f)));
+  for (int row = rowFirst; row < rowEnd; ++row) {
+    const float y = static_cast<float>(row) + 0.5f;
+    const float xLong = p[0]->x + (p[2]->x - p[0]->x) * (y - y0) / (y2 - y0);
+    const RenderVertex* top = y < p[1]->y ? p[0] : p[1];
+    const RenderVertex* bottom = y < p[1]->y ? p[1] : p[2];
+    const float xShort =
+        bottom->y > top->y ? top->x + (bottom->x - top->x) * (y - top->y) / (bottom->y - top->y) : bottom->x;
+    const int first = std::max(clip.x, static_cast<int>(std::ceil(std::min(xLong, xShort) - 0.5f)));
+    const int end = std::min(clip.x + clip.w, static_cast<int>(std::ceil(std::max(xLong, xShort) - 0.5f)));
+    auto* pixel =
+        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + row * target.pitch) + first;
+    for (int x = first; x < end; ++x, ++pixel) {
+      const std::uint32_t d = *pixel;
+      const std::uint32_t r = (red + ((d & f.Rmask) >> f.Rshift) * keep) / 255;
+      const std::uint32_t g = (green + ((d & f.Gmask) >> f.Gshift) * keep) / 255;
+      const std::uint32_t b = (blue + ((d & f.Bmask) >> f.Bshift) * keep) / 255;
+      std::uint32_t out = (r << f.Rshift) | (g << f.Gshift) | (b << f.Bshift);
+      if (f.Amask != 0) {
+        const std::uint32_t da = (d & f.Amask) >> f.Ashift;
+        out |= ((alpha * 255 + da * keep) / 255) << f.Ashift;
+      }
+      *pixel = out;
+    }
   }
 }
 

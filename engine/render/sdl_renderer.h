@@ -12,6 +12,7 @@
 
 #include "engine/render/renderer.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -59,6 +60,10 @@ class SdlRenderer : public Renderer {
   };
 
   TTF_Font* openFont(int font, int pixelSize);
+  // Blends uniformly coloured translucent triangles into a software target's pixels;
+  // false when the target is not one (or a triangle is not of one colour).
+  bool blendIntoTarget(const RenderVertex* vertices, int count);
+  static void blendTriangle(SDL_Surface& target, const SDL_Rect& clip, const RenderVertex* triangle);
   // The rectangle pairs rewritten corner order first; valid until the next call.
   const RenderVertex* uprightRectangles(const RenderVertex* pairs, int count);
   void evictStaleRuns();
@@ -67,6 +72,7 @@ class SdlRenderer : public Renderer {
   SDL_Surface* surface_ = nullptr;
   SDL_Texture* white_ = nullptr;  // a 1x1 white texture that blends
   bool pacesFrames_ = false;
+  bool software_ = false;  // SDL's software renderer: its target's pixels are ours to blend into
   std::vector<RenderVertex> rectangles_;
   std::vector<FontFile> fontFiles_;
   std::unordered_map<std::uint64_t, TTF_Font*> openFonts_;  // (font << 32) | size
