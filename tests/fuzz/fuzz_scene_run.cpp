@@ -11,6 +11,8 @@
 #include "engine/data/scene_loader.h"
 #include "engine/platform/settings_store.h"
 #include "fuzz_support.h"
+#include "sdk/qm_timer.h"
+#include "sdk/qm_utils.h"
 
 namespace {
 constexpr int kFrames = 30;
@@ -28,11 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SettingsStore::install(&store);
   {
     Engine engine;
+    // A scene may bring the services facade; each input starts the SDK afresh.
+    QmUtils::Reset();
+    QmTimer::Reset();
     setUpGame(RuntimePlatform::LinuxPlayer);
     installSceneFiles();
     SceneManager::registerScene("Fuzz", [&text](std::string_view) { return loadSceneFromText("fuzz.json", text); });
     if (SceneManager::loadSceneNow("Fuzz")) engine.runFrames(kFrames);
     fuzz::printRunReport(log.lines());
+    QmUtils::Reset();
+    QmTimer::Reset();
   }
   SettingsStore::install(nullptr);
   return 0;
