@@ -66,3 +66,16 @@ void SkinManager::onEnable() {
     if (ShapeRenderer* shape = part.get()) shape->color = characterBody[index];
   }
 }
+
+void WheelLook::onEnable() {
+  for (const Ref<CircleRenderer>& ref : wheels) {
+    CircleRenderer* wheel = ref.get();
+    if (wheel == nullptr) continue;
+    wheel->color = color;
+    wheel->outlineColor = outlineColor;
+    wheel->outlineWidth = outlineWidth;
+    wheel->spokeCount = spokeCount;
+    wheel->spokeColor = spokeColor;
+    wheel->spokeWidth = spokeWidth;
+  }
+}

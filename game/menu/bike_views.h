@@ -57,5 +57,21 @@ class SkinManager : public Behaviour {
   void onEnable() override;
 };
 
+// Part of a bike look: when the look is shown it restyles the wheels, which belong to
+// the bike (they are bodies of their own) rather than to any one look.
+class WheelLook : public Behaviour {
+ public:
+  std::vector<Ref<CircleRenderer>> wheels;
+  Color color = Color::black();
+  Color outlineColor = Color::black();
+  float outlineWidth = 0.0f;
+  int spokeCount = 0;
+  Color spokeColor = Color::white();
+  float spokeWidth = 0.05f;
+
+ protected:
+  void onEnable() override;
+};
+
 // Shows and hides element `id` - 1 of a per-bike array; ids outside 1..7 do nothing.
 void setBikeObjectActive(const BikeObjects& objects, int id, bool active);

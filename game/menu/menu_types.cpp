@@ -112,6 +112,14 @@ void registerShop() {
       .field("bikeSkin", &SkinManager::bikeSkin)
       .field("headMesh", &SkinManager::headMesh)
       .field("bodyMesh", &SkinManager::bodyMesh);
+  TypeRegistry::component<WheelLook>("WheelLook")
+      .field("wheels", &WheelLook::wheels)
+      .field("color", &WheelLook::color)
+      .field("outlineColor", &WheelLook::outlineColor)
+      .field("outlineWidth", &WheelLook::outlineWidth)
+      .field("spokeCount", &WheelLook::spokeCount)
+      .field("spokeColor", &WheelLook::spokeColor)
+      .field("spokeWidth", &WheelLook::spokeWidth);
   TypeRegistry::component<GameBikeManager>("GameBikeManager").field("bikeSkin", &GameBikeManager::bikeSkin);
   TypeRegistry::component<ScrollRectSnapController>("ScrollRectSnapController")
       .field("cellSizeX", &ScrollRectSnapController::cellSizeX)

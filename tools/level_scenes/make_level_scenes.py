@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the level template, the tracks, the menu scene and the guide materials.
+"""Writes the level template, the tracks, the loading and menu scenes, the bike looks of
+the BikeAndCharacter prefab and the guide materials.
 
     tools/level_scenes/make_level_scenes.py [ASSETS_DIR]
 
@@ -12,6 +13,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import bikes  # noqa: E402
+import loading  # noqa: E402
 import menu  # noqa: E402
 import template  # noqa: E402
 import tracks  # noqa: E402
@@ -28,12 +31,14 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
     write(os.path.join(assets, "scenes", "Level.json"), template.level_template())
-    write(os.path.join(assets, "scenes", "Main.json"), menu.main_scene())
+    write(os.path.join(assets, "scenes", "Main.json"), menu.main_scene(len(tracks.TRACKS)))
+    write(os.path.join(assets, "scenes", "Loading.json"), loading.loading_scene(len(tracks.TRACKS)))
+    bikes.update_prefab(os.path.join(assets, "prefabs", "BikeAndCharacter.json"))
     for name, material in template.materials().items():
         write(os.path.join(assets, name + ".json"), material)
     for number, build in enumerate(tracks.TRACKS, start=1):
         write(os.path.join(assets, "tracks", "%02d.json" % number), {"objects": build()})
-    print("wrote the level template, %d tracks and the menu scene" % len(tracks.TRACKS))
+    print("wrote the level template, %d tracks, the loading and menu scenes and the bike looks" % len(tracks.TRACKS))
 
 
 if __name__ == "__main__":

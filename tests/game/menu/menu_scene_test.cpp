@@ -1,0 +1,108 @@
+// The shipped "Loading" and "Main" scenes, loaded as the game loads them.
+
+#include <array>
+
+#include <gtest/gtest.h>
+
+#include "app/control_fingers.h"
+#include "app/game_session.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "game/menu/scroll_rect_snap_controller.h"
+#include "game/state/global_values_manager.h"
+#include "sdk/qm_timer.h"
+#include "sdk/qm_utils.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class MenuSceneTest : public ::testing::Test {
+ protected:
+  MenuSceneTest() { Log::setEchoToStderr(false); }
+  ~MenuSceneTest() override {
+    session.reset();
+    QmUtils::Reset();
+    QmTimer::Reset();
+    Log::setEchoToStderr(true);
+  }
+
+  void start(std::optional<std::string> scene) {
+    RunOptions options;
+    options.headless = true;
+    options.scene = std::move(scene);
+    std::string error;
+    session = std::make_unique<GameSession>(options, error);
+    ASSERT_EQ(error, "");
+  }
+  void seconds(double s) { session->engine().runFrames(static_cast<int>(s / kFrame + 0.5), kFrame); }
+
+  static GameObject* named(const std::string& name) {
+    for (const auto& object : Engine::current().objects()) {
+      if (object->name() == name && object->activeInHierarchy()) return object.get();
+    }
+    return nullptr;
+  }
+  // Shown or hidden.
+  static bool exists(const std::string& name) {
+    for (const auto& object : Engine::current().objects()) {
+      if (object->name() == name && object->getComponent<Button>() != nullptr) return true;
+    }
+    return false;
+  }
+  static float screenX(GameObject* object) {
+    std::array<Vec3, 4> corners{};
+    dynamic_cast<RectTransform*>(object->transform())->getWorldCorners(corners);
+    return (corners[0].x + corners[2].x) * 0.5f;
+  }
+
+  std::unique_ptr<GameSession> session;
+};
+
+TEST_F(MenuSceneTest, TheLoadingScreenOpensMainAfterThreeSeconds) {
+  start(std::nullopt);
+  seconds(2.9);
+  EXPECT_EQ(SceneManager::activeSceneName(), "Loading");
+  seconds(0.3);
+  EXPECT_EQ(SceneManager::activeSceneName(), "Main");
+  EXPECT_NE(GameObject::find("GlobalValuesManager"), nullptr);
+  EXPECT_NE(GameObject::find("MusicManager"), nullptr);
+  EXPECT_NE(GameObject::find("QmUtils"), nullptr);
+}
+
+TEST_F(MenuSceneTest, EveryNamedButtonIsThereAndTheCarouselCentresEachBike) {
+  start("Main");
+  seconds(0.5);
+  for (const char* name : {"StartButton", "SettingsButton", "LevelsButton", "RideButton", "CarouselLeftButton",
+                           "CarouselRightButton", "CoinRewardButton", "Bike1Button", "Bike7Button"}) {
+    GameObject* object = named(name);
+    ASSERT_NE(object, nullptr) << name;
+    EXPECT_NE(object->getComponent<Button>(), nullptr) << name;
+  }
+  for (int level = 1; level <= GlobalValuesManager::maxLevel; ++level) {
+    EXPECT_TRUE(exists("Level" + std::to_string(level) + "Button")) << level;
+  }
+  for (const char* name : {"SettingsCloseButton", "LevelsCloseButton", "BuyButton", "TrySkinButton",
+                           "RewardVideoButton", "RewardCloseButton", "MessageCloseButton"}) {
+    EXPECT_TRUE(exists(name)) << name;
+  }
+
+  GameObject* view = named("BikeScroll");
+  ASSERT_NE(view, nullptr);
+  auto* snap = GameObject::find("Content")->getComponent<ScrollRectSnapController>();
+  ASSERT_NE(snap, nullptr);
+  for (int bike = 1; bike <= 7; ++bike) {
+    EXPECT_EQ(snap->currentCharacter, bike - 1);
+    EXPECT_NEAR(screenX(named("Bike" + std::to_string(bike) + "Button")), screenX(view), 0.5f) << bike;
+    clickButtonNamed("CarouselRightButton");
+    seconds(1.0);
+  }
+  EXPECT_EQ(snap->currentCharacter, 6);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+"""The start-up scene "Loading": the objects that survive every scene load (game state,
+sound manager, services facade) and the loading screen."""
+
+from ui import STRETCH, image, label, node, rect, text
+
+CLIPS = ["00_bkmusic", "01_click", "02_countdown", "03_chime", "04_fail", "05_engine", "06_reward_step",
+         "07_time_over", "08_level_won", "09_crash_thud", "10_crash_clank", "11_crash_smash", "12_flip",
+         "13_in_the_air"]
+
+
+def survivors(level_count):
+    return [
+        {"id": "gameState", "name": "GlobalValuesManager",
+         "components": [{"type": "GlobalValuesManager", "MaxLevel": level_count}]},
+        {"id": "music", "name": "MusicManager",
+         "components": [{"type": "MusicManager", "clipList": ["asset:Audio/" + clip for clip in CLIPS]}]},
+        {"id": "sdk", "name": "QmUtils", "components": [{
+            "type": "QmUtils",
+            "moreGamesWidgetPrefab": "asset:prefabs/MoreGameWidget",
+            "privacyWidgetPrefab": "asset:prefabs/PrivacyWidget",
+            "nativeBannerPrefab": "asset:prefabs/NativeBannerAd",
+            "nativeIntersitialPrefab": "asset:prefabs/NativeIntersititialAd",
+            "nativeIconPrefab": "asset:prefabs/NativeIconAd",
+        }]},
+    ]
+
+
+def loading_screen():
+    bar = node("loadSlider", "LoadSlider", rect((-40, -120), (1000, 56)), [
+        image("#0E1626", cornerRadius=28, outlineColor="#F5C54299", outlineWidth=4),
+        {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 1, "value": 0, "fillRect": "@loadFill"},
+    ], [
+        node("loadFillArea", "FillArea", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-16, -16]}, None, [
+            node("loadFill", "Fill", {"anchorMin": [0, 0], "anchorMax": [0, 1], "sizeDelta": [0, 0]},
+                 [image("#F5C542", cornerRadius=20, raycastTarget=False)]),
+        ]),
+    ])
+    percent = node("progressRow", "Progress", rect((560, -120), (160, 80)), None, [
+        node("progressText", "ProgressText", rect((-20, 0), (120, 80)), [text("", 52, "#FFFFFF", "MiddleRight", True)]),
+        label("percentSign", "%", 44, "#C8D2E6", rect((58, 0), (40, 80)), "MiddleLeft"),
+    ])
+    return node("loadingCanvas", "LoadingCanvas", {}, [{"type": "Canvas"}], [
+        node("loadingBackground", "Background", dict(STRETCH), [image("#1E2A44", raycastTarget=False)]),
+        node("loadingTitle", "Title", rect((0, 120), (1400, 160)),
+             [text("<color=#F5C542><b>摩托车大冒险</b></color>  Moto Adventure", 72)]),
+        node("loadingWheel", "Wheel", rect((0, -10), (90, 90)), [
+            image("#26272B", shape="Circle", outlineColor="#B8BCC4", outlineWidth=10, raycastTarget=False)]),
+        bar,
+        percent,
+        node("loadingText", "LoadingText", rect((0, -210), (900, 80)), [text("加载中… Loading", 40, "#C8D2E6")]),
+        node("loadPanel", "LoadPanel", rect((0, 0), (10, 10)), [{
+            "type": "LoadPanel", "delayLoadPlayingScene": 3, "progressText": "@progressText",
+            "loadSlider": "@loadSlider:Slider"}]),
+    ])
+
+
+def loading_scene(level_count):
+    return {"objects": survivors(level_count) + [loading_screen()]}
