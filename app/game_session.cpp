@@ -1,5 +1,6 @@
 #include "app/game_session.h"
 
+#include "app/asset_folder.h"
 #include "app/game_setup.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -15,6 +16,10 @@
 #include <cstdlib>
 
 GameSession::GameSession(const RunOptions& options, std::string& error, std::unique_ptr<RenderSystem> render) {
+  const std::optional<std::filesystem::path> assets = findAssetFolder(options.assets, error);
+  if (!assets) return;
+  useAssetFolder(*assets);
+
   // First, so that a damaged store found while opening is reported in the engine log.
   SettingsStore::setErrorHook([](std::string_view line) { Log::error(line); });
   if (options.store) {

@@ -20,7 +20,8 @@ class GameSession {
   // Opens the store (the given file, the user's store for a windowed run, or memory
   // for a headless run without --store), registers the game, and loads the start-up
   // scene. With a target scene, goes on to it after one frame, without the loading
-  // screen's delay. `error` is set when the start failed.
+  // screen's delay. `error` is set when the start failed (no asset folder found
+  // included, and then nothing else is set up: engine() must not be used).
   // `render`, when given, draws every frame; the engine owns it from then on.
   GameSession(const RunOptions& options, std::string& error, std::unique_ptr<RenderSystem> render = nullptr);
   ~GameSession();

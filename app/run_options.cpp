@@ -38,7 +38,7 @@ std::optional<std::string> RunOptions::targetScene() const {
 const char* runOptionsUsage() {
   return "usage: bikegame [--headless] [--scene NAME | --level N] [--seconds S | --frames N] [--fps F]\n"
          "                [--input SPEC] [--store FILE] [--platform player|editor|android-sim|minigame-sim]\n"
-         "                [--screenshot FILE]\n"
+         "                [--screenshot FILE] [--assets DIR]\n"
          "SPEC: comma-separated CONTROL@T0-T1 (accelerate, brake, cw, ccw) and click:NAME@T items\n";
 }
 
@@ -114,6 +114,13 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     } else if (a == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshot = std::filesystem::path(v);
+    } else if (a == "--assets") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--assets needs a folder";
+        return std::nullopt;
+      }
+      o.assets = std::filesystem::path(v);
     } else {
       error = "unknown option \"" + a + "\"";
       return std::nullopt;

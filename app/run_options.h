@@ -4,7 +4,7 @@
 //
 //   bikegame [--headless] [--scene NAME | --level N] [--seconds S | --frames N] [--fps F]
 //            [--input SPEC] [--store FILE] [--platform player|editor|android-sim|minigame-sim]
-//            [--screenshot FILE]
+//            [--screenshot FILE] [--assets DIR]
 
 #include <filesystem>
 #include <optional>
@@ -24,6 +24,7 @@ struct RunOptions {
   std::optional<std::filesystem::path> store;
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> assets;  // the asset folder, instead of looking for it
   bool help = false;
 
   // The scene to go to after the start-up scene, if any ("Level7" for --level 7).

@@ -121,7 +121,7 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
         frameStart = SDL_GetPerformanceCounter();
       }
     }
-    if (options.screenshot && !session.render()->savePng(options.screenshot->string())) {
+    if (exitCode == 0 && options.screenshot && !session.render()->savePng(options.screenshot->string())) {
       std::cerr << "bikegame: cannot write the screenshot " << options.screenshot->string() << "\n";
       exitCode = 1;
     }

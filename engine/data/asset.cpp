@@ -10,10 +10,7 @@
 #include "engine/data/data_document.h"
 #include "engine/data/field_codec.h"
 #include "engine/data/type_registry.h"
-
-#if !defined(BIKEGAME_ASSET_DIR) || !defined(BIKEGAME_GENERATED_ASSET_DIR)
-#error "BIKEGAME_ASSET_DIR and BIKEGAME_GENERATED_ASSET_DIR must name the asset folders"
-#endif
+#include "engine/platform/executable_location.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +22,7 @@ struct LoaderEntry {
 };
 
 struct Database {
-  std::vector<fs::path> roots{fs::path(BIKEGAME_ASSET_DIR), fs::path(BIKEGAME_GENERATED_ASSET_DIR)};
+  std::vector<fs::path> roots{assetsBesideExecutable()};
   std::unordered_map<std::type_index, LoaderEntry> loaders;
   std::unordered_map<std::string, std::shared_ptr<Asset>> cache;
   // Paths whose load is under way: a record that refers back to one of them would

@@ -48,7 +48,8 @@ class AssetDatabase {
     return std::dynamic_pointer_cast<T>(load(std::type_index(typeid(T)), path, error));
   }
 
-  // Roots searched in order: the source asset folder, then the build's generated one.
+  // Roots searched in order. The default is the "assets" folder beside the executable;
+  // the game sets the asset folder it found.
   static void setRoots(std::vector<std::filesystem::path> roots);
   static const std::vector<std::filesystem::path>& roots();
   // The file for `path` with one of `extensions`, or empty.

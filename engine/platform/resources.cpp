@@ -1,14 +1,11 @@
 #include "engine/platform/resources.h"
 
 #include "engine/core/whole_file.h"
+#include "engine/platform/executable_location.h"
 
 #include <array>
 #include <system_error>
 #include <utility>
-
-#if !defined(BIKEGAME_ASSET_DIR) || !defined(BIKEGAME_GENERATED_ASSET_DIR)
-#error "BIKEGAME_ASSET_DIR and BIKEGAME_GENERATED_ASSET_DIR must name the asset folders"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -24,8 +21,7 @@ constexpr std::array<const char*, 4> kSystemFonts{
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::vector<fs::path>& rootList() {
-  static std::vector<fs::path> list{fs::path(BIKEGAME_ASSET_DIR "/Resources"),
-                                    fs::path(BIKEGAME_GENERATED_ASSET_DIR "/Resources")};
+  static std::vector<fs::path> list{assetsBesideExecutable() / "Resources"};
   return list;
 }
 

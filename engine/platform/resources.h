@@ -33,9 +33,8 @@ class Resources {
   /// rejected path or when none of them is installed.
   static std::optional<std::filesystem::path> findFont(std::string_view path);
 
-  /// Replaces the roots. The defaults are BIKEGAME_ASSET_DIR/Resources (the source
-  /// tree's assets) then BIKEGAME_GENERATED_ASSET_DIR/Resources (assets made at build
-  /// time).
+  /// Replaces the roots. The default is assets/Resources beside the executable; the game
+  /// sets the Resources folder of the asset folder it found.
   static void setRoots(std::vector<std::filesystem::path> roots);
   static const std::vector<std::filesystem::path>& roots();
 };

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/whole_file.h"
 #include "engine/platform/application.h"
+#include "platforms/stand_in_config_file.h"
 #include "platforms/stand_in_dispatcher.h"
 
 namespace {
@@ -52,7 +53,7 @@ JavaSideStandIn::JavaSideStandIn(const std::filesystem::path& configFile) : Java
 }
 
 std::filesystem::path JavaSideStandIn::defaultConfigFile() {
-  return std::filesystem::path(BIKEGAME_ASSET_DIR).parent_path() / "platforms" / "android" / "java_side_config.json";
+  return standInConfigFile("platforms/android/java_side_config");
 }
 
 bool JavaSideStandIn::loadConfig(const std::filesystem::path& file) {

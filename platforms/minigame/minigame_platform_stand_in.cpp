@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/whole_file.h"
+#include "platforms/stand_in_config_file.h"
 #include "platforms/stand_in_dispatcher.h"
 
 class MiniGamePlatformStandIn::RewardedVideoAd : public MiniGameRewardedVideoAd,
@@ -59,7 +60,7 @@ MiniGamePlatformStandIn::MiniGamePlatformStandIn(const std::filesystem::path& co
 }
 
 std::filesystem::path MiniGamePlatformStandIn::defaultConfigFile() {
-  return std::filesystem::path(BIKEGAME_ASSET_DIR).parent_path() / "platforms" / "minigame" / "minigame_config.json";
+  return standInConfigFile("platforms/minigame/minigame_config");
 }
 
 bool MiniGamePlatformStandIn::loadConfig(const std::filesystem::path& file) {

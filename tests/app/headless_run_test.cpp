@@ -103,6 +103,7 @@ TEST(HeadlessRunTest, BadCommandLinesExitWithUsage) {
   EXPECT_EQ(run("--headless --seconds 1e10").exitCode, 2);
   EXPECT_EQ(run("--headless --fps nan").exitCode, 2);
   EXPECT_EQ(run("--headless --scene Loading --frames 1 --screenshot /nonexistent-dir/shot.png").exitCode, 1);
+  EXPECT_EQ(run("--headless --scene Loading --frames 1 --assets /nonexistent-dir").exitCode, 1);
 }
 
 TEST(HeadlessRunTest, BytesThatAreNotUtf8StillGiveAReportRunAfterRun) {

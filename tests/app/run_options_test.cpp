@@ -9,10 +9,10 @@ namespace {
 
 TEST(RunOptionsTest, ParsesEveryOption) {
   std::string error;
-  const auto o =
-      parseRunOptions({"--headless", "--level", "7", "--seconds", "6.5", "--fps", "30", "--input", "accelerate@0-6",
-                       "--store", "/tmp/x.db", "--platform", "minigame-sim", "--screenshot", "/tmp/x.png"},
-                      error);
+  const auto o = parseRunOptions(
+      {"--headless", "--level", "7", "--seconds", "6.5", "--fps", "30", "--input", "accelerate@0-6", "--store",
+       "/tmp/x.db", "--platform", "minigame-sim", "--screenshot", "/tmp/x.png", "--assets", "/opt/bikegame-assets"},
+      error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->targetScene(), "Level7");
@@ -21,6 +21,7 @@ TEST(RunOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(o->input, "accelerate@0-6");
   EXPECT_EQ(o->platform, RuntimePlatform::WeChatMiniGame);
   EXPECT_EQ(o->screenshot->string(), "/tmp/x.png");
+  EXPECT_EQ(o->assets->string(), "/opt/bikegame-assets");
 }
 
 TEST(RunOptionsTest, RejectsBadCommandLines) {
@@ -41,6 +42,7 @@ TEST(RunOptionsTest, RejectsBadCommandLines) {
       {{"--seconds", "1e400"}, "--seconds needs a number from 0 to 1000000, got \"1e400\""},
       {{"--platform", "ios"}, "--platform must be player, editor, android-sim or minigame-sim, got \"ios\""},
       {{"--store"}, "--store needs a value"},
+      {{"--assets", ""}, "--assets needs a folder"},
       {{"--fast"}, "unknown option \"--fast\""},
   };
   for (const auto& [args, message] : cases) {
