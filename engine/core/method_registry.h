@@ -7,7 +7,14 @@
 // function:
 //   MethodRegistry::add<&LevelController::Restart>("Restart");
 //   MethodRegistry::add<&QmUtils::rewardVideoAdCallBack>("rewardVideoAdCallBack");
-// A method may take nothing, or one bool, int, float or string argument.
+// A method may take nothing, or one bool, int, float or string argument (std::string,
+// const std::string& or std::string_view; a view points into the caller's argument
+// and is valid for the call only).
+//
+// Each entry records the kind of argument its method takes. A call whose argument is
+// of another kind is refused and logged, never passed on as 0 or "": the scene loader
+// checks bindings against the kind when the file loads, so this only happens to
+// messages built in code.
 
 #include <string>
 #include <string_view>
@@ -20,6 +27,8 @@ class Component;
 
 using MethodArg = std::variant<std::monostate, bool, int, float, std::string>;
 
+enum class MethodArgKind { None, Bool, Int, Float, String };
+
 class MethodRegistry {
  public:
   using Invoker = void (*)(Component* target, const MethodArg& arg);
@@ -28,6 +37,7 @@ class MethodRegistry {
   struct Entry {
     Matcher matches;
     Invoker invoke;
+    MethodArgKind argKind;
   };
 
   template <auto Method>
@@ -35,8 +45,19 @@ class MethodRegistry {
 
   // The method `name` of `target`'s type (or a base type), or nullptr.
   static const Entry* find(const Component* target, std::string_view name);
-  // Calls `name` on `target`; false when the type has no such method.
+  // Calls `name` on `target`. False when the type has no such method, or when `arg`
+  // does not fit the method (logged, and the method is not called).
   static bool call(Component* target, std::string_view name, const MethodArg& arg = {});
+
+  // True when a method taking `kind` can be called with `arg`: the same kind, or a
+  // whole number for a float.
+  static bool accepts(MethodArgKind kind, const MethodArg& arg);
+  // For messages: "no argument", "true or false", "a whole number", "a number", "a string".
+  static const char* describe(MethodArgKind kind);
+  static MethodArgKind kindOf(const MethodArg& arg);
+
+  // Forgets every method (the registries are reset with the Engine).
+  static void clear();
 
  private:
   template <class M>
@@ -53,32 +74,37 @@ class MethodRegistry {
   };
 
   template <class A>
-  static A convert(const MethodArg& arg);
+  static constexpr MethodArgKind kindFor() {
+    if constexpr (std::is_void_v<A>) {
+      return MethodArgKind::None;
+    } else if constexpr (std::is_same_v<A, bool>) {
+      return MethodArgKind::Bool;
+    } else if constexpr (std::is_same_v<A, int>) {
+      return MethodArgKind::Int;
+    } else if constexpr (std::is_same_v<A, float>) {
+      return MethodArgKind::Float;
+    } else {
+      static_assert(std::is_same_v<A, std::string> || std::is_same_v<A, std::string_view>,
+                    "a bindable method takes nothing, or one bool, int, float or string");
+      return MethodArgKind::String;
+    }
+  }
+
+  // `arg` as the method's argument; only called once accepts() said yes.
+  template <class A>
+  static decltype(auto) convert(const MethodArg& arg) {
+    if constexpr (std::is_same_v<A, float>) {
+      if (const auto* i = std::get_if<int>(&arg)) return static_cast<float>(*i);
+      return static_cast<float>(std::get<float>(arg));
+    } else if constexpr (std::is_same_v<A, std::string_view>) {
+      return std::string_view(std::get<std::string>(arg));
+    } else {
+      return static_cast<const A&>(std::get<A>(arg));
+    }
+  }
 
   static void addEntry(std::string_view name, Entry entry);
 };
-
-template <class A>
-A MethodRegistry::convert(const MethodArg& arg) {
-  if constexpr (std::is_same_v<A, std::string> || std::is_same_v<A, std::string_view>) {
-    if (const auto* s = std::get_if<std::string>(&arg)) return A(*s);
-    if (const auto* i = std::get_if<int>(&arg)) return std::string(std::to_string(*i));
-    return A{};
-  } else {
-    return std::visit(
-        [](const auto& v) -> A {
-          using V = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<V, std::monostate>) {
-            return A{};
-          } else if constexpr (std::is_same_v<V, std::string>) {
-            return A{};
-          } else {
-            return static_cast<A>(v);
-          }
-        },
-        arg);
-  }
-}
 
 template <auto Method>
 void MethodRegistry::add(std::string_view name) {
@@ -97,5 +123,6 @@ void MethodRegistry::add(std::string_view name) {
       (self->*Method)(convert<Arg>(arg));
     }
   };
+  entry.argKind = kindFor<Arg>();
   addEntry(name, entry);
 }

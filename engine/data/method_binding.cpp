@@ -7,18 +7,30 @@
 
 namespace {
 
-MethodArg readArg(const nlohmann::json& j) {
-  if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer() || j.is_number_unsigned()) {
-    const auto wide = j.get<long long>();
-    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
-      throw LoadError("arg: the number " + j.dump() + " is out of range");
-    }
-    return static_cast<int>(wide);
+// The "arg" of a binding to `method`, which takes `kind`: exactly that kind, or the
+// binding would call the method with a made-up 0 or "".
+MethodArg readArg(const nlohmann::json* j, const std::string& method, MethodArgKind kind) {
+  const std::string takes = "\"" + method + "\" takes " + MethodRegistry::describe(kind);
+  if (kind == MethodArgKind::None) {
+    if (j != nullptr) throw LoadError("arg: " + takes + ", got " + describeJsonKind(*j));
+    return {};
   }
-  if (j.is_number_float()) return j.get<float>();
-  if (j.is_string()) return j.get<std::string>();
-  throw LoadError("arg: expected true/false, a number or a string, got " + describeJsonKind(j));
+  if (j == nullptr) throw LoadError("arg: missing (" + takes + ")");
+  const bool fits = (kind == MethodArgKind::Bool && j->is_boolean()) ||
+                    ((kind == MethodArgKind::Int || kind == MethodArgKind::Float) && j->is_number()) ||
+                    (kind == MethodArgKind::String && j->is_string());
+  if (!fits) throw LoadError("arg: " + takes + ", got " + describeJsonKind(*j));
+  try {
+    switch (kind) {
+      case MethodArgKind::Bool: return j->get<bool>();
+      case MethodArgKind::Int:
+        return static_cast<int>(readWholeNumber(*j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+      case MethodArgKind::Float: return readFloat(*j);
+      default: return j->get<std::string>();
+    }
+  } catch (const LoadError& e) {
+    throw LoadError(std::string("arg: ") + e.what());
+  }
 }
 
 }  // namespace
@@ -49,15 +61,16 @@ void FieldCodec<MethodBinding>::read(const nlohmann::json& j, MethodBinding& out
 
   const ObjectReference r = ObjectReference::parse(*targetIt);
   Component* target = nullptr;
+  const MethodRegistry::Entry* entry = nullptr;
   if (!r.typeName.empty()) {
     target = context.component(r.id, r.typeName, r.index);
-    if (MethodRegistry::find(target, method) == nullptr) {
-      throw LoadError(r.typeName + " has no bindable method \"" + method + "\"");
-    }
+    entry = MethodRegistry::find(target, method);
+    if (entry == nullptr) throw LoadError(r.typeName + " has no bindable method \"" + method + "\"");
   } else {
     GameObject* o = context.object(r.id);
     for (const auto& c : o->components()) {
-      if (MethodRegistry::find(c.get(), method) != nullptr) {
+      entry = MethodRegistry::find(c.get(), method);
+      if (entry != nullptr) {
         target = c.get();
         break;
       }
@@ -65,9 +78,10 @@ void FieldCodec<MethodBinding>::read(const nlohmann::json& j, MethodBinding& out
     if (target == nullptr) throw LoadError("no component on \"" + r.id + "\" has a bindable method \"" + method + "\"");
   }
 
+  const auto argIt = j.find("arg");
   MethodBinding binding;
   binding.target = target;
   binding.method = method;
-  if (const auto argIt = j.find("arg"); argIt != j.end()) binding.arg = readArg(*argIt);
+  binding.arg = readArg(argIt != j.end() ? &*argIt : nullptr, method, entry->argKind);
   out = std::move(binding);
 }

@@ -4,8 +4,11 @@
 //   { "target": "@shop:ShopPanel", "method": "Buy", "arg": 3 }
 // "target" is "@id:Type" (or "@id": the first component on that object with the
 // method), "method" a name registered with MethodRegistry for that component's type,
-// "arg" an optional true/false, number or string. The loader checks the method exists
-// when the file loads, so a misspelt name is a load error rather than a dead button.
+// "arg" the method's argument when it takes one: true/false for a bool, a whole
+// number for an int, a number for a float, a string for a string; a method without
+// an argument has no "arg". The loader checks both the method and the argument when
+// the file loads, so a misspelt name or an argument of the wrong kind is a load error
+// rather than a dead button or a call with 0.
 
 #include <string>
 

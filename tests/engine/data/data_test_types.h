@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -58,6 +59,8 @@ class Probe : public Behaviour {
 
   int pings = 0;
   int total = 0;
+  float factor = 1.0f;
+  bool toggled = false;
   std::string lastText;
   int awakeCalls = 0;
   int enableCalls = 0;
@@ -66,6 +69,9 @@ class Probe : public Behaviour {
   void Ping() { ++pings; }
   void Add(int n) { total += n; }
   void Say(std::string text) { lastText = std::move(text); }
+  void Scale(float f) { factor *= f; }
+  void Toggle(bool on) { toggled = on; }
+  void Show(std::string_view text) { lastText = text; }
 
  protected:
   void awake() override {
@@ -113,7 +119,10 @@ inline void registerTypes() {
       .field("onClick", &Probe::onClick)
       .method<&Probe::Ping>("Ping")
       .method<&Probe::Add>("Add")
-      .method<&Probe::Say>("Say");
+      .method<&Probe::Say>("Say")
+      .method<&Probe::Scale>("Scale")
+      .method<&Probe::Toggle>("Toggle")
+      .method<&Probe::Show>("Show");
   TypeRegistry::component<DerivedProbe>("DataDerivedProbe")
       .base<Probe>("DataProbe")
       .field("extra", &DerivedProbe::extra);

@@ -26,21 +26,33 @@ class MethodBindingTest : public ::testing::Test {
   Engine engine_;
 };
 
-TEST_F(MethodBindingTest, ArgumentsKeepTheirJsonKind) {
+TEST_F(MethodBindingTest, ArgumentsTakeTheKindOfTheMethod) {
   const SceneBuild build = load(R"([
-      { "target": "@t:DataProbe", "method": "Add", "arg": true },
+      { "target": "@t:DataProbe", "method": "Toggle", "arg": true },
       { "target": "@t:DataProbe", "method": "Add", "arg": 4 },
-      { "target": "@t:DataProbe", "method": "Add", "arg": 2.5 },
+      { "target": "@t:DataProbe", "method": "Add", "arg": 3.0 },
+      { "target": "@t:DataProbe", "method": "Scale", "arg": 2.5 },
+      { "target": "@t:DataProbe", "method": "Scale", "arg": 2 },
       { "target": "@t:DataProbe", "method": "Say", "arg": "text" },
       { "target": "@t:DataProbe", "method": "Ping" } ])");
   ASSERT_EQ(build.error, "");
   const auto& bindings = build.objects[0]->getComponent<Probe>()->onClick;
-  ASSERT_EQ(bindings.size(), 5u);
+  ASSERT_EQ(bindings.size(), 7u);
   EXPECT_EQ(bindings[0].arg, MethodArg(true));
   EXPECT_EQ(bindings[1].arg, MethodArg(4));
-  EXPECT_EQ(bindings[2].arg, MethodArg(2.5f));
-  EXPECT_EQ(bindings[3].arg, MethodArg(std::string("text")));
-  EXPECT_EQ(bindings[4].arg, MethodArg());
+  EXPECT_EQ(bindings[2].arg, MethodArg(3));
+  EXPECT_EQ(bindings[3].arg, MethodArg(2.5f));
+  EXPECT_EQ(bindings[4].arg, MethodArg(2.0f));
+  EXPECT_EQ(bindings[5].arg, MethodArg(std::string("text")));
+  EXPECT_EQ(bindings[6].arg, MethodArg());
+
+  for (const MethodBinding& binding : bindings) binding.invoke();
+  const Probe* t = build.objects[1]->getComponent<Probe>();
+  EXPECT_TRUE(t->toggled);
+  EXPECT_EQ(t->total, 7);
+  EXPECT_FLOAT_EQ(t->factor, 5.0f);
+  EXPECT_EQ(t->lastText, "text");
+  EXPECT_EQ(t->pings, 1);
 }
 
 TEST_F(MethodBindingTest, BadBindingsAreLoadErrors) {
@@ -58,10 +70,27 @@ TEST_F(MethodBindingTest, BadBindingsAreLoadErrors) {
       {R"([ { "target": "@t:DataMarker", "method": "Ping" } ])",
        "bind.json: B (DataProbe): onClick: item 0: DataMarker has no bindable method \"Ping\""},
       {R"([ { "target": "@t:DataProbe", "method": "Add", "arg": [1] } ])",
-       "bind.json: B (DataProbe): onClick: item 0: arg: expected true/false, a number or a string, got a list of 1 "
-       "item"},
+       "bind.json: B (DataProbe): onClick: item 0: arg: \"Add\" takes a whole number, got a list of 1 item"},
+      {R"([ { "target": "@t:DataProbe", "method": "Add", "arg": "3" } ])",
+       "bind.json: B (DataProbe): onClick: item 0: arg: \"Add\" takes a whole number, got the string \"3\""},
+      {R"([ { "target": "@t:DataProbe", "method": "Add", "arg": true } ])",
+       "bind.json: B (DataProbe): onClick: item 0: arg: \"Add\" takes a whole number, got true"},
+      {R"([ { "target": "@t:DataProbe", "method": "Add", "arg": 2.5 } ])",
+       "bind.json: B (DataProbe): onClick: item 0: arg: expected a whole number, got the number 2.5"},
       {R"([ { "target": "@t:DataProbe", "method": "Add", "arg": 99999999999 } ])",
-       "bind.json: B (DataProbe): onClick: item 0: arg: the number 99999999999 is out of range"},
+       "bind.json: B (DataProbe): onClick: item 0: arg: expected a whole number from -2147483648 to 2147483647, got "
+       "the number 99999999999"},
+      {R"([ { "target": "@t:DataProbe", "method": "Add" } ])",
+       "bind.json: B (DataProbe): onClick: item 0: arg: missing (\"Add\" takes a whole number)"},
+      {R"([ { "target": "@t:DataProbe", "method": "Scale", "arg": 1e39 } ])",
+       "bind.json: B (DataProbe): onClick: item 0: arg: expected a number within a float's range, got the number "
+       "1e+39"},
+      {R"([ { "target": "@t:DataProbe", "method": "Toggle", "arg": 1 } ])",
+       "bind.json: B (DataProbe): onClick: item 0: arg: \"Toggle\" takes true or false, got the number 1"},
+      {R"([ { "target": "@t", "method": "Say", "arg": 3 } ])",
+       "bind.json: B (DataProbe): onClick: item 0: arg: \"Say\" takes a string, got the number 3"},
+      {R"([ { "target": "@t:DataProbe", "method": "Ping", "arg": 0 } ])",
+       "bind.json: B (DataProbe): onClick: item 0: arg: \"Ping\" takes no argument, got the number 0"},
       {R"([ { "target": "@t:DataProbe", "method": "Ping", "when": 1 } ])",
        "bind.json: B (DataProbe): onClick: item 0: unknown key \"when\""},
   };
