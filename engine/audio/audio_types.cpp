@@ -6,16 +6,6 @@
 #include "engine/data/field_codec.h"
 #include "engine/data/type_registry.h"
 
-namespace {
-// Scene fields go through the setters, so a value bound later still reaches a voice.
-template <class V, void (AudioSource::*Setter)(V)>
-void bindSetter(AudioSource& source, const nlohmann::json& value, LoadContext& context) {
-  std::remove_cvref_t<V> parsed{};
-  FieldCodec<std::remove_cvref_t<V>>::read(value, parsed, context);
-  (source.*Setter)(std::move(parsed));
-}
-}  // namespace
-
 void registerAudioTypes() {
   static bool registered = false;
   if (registered) return;
@@ -27,11 +17,11 @@ void registerAudioTypes() {
                            });
 
   TypeRegistry::component<AudioSource>("AudioSource")
-      .custom("clip", bindSetter<std::shared_ptr<AudioClip>, &AudioSource::setClip>)
-      .custom("loop", bindSetter<bool, &AudioSource::setLoop>)
-      .custom("mute", bindSetter<bool, &AudioSource::setMute>)
-      .custom("volume", bindSetter<float, &AudioSource::setVolume>)
-      .custom("playOnAwake", bindSetter<bool, &AudioSource::setPlayOnAwake>)
+      .setter("clip", &AudioSource::setClip)
+      .setter("loop", &AudioSource::setLoop)
+      .setter("mute", &AudioSource::setMute)
+      .setter("volume", &AudioSource::setVolume)
+      .setter("playOnAwake", &AudioSource::setPlayOnAwake)
       .method<&AudioSource::play>("Play")
       .method<&AudioSource::pause>("Pause")
       .method<&AudioSource::unPause>("UnPause")

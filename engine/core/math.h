@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDegToRad = kPi / 180.0f;
@@ -119,6 +121,26 @@ struct Color {
   static constexpr Color clear() { return {0, 0, 0, 0}; }
   static constexpr Color fromRgba8(std::uint8_t r8, std::uint8_t g8, std::uint8_t b8, std::uint8_t a8 = 255) {
     return {r8 / 255.0f, g8 / 255.0f, b8 / 255.0f, a8 / 255.0f};
+  }
+  // "#RRGGBB" or "#RRGGBBAA" (either case), or nullopt: scene data and rich text.
+  static constexpr std::optional<Color> fromHex(std::string_view text) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
+    std::uint8_t bytes[4] = {0, 0, 0, 255};
+    for (std::size_t i = 1; i < text.size(); i += 2) {
+      const int hi = hexDigit(text[i]);
+      const int lo = hexDigit(text[i + 1]);
+      if (hi < 0 || lo < 0) return std::nullopt;
+      bytes[i / 2] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    return fromRgba8(bytes[0], bytes[1], bytes[2], bytes[3]);
+  }
+
+ private:
+  static constexpr int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
   }
 };
 

@@ -15,18 +15,8 @@ void registerTransform() {
   info.type = std::type_index(typeid(Transform));
   info.isInstance = [](const Object* o) { return dynamic_cast<const Transform*>(o) != nullptr; };
   TypeBuilder<Transform>(TypeRegistry::add(std::move(info)))
-      .custom("position",
-              [](Transform& t, const nlohmann::json& j, LoadContext& context) {
-                Vec3 p;
-                FieldCodec<Vec3>::read(j, p, context);
-                t.setLocalPosition(p);
-              })
-      .custom("rotation",
-              [](Transform& t, const nlohmann::json& j, LoadContext& context) {
-                float degrees = 0.0f;
-                FieldCodec<float>::read(j, degrees, context);
-                t.setLocalRotation(degrees);
-              })
+      .setter("position", &Transform::setLocalPosition)
+      .setter("rotation", &Transform::setLocalRotation)
       .custom("scale", [](Transform& t, const nlohmann::json& j, LoadContext& context) {
         Vec3 s{1.0f, 1.0f, 1.0f};
         FieldCodec<Vec3>::read(j, s, context);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <cstdint>
 
@@ -38,28 +39,6 @@ void readObjectForm(const nlohmann::json& j, const std::array<const char*, N>& n
   }
 }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool parseHexColor(const std::string& text, Color& out) {
-  if (text.size() != 7 && text.size() != 9) return false;
-  if (text[0] != '#') return false;
-  std::array<float, 4> channels{1.0f, 1.0f, 1.0f, 1.0f};
-  const std::size_t count = (text.size() - 1) / 2;
-  for (std::size_t i = 0; i < count; ++i) {
-    const int hi = hexDigit(text[1 + 2 * i]);
-    const int lo = hexDigit(text[2 + 2 * i]);
-    if (hi < 0 || lo < 0) return false;
-    channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
-  }
-  out = Color{channels[0], channels[1], channels[2], channels[3]};
-  return true;
-}
-
 }  // namespace
 
 std::string describeJsonKind(const nlohmann::json& value) {
@@ -90,6 +69,12 @@ std::string describeJsonError(const nlohmann::json::exception& e) {
     if (close != std::string::npos) text.erase(0, close + 2);
   }
   return text;
+}
+
+std::string describeEnumChoices(const char* const* names, std::size_t count, const nlohmann::json& got) {
+  std::string text = "expected one of ";
+  for (std::size_t i = 0; i < count; ++i) text += std::string(i == 0 ? "" : ", ") + names[i];
+  return text + ", got " + describeJsonKind(got);
 }
 
 float readFloat(const nlohmann::json& j) {
@@ -158,9 +143,9 @@ void FieldCodec<Vec3>::read(const nlohmann::json& j, Vec3& out, LoadContext&) {
 
 void FieldCodec<Color>::read(const nlohmann::json& j, Color& out, LoadContext&) {
   if (j.is_string()) {
-    if (!parseHexColor(j.get<std::string>(), out)) {
-      throw LoadError("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + describeJsonKind(j));
-    }
+    const std::optional<Color> c = Color::fromHex(j.get<std::string>());
+    if (!c) throw LoadError("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + describeJsonKind(j));
+    out = *c;
     return;
   }
   if (!j.is_array() || (j.size() != 3 && j.size() != 4)) {

@@ -9,7 +9,7 @@
 //
 // Accepted forms:
 //   bool: true/false                 int, float, double: numbers (int: whole numbers)
-//   std::string: "text"              enums: whole numbers
+//   std::string: "text"              enums: a name listed in EnumNames<E>, or a number
 //   Vec2: [x, y] or {"x":, "y":}     Vec3: [x, y] or [x, y, z] or {"x":, "y":, "z":}
 //   Color: [r, g, b] or [r, g, b, a] (0..1) or "#RRGGBB" / "#RRGGBBAA"
 //   std::vector<V>: [ ... ]          std::array<V, N>: exactly N items
@@ -19,6 +19,7 @@
 
 #include <array>
 #include <climits>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -107,12 +108,57 @@ struct FieldCodec<double> {
   }
 };
 
+// The names of an enum's values in scene data. Specialize it before the enum is bound
+// (next to the type's other codecs), listing every value:
+//   template <>
+//   struct EnumNames<RigidbodyType2D> {
+//     static constexpr EnumName<RigidbodyType2D> values[] = {
+//         {"Dynamic", RigidbodyType2D::Dynamic}, {"Kinematic", RigidbodyType2D::Kinematic}, ...};
+//   };
+// An enum with names reads a name or the number of a listed value; one without reads
+// any whole number.
+template <class E>
+struct EnumName {
+  const char* name;
+  E value;
+};
+template <class E>
+struct EnumNames {};
+
+// "expected one of A, B, C, got ..." for an enum value that is not listed.
+std::string describeEnumChoices(const char* const* names, std::size_t count, const nlohmann::json& got);
+
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
   static void read(const nlohmann::json& j, V& out, LoadContext& context) {
-    std::underlying_type_t<V> raw{};
-    FieldCodec<std::underlying_type_t<V>>::read(j, raw, context);
-    out = static_cast<V>(raw);
+    using Raw = std::underlying_type_t<V>;
+    if constexpr (requires { EnumNames<V>::values; }) {
+      const auto& values = EnumNames<V>::values;
+      if (j.is_string()) {
+        for (const auto& v : values) {
+          if (j.get<std::string>() == v.name) {
+            out = v.value;
+            return;
+          }
+        }
+      } else if (j.is_number()) {
+        Raw raw{};
+        FieldCodec<Raw>::read(j, raw, context);
+        for (const auto& v : values) {
+          if (static_cast<Raw>(v.value) == raw) {
+            out = v.value;
+            return;
+          }
+        }
+      }
+      const char* names[std::size(EnumNames<V>::values)];
+      for (std::size_t i = 0; i < std::size(values); ++i) names[i] = values[i].name;
+      throw LoadError(describeEnumChoices(names, std::size(values), j));
+    } else {
+      Raw raw{};
+      FieldCodec<Raw>::read(j, raw, context);
+      out = static_cast<V>(raw);
+    }
   }
 };
 
@@ -246,6 +292,21 @@ struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, 
     if (!out) throw LoadError("asset \"" + path + "\" is not of the field's type");
   }
 };
+
+template <class T>
+template <class Owner, class R, class Arg>
+TypeBuilder<T>& TypeBuilder<T>::setter(std::string_view name, R (Owner::*set)(Arg)) {
+  static_assert(std::is_base_of_v<Owner, T>, "the setter must be a member of the type or of one of its bases");
+  using V = std::remove_cvref_t<Arg>;
+  info_->fields.push_back({std::string(name), [set](Object* target, const nlohmann::json& value, LoadContext& context) {
+                             auto* self = dynamic_cast<T*>(target);
+                             if (self == nullptr) return;
+                             V parsed{};
+                             FieldCodec<V>::read(value, parsed, context);
+                             (self->*set)(std::move(parsed));
+                           }});
+  return *this;
+}
 
 template <class T>
 template <class V, class Owner>

@@ -13,6 +13,7 @@
 //
 // Field names are the names the game uses. How a JSON value becomes a field value is
 // FieldCodec<V> (engine/data/field_codec.h); register in a .cpp that includes it.
+// Fields bind a member (.field) or a setter (.setter); .custom takes any other reader.
 // Registering a name twice is an error (the second registration throws).
 
 #include <functional>
@@ -78,7 +79,13 @@ class TypeBuilder {
   template <class V, class Owner>
   TypeBuilder& field(std::string_view name, V Owner::*member);
 
-  // Any setter-like binding: fn(T&, const json&, LoadContext&).
+  // A field set through a setter of T or of a base, so the type's own rules (clamps,
+  // flags, a voice that must hear the change) hold; the value is read as the setter's
+  // parameter type.
+  template <class Owner, class R, class Arg>
+  TypeBuilder& setter(std::string_view name, R (Owner::*set)(Arg));
+
+  // Any other binding: fn(T&, const json&, LoadContext&).
   TypeBuilder& custom(std::string_view name, std::function<void(T&, const nlohmann::json&, LoadContext&)> fn) {
     info_->fields.push_back(
         {std::string(name), [fn = std::move(fn)](Object* target, const nlohmann::json& value, LoadContext& context) {

@@ -21,10 +21,20 @@ struct FieldCodec<MinMaxGradient> {
   static void read(const nlohmann::json& j, MinMaxGradient& out, LoadContext& context);
 };
 template <>
-struct FieldCodec<ParticleSystemSimulationSpace> {
-  static void read(const nlohmann::json& j, ParticleSystemSimulationSpace& out, LoadContext& context);
+struct EnumNames<ParticleSystemSimulationSpace> {
+  static constexpr EnumName<ParticleSystemSimulationSpace> values[] = {{"Local", ParticleSystemSimulationSpace::Local},
+                                                                       {"World", ParticleSystemSimulationSpace::World}};
 };
 template <>
-struct FieldCodec<ParticleShape> {
-  static void read(const nlohmann::json& j, ParticleShape& out, LoadContext& context);
+struct EnumNames<ParticleShape> {
+  static constexpr EnumName<ParticleShape> values[] = {{"Circle", ParticleShape::Circle},
+                                                       {"Square", ParticleShape::Square}};
+};
+template <>
+struct EnumNames<MinMaxGradientMode> {
+  static constexpr EnumName<MinMaxGradientMode> values[] = {{"Color", MinMaxGradientMode::Color},
+                                                            {"TwoColors", MinMaxGradientMode::TwoColors},
+                                                            {"RandomColor", MinMaxGradientMode::RandomColor},
+                                                            {"Gradient", MinMaxGradientMode::Gradient},
+                                                            {"TwoGradients", MinMaxGradientMode::TwoGradients}};
 };

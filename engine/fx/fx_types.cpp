@@ -26,22 +26,6 @@ void readKey(const json& j, const char* key, V& out, LoadContext& context) {
   }
 }
 
-template <class E, std::size_t N>
-void readNamed(const json& j, E& out, const char* const (&names)[N], LoadContext& context) {
-  if (j.is_string()) {
-    for (std::size_t i = 0; i < N; ++i) {
-      if (j.get<std::string>() == names[i]) {
-        out = static_cast<E>(i);
-        return;
-      }
-    }
-    throw LoadError("unknown value \"" + j.get<std::string>() + "\"");
-  }
-  int raw = 0;
-  FieldCodec<int>::read(j, raw, context);
-  if (raw < 0 || raw >= static_cast<int>(N)) throw LoadError("value " + std::to_string(raw) + " out of range");
-  out = static_cast<E>(raw);
-}
 }  // namespace
 
 void FieldCodec<Gradient>::read(const json& j, Gradient& out, LoadContext& context) {
@@ -134,15 +118,8 @@ void FieldCodec<MinMaxGradient>::read(const json& j, MinMaxGradient& out, LoadCo
     return;
   }
   expectKeys(j, {"mode", "color", "min", "max", "gradient"});
-  static const char* const modes[] = {"Color", "TwoColors", "RandomColor", "Gradient", "TwoGradients"};
   MinMaxGradient g;
-  if (j.contains("mode")) {
-    try {
-      readNamed(j.at("mode"), g.mode, modes, context);
-    } catch (const LoadError& e) {
-      throw LoadError(std::string("mode: ") + e.what());
-    }
-  }
+  readKey(j, "mode", g.mode, context);
   switch (g.mode) {
     case MinMaxGradientMode::Color: readKey(j, "color", g.color, context); break;
     case MinMaxGradientMode::TwoColors:
@@ -157,17 +134,6 @@ void FieldCodec<MinMaxGradient>::read(const json& j, MinMaxGradient& out, LoadCo
       break;
   }
   out = g;
-}
-
-void FieldCodec<ParticleSystemSimulationSpace>::read(const json& j, ParticleSystemSimulationSpace& out,
-                                                     LoadContext& context) {
-  static const char* const names[] = {"Local", "World"};
-  readNamed(j, out, names, context);
-}
-
-void FieldCodec<ParticleShape>::read(const json& j, ParticleShape& out, LoadContext& context) {
-  static const char* const names[] = {"Circle", "Square"};
-  readNamed(j, out, names, context);
 }
 
 void registerFxTypes() {

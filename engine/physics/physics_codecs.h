@@ -20,12 +20,15 @@ struct FieldCodec<LayerMask> {
   static void read(const nlohmann::json& j, LayerMask& out, LoadContext& context);
 };
 template <>
-struct FieldCodec<RigidbodyType2D> {
-  static void read(const nlohmann::json& j, RigidbodyType2D& out, LoadContext& context);
+struct EnumNames<RigidbodyType2D> {
+  static constexpr EnumName<RigidbodyType2D> values[] = {{"Dynamic", RigidbodyType2D::Dynamic},
+                                                         {"Kinematic", RigidbodyType2D::Kinematic},
+                                                         {"Static", RigidbodyType2D::Static}};
 };
 template <>
-struct FieldCodec<RigidbodyInterpolation2D> {
-  static void read(const nlohmann::json& j, RigidbodyInterpolation2D& out, LoadContext& context);
+struct EnumNames<RigidbodyInterpolation2D> {
+  static constexpr EnumName<RigidbodyInterpolation2D> values[] = {
+      {"None", RigidbodyInterpolation2D::None}, {"Interpolate", RigidbodyInterpolation2D::Interpolate}};
 };
 template <>
 struct FieldCodec<JointMotor2D> {

@@ -1,7 +1,6 @@
 #include "engine/physics/physics_types.h"
 
 #include <string>
-#include <type_traits>
 
 #include "engine/data/field_codec.h"
 #include "engine/physics/box_collider2d.h"
@@ -49,25 +48,6 @@ void readRecord(const json& j, R& out, const RecordField<R> (&fields)[N], LoadCo
   out = value;
 }
 
-template <class E, std::size_t N>
-void readNamedEnum(const json& j, E& out, const char* const (&names)[N], LoadContext& context) {
-  if (j.is_string()) {
-    for (std::size_t i = 0; i < N; ++i) {
-      if (j.get<std::string>() == names[i]) {
-        out = static_cast<E>(i);
-        return;
-      }
-    }
-    std::string list;
-    for (const char* n : names) list += std::string(list.empty() ? "" : ", ") + n;
-    throw LoadError("unknown value \"" + j.get<std::string>() + "\" (expected one of " + list + ")");
-  }
-  int raw = 0;
-  FieldCodec<int>::read(j, raw, context);
-  if (raw < 0 || raw >= static_cast<int>(N)) throw LoadError("value " + std::to_string(raw) + " out of range");
-  out = static_cast<E>(raw);
-}
-
 int readLayer(const json& j, LoadContext& context) {
   if (j.is_string()) {
     const int layer = Physics2D::nameToLayer(j.get<std::string>());
@@ -79,17 +59,6 @@ int readLayer(const json& j, LoadContext& context) {
   if (layer < 0 || layer >= Physics2D::kLayerCount)
     throw LoadError("layer " + std::to_string(layer) + " is outside 0..31");
   return layer;
-}
-
-// Binds a scene field to a setter, so the component's own rules (clamps, flags) hold.
-template <class T, class Arg>
-void bindSetter(TypeBuilder<T>& builder, std::string_view name, void (T::*setter)(Arg)) {
-  using V = std::remove_cvref_t<Arg>;
-  builder.custom(name, [setter](T& target, const json& j, LoadContext& context) {
-    V value{};
-    FieldCodec<V>::read(j, value, context);
-    (target.*setter)(value);
-  });
 }
 
 // A distance given in scene data is the joint's distance, whatever autoConfigureDistance
@@ -126,16 +95,6 @@ void FieldCodec<LayerMask>::read(const json& j, LayerMask& out, LoadContext& con
   out = mask;
 }
 
-void FieldCodec<RigidbodyType2D>::read(const json& j, RigidbodyType2D& out, LoadContext& context) {
-  static const char* const names[] = {"Dynamic", "Kinematic", "Static"};
-  readNamedEnum(j, out, names, context);
-}
-
-void FieldCodec<RigidbodyInterpolation2D>::read(const json& j, RigidbodyInterpolation2D& out, LoadContext& context) {
-  static const char* const names[] = {"None", "Interpolate"};
-  readNamedEnum(j, out, names, context);
-}
-
 void FieldCodec<JointMotor2D>::read(const json& j, JointMotor2D& out, LoadContext& context) {
   static const RecordField<JointMotor2D> fields[] = {{"motorSpeed", &JointMotor2D::motorSpeed},
                                                      {"maxMotorTorque", &JointMotor2D::maxMotorTorque}};
@@ -165,33 +124,33 @@ void registerPhysicsTypes() {
       .field("bounciness", &PhysicsMaterial2D::bounciness);
 
   auto body = TypeRegistry::component<Rigidbody2D>("Rigidbody2D");
-  bindSetter(body, "bodyType", &Rigidbody2D::setBodyType);
-  bindSetter(body, "mass", &Rigidbody2D::setMass);
-  bindSetter(body, "gravityScale", &Rigidbody2D::setGravityScale);
-  bindSetter(body, "drag", &Rigidbody2D::setDrag);
-  bindSetter(body, "angularDrag", &Rigidbody2D::setAngularDrag);
-  bindSetter(body, "centerOfMass", &Rigidbody2D::setCenterOfMass);
-  bindSetter(body, "freezeRotation", &Rigidbody2D::setFreezeRotation);
-  bindSetter(body, "interpolation", &Rigidbody2D::setInterpolation);
-  bindSetter(body, "sharedMaterial", &Rigidbody2D::setSharedMaterial);
-  bindSetter(body, "velocity", &Rigidbody2D::setVelocity);
-  bindSetter(body, "angularVelocity", &Rigidbody2D::setAngularVelocity);
+  body.setter("bodyType", &Rigidbody2D::setBodyType);
+  body.setter("mass", &Rigidbody2D::setMass);
+  body.setter("gravityScale", &Rigidbody2D::setGravityScale);
+  body.setter("drag", &Rigidbody2D::setDrag);
+  body.setter("angularDrag", &Rigidbody2D::setAngularDrag);
+  body.setter("centerOfMass", &Rigidbody2D::setCenterOfMass);
+  body.setter("freezeRotation", &Rigidbody2D::setFreezeRotation);
+  body.setter("interpolation", &Rigidbody2D::setInterpolation);
+  body.setter("sharedMaterial", &Rigidbody2D::setSharedMaterial);
+  body.setter("velocity", &Rigidbody2D::setVelocity);
+  body.setter("angularVelocity", &Rigidbody2D::setAngularVelocity);
 
   auto collider = TypeRegistry::component<Collider2D>("Collider2D");
-  bindSetter(collider, "offset", &Collider2D::setOffset);
-  bindSetter(collider, "isTrigger", &Collider2D::setIsTrigger);
-  bindSetter(collider, "sharedMaterial", &Collider2D::setSharedMaterial);
+  collider.setter("offset", &Collider2D::setOffset);
+  collider.setter("isTrigger", &Collider2D::setIsTrigger);
+  collider.setter("sharedMaterial", &Collider2D::setSharedMaterial);
 
   auto box = TypeRegistry::component<BoxCollider2D>("BoxCollider2D").base<Collider2D>("Collider2D");
-  bindSetter(box, "size", &BoxCollider2D::setSize);
-  bindSetter(box, "edgeRadius", &BoxCollider2D::setEdgeRadius);
+  box.setter("size", &BoxCollider2D::setSize);
+  box.setter("edgeRadius", &BoxCollider2D::setEdgeRadius);
   auto circle = TypeRegistry::component<CircleCollider2D>("CircleCollider2D").base<Collider2D>("Collider2D");
-  bindSetter(circle, "radius", &CircleCollider2D::setRadius);
+  circle.setter("radius", &CircleCollider2D::setRadius);
   auto polygon = TypeRegistry::component<PolygonCollider2D>("PolygonCollider2D").base<Collider2D>("Collider2D");
-  bindSetter(polygon, "points", &PolygonCollider2D::setPoints);
+  polygon.setter("points", &PolygonCollider2D::setPoints);
   auto edge = TypeRegistry::component<EdgeCollider2D>("EdgeCollider2D").base<Collider2D>("Collider2D");
-  bindSetter(edge, "points", &EdgeCollider2D::setPoints);
-  bindSetter(edge, "twoSided", &EdgeCollider2D::setTwoSided);
+  edge.setter("points", &EdgeCollider2D::setPoints);
+  edge.setter("twoSided", &EdgeCollider2D::setTwoSided);
 
   auto joint = TypeRegistry::component<Joint2D>("Joint2D");
   joint.custom("connectedBody", [](Joint2D& target, const json& j, LoadContext& context) {
@@ -199,8 +158,8 @@ void registerPhysicsTypes() {
     FieldCodec<Ref<Rigidbody2D>>::read(j, ref, context);
     target.setConnectedBody(ref.get());
   });
-  bindSetter(joint, "enableCollision", &Joint2D::setEnableCollision);
-  bindSetter(joint, "anchor", &Joint2D::setAnchor);
+  joint.setter("enableCollision", &Joint2D::setEnableCollision);
+  joint.setter("anchor", &Joint2D::setAnchor);
   // Scene data gives the flag and the anchor in either order: the anchor field itself
   // must not switch the flag off.
   joint.custom("connectedAnchor", [](Joint2D& target, const json& j, LoadContext& context) {
@@ -210,29 +169,29 @@ void registerPhysicsTypes() {
     target.setConnectedAnchor(value);
     target.setAutoConfigureConnectedAnchor(autoConfigure);
   });
-  bindSetter(joint, "autoConfigureConnectedAnchor", &Joint2D::setAutoConfigureConnectedAnchor);
+  joint.setter("autoConfigureConnectedAnchor", &Joint2D::setAutoConfigureConnectedAnchor);
 
   auto wheel = TypeRegistry::component<WheelJoint2D>("WheelJoint2D").base<Joint2D>("Joint2D");
-  bindSetter(wheel, "suspension", &WheelJoint2D::setSuspension);
-  bindSetter(wheel, "useMotor", &WheelJoint2D::setUseMotor);
-  bindSetter(wheel, "motor", &WheelJoint2D::setMotor);
+  wheel.setter("suspension", &WheelJoint2D::setSuspension);
+  wheel.setter("useMotor", &WheelJoint2D::setUseMotor);
+  wheel.setter("motor", &WheelJoint2D::setMotor);
 
   auto hinge = TypeRegistry::component<HingeJoint2D>("HingeJoint2D").base<Joint2D>("Joint2D");
-  bindSetter(hinge, "useMotor", &HingeJoint2D::setUseMotor);
-  bindSetter(hinge, "motor", &HingeJoint2D::setMotor);
-  bindSetter(hinge, "useLimits", &HingeJoint2D::setUseLimits);
-  bindSetter(hinge, "limits", &HingeJoint2D::setLimits);
+  hinge.setter("useMotor", &HingeJoint2D::setUseMotor);
+  hinge.setter("motor", &HingeJoint2D::setMotor);
+  hinge.setter("useLimits", &HingeJoint2D::setUseLimits);
+  hinge.setter("limits", &HingeJoint2D::setLimits);
 
   auto distance = TypeRegistry::component<DistanceJoint2D>("DistanceJoint2D").base<Joint2D>("Joint2D");
   bindDistance(distance);
-  bindSetter(distance, "autoConfigureDistance", &DistanceJoint2D::setAutoConfigureDistance);
-  bindSetter(distance, "maxDistanceOnly", &DistanceJoint2D::setMaxDistanceOnly);
+  distance.setter("autoConfigureDistance", &DistanceJoint2D::setAutoConfigureDistance);
+  distance.setter("maxDistanceOnly", &DistanceJoint2D::setMaxDistanceOnly);
 
   auto spring = TypeRegistry::component<SpringJoint2D>("SpringJoint2D").base<Joint2D>("Joint2D");
   bindDistance(spring);
-  bindSetter(spring, "autoConfigureDistance", &SpringJoint2D::setAutoConfigureDistance);
-  bindSetter(spring, "frequency", &SpringJoint2D::setFrequency);
-  bindSetter(spring, "dampingRatio", &SpringJoint2D::setDampingRatio);
+  spring.setter("autoConfigureDistance", &SpringJoint2D::setAutoConfigureDistance);
+  spring.setter("frequency", &SpringJoint2D::setFrequency);
+  spring.setter("dampingRatio", &SpringJoint2D::setDampingRatio);
 
   auto settings = TypeRegistry::component<PhysicsSettings2D>("PhysicsSettings2D");
   settings.custom("layerNames", [](PhysicsSettings2D& target, const json& j, LoadContext& context) {

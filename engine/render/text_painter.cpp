@@ -11,26 +11,6 @@
 namespace {
 constexpr int kStyleDepth = 8;
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// "#rrggbb" or "#rrggbbaa".
-std::optional<Color> parseHexColor(std::string_view s) {
-  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return std::nullopt;
-  std::uint8_t bytes[4] = {0, 0, 0, 255};
-  for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
-    const int hi = hexDigit(s[i + 1]);
-    const int lo = hexDigit(s[i + 2]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    bytes[i / 2] = static_cast<std::uint8_t>(hi * 16 + lo);
-  }
-  return Color::fromRgba8(bytes[0], bytes[1], bytes[2], bytes[3]);
-}
-
 std::optional<int> parseInt(std::string_view s) {
   if (s.empty() || s.size() > 4) return std::nullopt;
   int v = 0;
@@ -90,7 +70,7 @@ int TextPainter::layoutRuns(const Text& text, int basePixelSize) {
         } else if (tag == "/b") {
           emit(i);
           boldDepth = std::max(boldDepth - 1, 0);
-        } else if (tag.starts_with("color=") && (c = parseHexColor(tag.substr(6)))) {
+        } else if (tag.starts_with("color=") && (c = Color::fromHex(tag.substr(6)))) {
           emit(i);
           if (colorDepth + 1 < kStyleDepth) colors[++colorDepth] = *c;
         } else if (tag == "/color") {

@@ -1,8 +1,6 @@
 #include "engine/ui/ui_types.h"
 
-#include <initializer_list>
 #include <string>
-#include <utility>
 
 #include "engine/data/field_codec.h"
 #include "engine/data/method_binding.h"
@@ -19,53 +17,45 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 
+template <>
+struct EnumNames<ImageShape> {
+  static constexpr EnumName<ImageShape> values[] = {{"Rectangle", ImageShape::Rectangle},
+                                                    {"Circle", ImageShape::Circle},
+                                                    {"Star", ImageShape::Star},
+                                                    {"Polygon", ImageShape::Polygon}};
+};
+template <>
+struct EnumNames<TextAnchor> {
+  static constexpr EnumName<TextAnchor> values[] = {
+      {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+      {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
+      {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+      {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
+      {"LowerRight", TextAnchor::LowerRight}};
+};
+template <>
+struct EnumNames<ScrollMovementType> {
+  static constexpr EnumName<ScrollMovementType> values[] = {{"Unrestricted", ScrollMovementType::Unrestricted},
+                                                            {"Elastic", ScrollMovementType::Elastic},
+                                                            {"Clamped", ScrollMovementType::Clamped}};
+};
+template <>
+struct EnumNames<GridConstraint> {
+  static constexpr EnumName<GridConstraint> values[] = {{"Flexible", GridConstraint::Flexible},
+                                                        {"FixedColumnCount", GridConstraint::FixedColumnCount},
+                                                        {"FixedRowCount", GridConstraint::FixedRowCount}};
+};
+
 namespace {
-// An enum field written as its name or as its number.
-template <class E>
-E readEnum(const nlohmann::json& j, std::initializer_list<std::pair<const char*, E>> names, LoadContext& context) {
-  if (j.is_string()) {
-    const std::string text = j.get<std::string>();
-    std::string known;
-    for (const auto& [name, value] : names) {
-      if (text == name) return value;
-      known += known.empty() ? name : std::string(", ") + name;
-    }
-    throw LoadError("expected one of " + known + ", got \"" + text + "\"");
-  }
-  int raw = 0;
-  FieldCodec<int>::read(j, raw, context);
-  for (const auto& entry : names) {
-    if (static_cast<int>(entry.second) == raw) return entry.second;
-  }
-  throw LoadError("no such value: " + std::to_string(raw));
-}
-
-template <class V>
-V readValue(const nlohmann::json& j, LoadContext& context) {
-  V v{};
-  FieldCodec<V>::read(j, v, context);
-  return v;
-}
-
 void registerRectTransform() {
+  // Position, rotation and scale are the plain transform's.
   TypeRegistry::component<RectTransform>("RectTransform")
-      .custom("anchorMin",
-              [](RectTransform& t, const nlohmann::json& j, LoadContext& c) { t.setAnchorMin(readValue<Vec2>(j, c)); })
-      .custom("anchorMax",
-              [](RectTransform& t, const nlohmann::json& j, LoadContext& c) { t.setAnchorMax(readValue<Vec2>(j, c)); })
-      .custom("pivot",
-              [](RectTransform& t, const nlohmann::json& j, LoadContext& c) { t.setPivot(readValue<Vec2>(j, c)); })
-      .custom("anchoredPosition", [](RectTransform& t, const nlohmann::json& j,
-                                     LoadContext& c) { t.setAnchoredPosition(readValue<Vec2>(j, c)); })
-      .custom("sizeDelta",
-              [](RectTransform& t, const nlohmann::json& j, LoadContext& c) { t.setSizeDelta(readValue<Vec2>(j, c)); })
-      .custom("rotation", [](RectTransform& t, const nlohmann::json& j,
-                             LoadContext& c) { t.setLocalRotation(readValue<float>(j, c)); })
-      .custom("scale", [](RectTransform& t, const nlohmann::json& j, LoadContext& c) {
-        Vec3 s = readValue<Vec3>(j, c);
-        if (j.is_array() && j.size() == 2) s.z = 1.0f;
-        t.setLocalScale(s);
-      });
+      .base<Transform>("Transform")
+      .setter("anchorMin", &RectTransform::setAnchorMin)
+      .setter("anchorMax", &RectTransform::setAnchorMax)
+      .setter("pivot", &RectTransform::setPivot)
+      .setter("anchoredPosition", &RectTransform::setAnchoredPosition)
+      .setter("sizeDelta", &RectTransform::setSizeDelta);
 }
 
 void registerGraphics() {
@@ -75,15 +65,7 @@ void registerGraphics() {
       .field("material", &Graphic::material);
   TypeRegistry::component<Image>("Image")
       .base<Graphic>("Graphic")
-      .custom("shape",
-              [](Image& image, const nlohmann::json& j, LoadContext& c) {
-                image.shape = readEnum<ImageShape>(j,
-                                                   {{"Rectangle", ImageShape::Rectangle},
-                                                    {"Circle", ImageShape::Circle},
-                                                    {"Star", ImageShape::Star},
-                                                    {"Polygon", ImageShape::Polygon}},
-                                                   c);
-              })
+      .field("shape", &Image::shape)
       .field("cornerRadius", &Image::cornerRadius)
       .field("starPoints", &Image::starPoints)
       .field("starInnerRatio", &Image::starInnerRatio)
@@ -97,20 +79,7 @@ void registerGraphics() {
       .field("font", &Text::font)
       .field("fontSize", &Text::fontSize)
       .field("bold", &Text::bold)
-      .custom("alignment",
-              [](Text& text, const nlohmann::json& j, LoadContext& c) {
-                text.alignment = readEnum<TextAnchor>(j,
-                                                      {{"UpperLeft", TextAnchor::UpperLeft},
-                                                       {"UpperCenter", TextAnchor::UpperCenter},
-                                                       {"UpperRight", TextAnchor::UpperRight},
-                                                       {"MiddleLeft", TextAnchor::MiddleLeft},
-                                                       {"MiddleCenter", TextAnchor::MiddleCenter},
-                                                       {"MiddleRight", TextAnchor::MiddleRight},
-                                                       {"LowerLeft", TextAnchor::LowerLeft},
-                                                       {"LowerCenter", TextAnchor::LowerCenter},
-                                                       {"LowerRight", TextAnchor::LowerRight}},
-                                                      c);
-              })
+      .field("alignment", &Text::alignment)
       .field("richText", &Text::richText)
       .field("lineSpacing", &Text::lineSpacing);
 }
@@ -137,28 +106,14 @@ void registerWidgets() {
       .field("viewport", &ScrollRect::viewport)
       .field("horizontal", &ScrollRect::horizontal)
       .field("vertical", &ScrollRect::vertical)
-      .custom("movementType",
-              [](ScrollRect& s, const nlohmann::json& j, LoadContext& c) {
-                s.movementType = readEnum<ScrollMovementType>(j,
-                                                              {{"Unrestricted", ScrollMovementType::Unrestricted},
-                                                               {"Elastic", ScrollMovementType::Elastic},
-                                                               {"Clamped", ScrollMovementType::Clamped}},
-                                                              c);
-              })
+      .field("movementType", &ScrollRect::movementType)
       .field("elasticity", &ScrollRect::elasticity)
       .field("inertia", &ScrollRect::inertia)
       .field("decelerationRate", &ScrollRect::decelerationRate);
   TypeRegistry::component<GridLayoutGroup>("GridLayoutGroup")
       .field("cellSize", &GridLayoutGroup::cellSize)
       .field("spacing", &GridLayoutGroup::spacing)
-      .custom("constraint",
-              [](GridLayoutGroup& g, const nlohmann::json& j, LoadContext& c) {
-                g.constraint = readEnum<GridConstraint>(j,
-                                                        {{"Flexible", GridConstraint::Flexible},
-                                                         {"FixedColumnCount", GridConstraint::FixedColumnCount},
-                                                         {"FixedRowCount", GridConstraint::FixedRowCount}},
-                                                        c);
-              })
+      .field("constraint", &GridLayoutGroup::constraint)
       .field("constraintCount", &GridLayoutGroup::constraintCount)
       .field("paddingLeft", &GridLayoutGroup::paddingLeft)
       .field("paddingTop", &GridLayoutGroup::paddingTop);

@@ -4,6 +4,14 @@
 
 #include <optional>
 
+enum class Gear { Low = 1, High = 4 };
+enum class Raw { Zero = 0 };
+
+template <>
+struct EnumNames<Gear> {
+  static constexpr EnumName<Gear> values[] = {{"Low", Gear::Low}, {"High", Gear::High}};
+};
+
 namespace {
 
 using nlohmann::json;
@@ -76,8 +84,40 @@ TEST(FieldCodecTest, ValuesOfTheWrongShapeAreRejectedWithAReason) {
       {readError<std::string>("{}"), "expected a string, got an object"},
       {readError<std::vector<int>>("[1, true]"), "item 1: expected a whole number, got true"},
       {readError<std::array<float, 2>>("[1]"), "expected a list of 2 items, got a list of 1 item"},
+      {readError<float>("3.5e38"), "expected a number within a float's range, got the number 3.5e+38"},
+      {readError<std::int8_t>("200"), "expected a whole number from -128 to 127, got the number 200"},
+      {readError<unsigned>("-1"), "expected a whole number from 0 to 4294967295, got the number -1"},
+      {readError<int>("1e19"), "expected a whole number from -2147483648 to 2147483647, got the number 1e+19"},
+      {readError<long long>("18446744073709551615"),
+       "expected a whole number from -9223372036854775808 to 9223372036854775807, got the number "
+       "18446744073709551615"},
+      {readError<Gear>(R"("Middle")"), "expected one of Low, High, got the string \"Middle\""},
+      {readError<Gear>("2"), "expected one of Low, High, got the number 2"},
+      {readError<Gear>("true"), "expected one of Low, High, got true"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.error, c.expected);
+}
+
+TEST(FieldCodecTest, NumbersWithinTheFieldsRange) {
+  EXPECT_FLOAT_EQ(readValue<float>("3.4e38"), 3.4e38f);
+  EXPECT_EQ(readValue<int>("-2147483648"), -2147483647 - 1);
+  EXPECT_EQ(readValue<int>("7.0"), 7);
+  EXPECT_EQ(readValue<unsigned>("4294967295"), 4294967295u);
+  EXPECT_DOUBLE_EQ(readValue<double>("1e300"), 1e300);
+}
+
+TEST(FieldCodecTest, EnumsByNameOrByTheNumberOfANamedValue) {
+  EXPECT_EQ(readValue<Gear>(R"("High")"), Gear::High);
+  EXPECT_EQ(readValue<Gear>("1"), Gear::Low);
+  EXPECT_EQ(readValue<Raw>("9"), static_cast<Raw>(9));  // no names: any whole number
+}
+
+TEST(FieldCodecTest, HexColoursAreOneParser) {
+  EXPECT_EQ(Color::fromHex("#FF0080"), Color::fromRgba8(255, 0, 128));
+  EXPECT_EQ(Color::fromHex("#ff008040"), Color::fromRgba8(255, 0, 128, 64));
+  for (const char* bad : {"", "#", "FF0080", "#FF008", "#FF00800", "#FF0080401", "#GG0000", "#ff 080"}) {
+    EXPECT_EQ(Color::fromHex(bad), std::nullopt) << bad;
+  }
 }
 
 TEST(FieldCodecTest, ObjectReferencesSplitIdAndType) {
