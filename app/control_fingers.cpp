@@ -93,6 +93,19 @@ void ControlFingers::set(Control control, bool held) {
   finger.via = Via::None;
 }
 
+std::optional<Vec2> screenCentreOfNamed(const std::string& name) {
+  if (!Engine::exists()) return std::nullopt;
+  std::optional<Vec2> first;
+  for (const auto& object : Engine::current().objects()) {
+    if (object->name() != name || !object->activeInHierarchy()) continue;
+    if (dynamic_cast<const RectTransform*>(object->transform()) == nullptr) continue;
+    const Vec2 centre = screenCentre(*object);
+    if (onScreen(centre)) return centre;
+    if (!first) first = centre;
+  }
+  return first;
+}
+
 bool clickButtonNamed(const std::string& name) {
   if (!Engine::exists()) return false;
   Button* first = nullptr;

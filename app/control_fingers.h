@@ -10,6 +10,7 @@
 // flag of the game state is set and cleared directly instead.
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "engine/core/math.h"
@@ -37,6 +38,10 @@ class ControlFingers {
   };
   std::array<Finger, kControlCount> fingers_{};
 };
+
+// The screen centre (pixels, origin bottom-left) of an active UI object named `name`,
+// preferring one that is on screen; nullopt when there is none.
+std::optional<Vec2> screenCentreOfNamed(const std::string& name);
 
 // Clicks the active, interactable button on an object named `name`, preferring one
 // that is on screen; false when there is none.

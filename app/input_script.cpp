@@ -1,15 +1,28 @@
 #include "app/input_script.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "app/run_options.h"
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 
 namespace {
 
 // Run times are non-negative seconds.
 bool parseNumber(const std::string& text, double& out) { return parseNumberText(text, out) && out >= 0; }
+
+// FROM-TO with 0 <= FROM <= TO.
+bool parseSpan(const std::string& text, double& from, double& to) {
+  const std::size_t dash = text.find('-');
+  return dash != std::string::npos && parseNumber(text.substr(0, dash), from) &&
+         parseNumber(text.substr(dash + 1), to) && from <= to;
+}
+
+// Screen pixels either way, within what a screen could hold.
+constexpr double kMaxDragPixels = 100000.0;
 
 }  // namespace
 
@@ -35,6 +48,15 @@ std::optional<InputScript> InputScript::parse(const std::string& spec, std::stri
       script.clicks_.push_back(c);
       continue;
     }
+    if (what.rfind("drag:", 0) == 0) {
+      std::optional<Drag> drag = parseDrag(what, when);
+      if (!drag) {
+        error = "input item \"" + item + "\" must be drag:NAME@FROM-TO:DX with FROM <= TO";
+        return std::nullopt;
+      }
+      script.drags_.push_back(*drag);
+      continue;
+    }
     Hold h{};
     if (what == "accelerate")
       h.control = Control::Accelerate;
@@ -45,18 +67,53 @@ std::optional<InputScript> InputScript::parse(const std::string& spec, std::stri
     else if (what == "ccw")
       h.control = Control::Ccw;
     else {
-      error = "input item \"" + item + "\": unknown control \"" + what + "\" (accelerate, brake, cw, ccw, click:NAME)";
+      error = "input item \"" + item + "\": unknown control \"" + what +
+              "\" (accelerate, brake, cw, ccw, click:NAME, drag:NAME)";
       return std::nullopt;
     }
-    const std::size_t dash = when.find('-');
-    if (dash == std::string::npos || !parseNumber(when.substr(0, dash), h.from) ||
-        !parseNumber(when.substr(dash + 1), h.to) || h.to < h.from) {
+    if (!parseSpan(when, h.from, h.to)) {
       error = "input item \"" + item + "\" must be CONTROL@FROM-TO with FROM <= TO";
       return std::nullopt;
     }
     script.holds_.push_back(h);
   }
   return script;
+}
+
+std::optional<InputScript::Drag> InputScript::parseDrag(const std::string& what, const std::string& when) {
+  Drag d{what.substr(5), 0.0, 0.0, 0.0f};
+  const std::size_t colon = when.find(':');
+  double dx = 0.0;
+  if (d.objectName.empty() || colon == std::string::npos || !parseSpan(when.substr(0, colon), d.from, d.to) ||
+      !parseNumberText(when.substr(colon + 1), dx) || std::fabs(dx) > kMaxDragPixels) {
+    return std::nullopt;
+  }
+  d.dx = static_cast<float>(dx);
+  return d;
+}
+
+void InputScript::applyDrag(Drag& drag, double seconds) {
+  if (drag.done || seconds < drag.from) return;
+  if (!drag.pressed) {
+    const std::optional<Vec2> centre = screenCentreOfNamed(drag.objectName);
+    if (!centre) {
+      drag.done = true;
+      Log::warning("input script: no active object \"" + drag.objectName + "\" to drag");
+      return;
+    }
+    drag.pressed = true;
+    drag.start = *centre;
+    Input::queuePointerDown(kDragPointerId, drag.start);
+    return;
+  }
+  const double span = drag.to - drag.from;
+  const double t = span > 0.0 ? std::min((seconds - drag.from) / span, 1.0) : 1.0;
+  const Vec2 at{drag.start.x + drag.dx * static_cast<float>(t), drag.start.y};
+  Input::queuePointerMove(kDragPointerId, at);
+  if (seconds >= drag.to) {
+    Input::queuePointerUp(kDragPointerId, at);
+    drag.done = true;
+  }
 }
 
 void InputScript::apply(double seconds) {
@@ -73,4 +130,5 @@ void InputScript::apply(double seconds) {
     if (!clickButtonNamed(c.objectName))
       Log::warning("input script: no active button on \"" + c.objectName + "\" to click");
   }
+  for (Drag& d : drags_) applyDrag(d, seconds);
 }

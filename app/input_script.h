@@ -1,12 +1,16 @@
 #pragma once
 
 // A scripted player for headless runs: holds the controls over time spans (pressing
-// the on-screen buttons as a finger would, see ControlFingers) and clicks buttons by
-// object name.
+// the on-screen buttons as a finger would, see ControlFingers), clicks buttons by
+// object name, and drags UI elements with a finger of its own.
 //
-//   accelerate@0-6,ccw@2.5-3,click:StartBtn@1
+//   accelerate@0-6,ccw@2.5-3,click:StartBtn@1,drag:BikeScroll@4-4.5:-400
 //
 // Controls: accelerate, brake, cw, ccw. Times are seconds of run time.
+// drag:NAME@T0-T1:DX presses a pointer on the centre of the active object NAME at T0,
+// moves it steadily by DX screen pixels (negative to the left) until T1, and lifts it
+// there, one frame later at the earliest; a drag whose object is missing at T0 is
+// skipped with a warning.
 
 #include <optional>
 #include <string>
@@ -29,19 +33,36 @@ class InputScript {
     bool done = false;
   };
 
+  struct Drag {
+    std::string objectName;
+    double from;
+    double to;
+    float dx;  // screen pixels
+    bool pressed = false;
+    bool done = false;
+    Vec2 start{};
+  };
+  // Pointer id of scripted drags, past those of the mouse, the touches and the controls.
+  static constexpr int kDragPointerId = 30;
+
   // nullopt and `error` on a bad spec.
   static std::optional<InputScript> parse(const std::string& spec, std::string& error);
 
   // Applies the script for run time `seconds`, before that frame runs: a control is
   // pressed or lifted only when a span starts or ends; clicks fire once, at the first
-  // frame at or after their time.
+  // frame at or after their time; a drag presses, moves and lifts its pointer.
   void apply(double seconds);
 
   const std::vector<Hold>& holds() const { return holds_; }
   const std::vector<Click>& clicks() const { return clicks_; }
+  const std::vector<Drag>& drags() const { return drags_; }
 
  private:
+  static std::optional<Drag> parseDrag(const std::string& what, const std::string& when);
+  void applyDrag(Drag& drag, double seconds);
+
   std::vector<Hold> holds_;
   std::vector<Click> clicks_;
+  std::vector<Drag> drags_;
   ControlFingers fingers_;
 };

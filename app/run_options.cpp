@@ -39,7 +39,8 @@ const char* runOptionsUsage() {
   return "usage: bikegame [--headless] [--scene NAME | --level N] [--seconds S | --frames N] [--fps F]\n"
          "                [--input SPEC] [--store FILE] [--platform player|editor|android-sim|minigame-sim]\n"
          "                [--screenshot FILE] [--assets DIR]\n"
-         "SPEC: comma-separated CONTROL@T0-T1 (accelerate, brake, cw, ccw) and click:NAME@T items\n";
+         "SPEC: comma-separated CONTROL@T0-T1 (accelerate, brake, cw, ccw), click:NAME@T and\n"
+         "      drag:NAME@T0-T1:DX (drag the object NAME by DX pixels) items\n";
 }
 
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error) {

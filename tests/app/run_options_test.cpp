@@ -74,7 +74,7 @@ TEST(InputScriptTest, HoldsFlagsOverTheirSpansOnly) {
 TEST(InputScriptTest, RejectsBadItems) {
   const std::pair<const char*, const char*> cases[] = {
       {"accelerate", "input item \"accelerate\" has no @time"},
-      {"jump@0-1", "input item \"jump@0-1\": unknown control \"jump\" (accelerate, brake, cw, ccw, click:NAME)"},
+      {"jump@0-1", "input item \"jump@0-1\": unknown control \"jump\" (accelerate, brake, cw, ccw, click:NAME, drag:NAME)"},
       {"brake@2-1", "input item \"brake@2-1\" must be CONTROL@FROM-TO with FROM <= TO"},
       {"click:@1", "input item \"click:@1\" must be click:NAME@SECONDS"},
       {"click:Start@nan", "input item \"click:Start@nan\" must be click:NAME@SECONDS"},

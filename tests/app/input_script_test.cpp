@@ -1,0 +1,80 @@
+#include "app/input_script.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/ui/rect_transform.h"
+
+namespace {
+
+TEST(InputScriptDragTest, ParsesDragsAndRejectsBadOnes) {
+  std::string error;
+  auto script = InputScript::parse("drag:BikeScroll@1-1.5:-300,drag:Row@2-2:40.5", error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->drags().size(), 2u);
+  EXPECT_EQ(script->drags()[0].objectName, "BikeScroll");
+  EXPECT_DOUBLE_EQ(script->drags()[0].from, 1.0);
+  EXPECT_DOUBLE_EQ(script->drags()[0].to, 1.5);
+  EXPECT_FLOAT_EQ(script->drags()[0].dx, -300.0f);
+  EXPECT_FLOAT_EQ(script->drags()[1].dx, 40.5f);
+
+  for (const char* spec : {"drag:@1-2:5", "drag:Row@2-1:5", "drag:Row@1-2", "drag:Row@1-2:", "drag:Row@1-2:abc",
+                           "drag:Row@1-2:1e9", "drag:Row@1-2:nan", "drag:Row@-1-2:5", "drag:Row@1:5"}) {
+    error.clear();
+    EXPECT_FALSE(InputScript::parse(spec, error)) << spec;
+    EXPECT_EQ(error, "input item \"" + std::string(spec) + "\" must be drag:NAME@FROM-TO:DX with FROM <= TO");
+  }
+}
+
+// Writes down the scripted drag pointer of every frame.
+class PointerLog : public Behaviour {
+ public:
+  struct Entry {
+    PointerPhase phase;
+    Vec2 position;
+  };
+  std::vector<Entry> entries;
+
+ protected:
+  void update() override {
+    if (const Pointer* p = Input::pointerById(InputScript::kDragPointerId)) entries.push_back({p->phase, p->position});
+  }
+};
+
+TEST(InputScriptDragTest, PressesOnTheCentreMovesSteadilyAndLiftsAtTheEnd) {
+  Log::setEchoToStderr(false);
+  Engine engine;
+  GameObject* handle = GameObject::createWith<RectTransform>("Handle");
+  auto* rect = dynamic_cast<RectTransform*>(handle->transform());
+  rect->setSizeDelta({100.0f, 100.0f});
+  rect->setLocalPosition({500.0f, 300.0f, 0.0f});
+  auto* recorder = GameObject::create("Recorder")->addComponent<PointerLog>();
+
+  std::string error;
+  auto script = InputScript::parse("drag:Handle@0.5-1:-200,drag:Missing@0.2-0.4:10", error);
+  ASSERT_TRUE(script) << error;
+  Log::Capture log;
+  const double dt = 0.1;
+  for (int frame = 0; frame <= 15; ++frame) {
+    script->apply(frame * dt + 1e-9);
+    engine.frame(dt);
+  }
+  EXPECT_TRUE(log.contains("input script: no active object \"Missing\" to drag"));
+  const auto& e = recorder->entries;
+  ASSERT_EQ(e.size(), 6u);  // pressed at 0.5, moved at 0.6 .. 0.9, lifted at 1.0
+  EXPECT_EQ(e.front().phase, PointerPhase::Began);
+  EXPECT_FLOAT_EQ(e.front().position.x, 500.0f);
+  EXPECT_FLOAT_EQ(e.front().position.y, 300.0f);
+  EXPECT_NEAR(e[3].position.x, 500.0f - 200.0f * 0.6f, 1e-3f);
+  EXPECT_EQ(e.back().phase, PointerPhase::Ended);
+  EXPECT_FLOAT_EQ(e.back().position.x, 300.0f);
+  EXPECT_FLOAT_EQ(e.back().position.y, 300.0f);
+  Log::setEchoToStderr(true);
+}
+
+}  // namespace
