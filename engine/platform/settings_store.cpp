@@ -292,7 +292,9 @@ class SettingsStore::Database {
     int code = SQLITE_ROW;
     while ((code = sqlite3_step(row)) == SQLITE_ROW) {
       std::string key(columnText(row, 0));
-      switch (sqlite3_column_int(row, 1)) {
+      // A kind that is not one of ours (text, or a number past an int) is unknown.
+      const sqlite3_int64 kind = sqlite3_column_type(row, 1) == SQLITE_INTEGER ? sqlite3_column_int64(row, 1) : -1;
+      switch (kind) {
         case kIntKind:
           if (auto value = readInt(row)) {
             out.insert_or_assign(std::move(key), *value);
@@ -300,7 +302,13 @@ class SettingsStore::Database {
             ++skippedRows;
           }
           break;
-        case kFloatKind: out.insert_or_assign(std::move(key), readFloat(row)); break;
+        case kFloatKind:
+          if (auto value = readFloat(row)) {
+            out.insert_or_assign(std::move(key), *value);
+          } else {
+            ++skippedRows;
+          }
+          break;
         case kStringKind: out.insert_or_assign(std::move(key), std::string(columnText(row, 4))); break;
         default: ++skippedRows; break;
       }
@@ -320,13 +328,20 @@ class SettingsStore::Database {
   }
 
   // A float row keeps its bits in ival, since a REAL column turns -0.0 into 0 and NaN
-  // into NULL; fval holds the same value for people reading the file.
-  static float readFloat(sqlite3_stmt* row) {
+  // into NULL; fval holds the same value for people reading the file. A row with
+  // neither (text, or bits past 32) is skipped, like an unfit int row.
+  static std::optional<float> readFloat(sqlite3_stmt* row) {
     if (sqlite3_column_type(row, 2) == SQLITE_INTEGER) {
-      return std::bit_cast<float>(static_cast<std::uint32_t>(sqlite3_column_int64(row, 2)));
+      const sqlite3_int64 bits = sqlite3_column_int64(row, 2);
+      if (bits < 0 || bits > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+      return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
     }
-    if (sqlite3_column_type(row, 3) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-    return static_cast<float>(sqlite3_column_double(row, 3));
+    switch (sqlite3_column_type(row, 3)) {
+      case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();
+      case SQLITE_FLOAT:
+      case SQLITE_INTEGER: return static_cast<float>(sqlite3_column_double(row, 3));
+      default: return std::nullopt;
+    }
   }
 
   std::optional<Failure> prepareWrites() {

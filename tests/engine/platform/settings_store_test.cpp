@@ -381,14 +381,21 @@ TEST_F(SettingsStoreTest, EntriesOfAnUnknownKindOrAnUnfitValueAreSkippedAndRepor
          "INSERT INTO kv (key, kind, ival) VALUES ('text', 0, 'twelve');"
          "INSERT INTO kv (key, kind, ival) VALUES ('fraction', 0, 1.5);"
          "INSERT INTO kv (key, kind, ival) VALUES ('missing', 0, NULL);"
-         "INSERT INTO kv (key, kind, ival) VALUES ('intMax', 0, 2147483647);");
+         "INSERT INTO kv (key, kind, ival) VALUES ('intMax', 0, 2147483647);"
+         "INSERT INTO kv (key, kind, ival) VALUES ('kindPast32Bits', 4294967296, 5);"
+         "INSERT INTO kv (key, kind, fval) VALUES ('floatText', 1, 'half');"
+         "INSERT INTO kv (key, kind, ival) VALUES ('floatBitsPast32', 1, 4294967296);"
+         "INSERT INTO kv (key, kind, fval) VALUES ('floatByHand', 1, 2.5);");
   SettingsStore store(file());
   EXPECT_FALSE(store.recoveredFromDamage());
   EXPECT_EQ(store.getInt("known"), 1);
   EXPECT_EQ(store.getInt("intMax"), 2147483647);
-  for (const char* key : {"fromTheFuture", "beyond32Bits", "belowInt", "text", "fraction", "missing"}) {
+  EXPECT_FLOAT_EQ(store.getFloat("floatByHand"), 2.5f);
+  for (const char* key : {"fromTheFuture", "beyond32Bits", "belowInt", "text", "fraction", "missing", "kindPast32Bits",
+                          "floatText", "floatBitsPast32"}) {
     EXPECT_FALSE(store.hasKey(key)) << key;
     EXPECT_EQ(store.getInt(key, 7), 7) << key;  // the caller's default, not a converted value
+    EXPECT_FLOAT_EQ(store.getFloat(key, 0.5f), 0.5f) << key;
   }
   ASSERT_EQ(loggedLines().size(), 1u);
   EXPECT_NE(loggedLines()[0].find(file().string()), std::string::npos) << loggedLines()[0];
