@@ -1,6 +1,8 @@
 """The menu scene "Main": main panel, bike carousel and shop, level selection, settings,
 coin reward, message boxes and the input cover."""
 
+import math
+
 import bikes
 from ui import STRETCH, button, call, image, label, node, rect, text, title, HIDDEN_Y
 
@@ -27,7 +29,7 @@ def screen(oid, name, component, card_size, children):
     """A screen whose full-screen dimmed background slides in, with a card on it."""
     card = node(oid + "Card", "Card", rect((0, 0), card_size),
                 [image(CARD, cornerRadius=48, outlineColor=GOLD, outlineWidth=6)], children)
-    bk = node(oid + "Bk", "bk", rect((0, HIDDEN_Y), (1920, 1080)), [image([0, 0, 0, 0.55])], [card])
+    bk = node(oid + "Bk", "bk", rect((0, HIDDEN_Y), (1920, 1080)), [image([0, 0, 0, 0.65])], [card])
     component = dict(component, bk="@" + oid + "Bk")
     return node(oid, name, dict(STRETCH), [component], [bk])
 
@@ -49,11 +51,21 @@ def coins():
     ])
 
 
+def shackle_points(steps=12):
+    """A padlock's shackle: an arch with two legs, as fractions of its square."""
+    outer, inner = 0.5, 0.3
+    arc = [(0.5 + outer * math.cos(math.pi * i / steps), 0.5 + outer * math.sin(math.pi * i / steps))
+           for i in range(steps + 1)]
+    back = [(0.5 + inner * math.cos(math.pi * i / steps), 0.5 + inner * math.sin(math.pi * i / steps))
+            for i in range(steps, -1, -1)]
+    points = [(1.0, 0.0)] + arc + [(0.0, 0.0), (0.2, 0.0)] + back + [(0.8, 0.0)]
+    return [[round(x, 4), round(y, 4)] for x, y in points]
+
+
 def padlock(oid, pos, size):
     return node(oid, "Lock", rect(pos, (size, size)), None, [
-        node(oid + "Shackle", "Shackle", rect((0, size * 0.22), (size * 0.62, size * 0.62)),
-             [image("#00000000", shape="Circle", outlineColor="#D0D6E0", outlineWidth=size * 0.12,
-                    raycastTarget=False)]),
+        node(oid + "Shackle", "Shackle", rect((0, size * 0.2), (size * 0.56, size * 0.56)),
+             [image("#D0D6E0", shape="Polygon", points=shackle_points(), raycastTarget=False)]),
         node(oid + "Body", "Body", rect((0, -size * 0.18), (size * 0.8, size * 0.56)),
              [image("#D0D6E0", cornerRadius=size * 0.1, raycastTarget=False)]),
         node(oid + "Hole", "Hole", rect((0, -size * 0.16), (size * 0.14, size * 0.22)),
@@ -206,7 +218,7 @@ def select_panel(level_count):
         row, col = divmod(i, per_row)
         in_row = min(per_row, level_count - row * per_row)
         x = (col - (in_row - 1) / 2) * 250
-        y = 120 - row * 250 + (rows - 1) * 125
+        y = 40 - row * 250 + (rows - 1) * 125
         cells.append(level_cell(i + 1, (x, y)))
     return screen("selectPanel", "SelectPanel",
                   {"type": "SelectPanel", "bikeScroll": "@bikeScroll", "mainPanel": "@mainPanel"}, (1400, 860), [
