@@ -133,8 +133,8 @@ void BM_UiAndWorldFrame(benchmark::State& state) {
 }
 
 void BM_UiWidgetsFrame(benchmark::State& state) {
-  registerRenderTypes();
   Engine engine;
+  registerRenderTypes();
   auto render = RenderSystem::createHeadless(kWidth, kHeight);
   engine.addSubsystem(render.get());
   buildScene();

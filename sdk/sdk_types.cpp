@@ -9,9 +9,9 @@
 #include "sdk/qm_utils.h"
 
 void registerSdkTypes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+  // The registries are emptied with every Engine (engine_reset_hook.h): register
+  // again whenever "QmUtils" is gone.
+  if (TypeRegistry::find("QmUtils") != nullptr) return;
 
   TypeRegistry::component<QmUtils>("QmUtils")
       .field("version", &QmUtils::version)

@@ -7,9 +7,9 @@
 #include "engine/data/type_registry.h"
 
 void registerAudioTypes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+  // The registries are emptied with every Engine (engine_reset_hook.h): register
+  // again whenever "AudioSource" is gone.
+  if (TypeRegistry::find("AudioSource") != nullptr) return;
 
   AssetDatabase::addLoader(std::type_index(typeid(AudioClip)), {".wav"},
                            [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {

@@ -2,8 +2,8 @@
 
 // Process-wide state that belongs to the running Engine rather than to the process:
 // the lists of enabled canvases, cameras and event systems, the UI selection, the
-// registered world drawables. A file that keeps such state defines one hook for it at
-// namespace scope:
+// registered world drawables, the type and method registries and the asset cache. A file that keeps such state defines
+// one hook for it at namespace scope:
 //
 //   const EngineResetHook resetCanvases{[] { enabledCanvases().clear(); }};
 //

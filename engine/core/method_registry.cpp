@@ -1,6 +1,7 @@
 #include "engine/core/method_registry.h"
 
 #include "engine/core/component.h"
+#include "engine/core/engine_reset_hook.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -9,6 +10,9 @@ std::unordered_map<std::string, std::vector<MethodRegistry::Entry>>& table() {
   static std::unordered_map<std::string, std::vector<MethodRegistry::Entry>> entries;
   return entries;
 }
+
+// Emptied with the type registry, whose registrations add most methods.
+const EngineResetHook resetMethods{[] { table().clear(); }};
 
 }  // namespace
 

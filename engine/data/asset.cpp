@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/engine_reset_hook.h"
 #include "engine/core/whole_file.h"
 #include "engine/data/data_document.h"
 #include "engine/data/field_codec.h"
@@ -34,6 +35,15 @@ Database& db() {
   static Database d;
   return d;
 }
+
+// Loaded records and the loaders (registered with the types) belong to one Engine;
+// the roots are the program's and stay.
+const EngineResetHook resetAssets{[] {
+  Database& d = db();
+  d.cache.clear();
+  d.loaders.clear();
+  d.loading.clear();
+}};
 
 bool isSafeRelativePath(std::string_view path) {
   if (path.empty()) return false;

@@ -59,6 +59,7 @@ class AssetDatabase {
   // ("assets/configs/BikeConfig1.json"), or as given when under no root.
   static std::string displayName(const std::filesystem::path& file);
 
-  // Forgets every cached asset (tests).
+  // Forgets every cached asset. The cache and the loaders are also emptied when an
+  // Engine is made and after one is destroyed; the roots stay.
   static void clearCache();
 };

@@ -8,7 +8,6 @@
 namespace {
 
 void registerTransform() {
-  if (TypeRegistry::find("Transform") != nullptr) return;
   // No factory: a transform comes with its object, set from "transform" or "rect".
   TypeInfo info;
   info.name = "Transform";
@@ -30,9 +29,9 @@ void registerTransform() {
 }  // namespace
 
 void registerDataTypes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  registerTransform();
+  // The registries are emptied with every Engine (engine_reset_hook.h): register
+  // again whenever "Transform" is gone.
+  if (TypeRegistry::find("Transform") != nullptr) return;
   PrefabAsset::registerLoader();
+  registerTransform();
 }

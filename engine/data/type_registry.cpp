@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "engine/core/engine_reset_hook.h"
+
 namespace {
 
 // TypeInfo records live behind unique_ptrs so the references handed out by add()
@@ -17,6 +19,15 @@ Registry& registry() {
   static Registry r;
   return r;
 }
+
+// Types belong to the Engine they were registered for: what one test registered is
+// gone for the next, which registers what it needs again.
+const EngineResetHook resetTypes{[] {
+  Registry& r = registry();
+  r.byName.clear();
+  r.byType.clear();
+  r.types.clear();
+}};
 
 // Base chains are short; the limit only stops a base list that names itself.
 constexpr int kMaxBaseDepth = 16;

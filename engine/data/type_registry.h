@@ -15,6 +15,9 @@
 // FieldCodec<V> (engine/data/field_codec.h); register in a .cpp that includes it.
 // Fields bind a member (.field) or a setter (.setter); .custom takes any other reader.
 // Registering a name twice is an error (the second registration throws).
+// The registry (and MethodRegistry) belongs to the running Engine: it is emptied when
+// an Engine is made and after one is destroyed, so register after making the Engine;
+// a registration function returns early while its types are still there.
 
 #include <functional>
 #include <memory>

@@ -137,9 +137,9 @@ void FieldCodec<MinMaxGradient>::read(const json& j, MinMaxGradient& out, LoadCo
 }
 
 void registerFxTypes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+  // The registries are emptied with every Engine (engine_reset_hook.h): register
+  // again whenever "ParticleSystem" is gone.
+  if (TypeRegistry::find("ParticleSystem") != nullptr) return;
   TypeRegistry::component<ParticleSystem>("ParticleSystem")
       .field("maxParticles", &ParticleSystem::maxParticles)
       .field("playOnAwake", &ParticleSystem::playOnAwake)

@@ -115,9 +115,9 @@ void FieldCodec<JointAngleLimits2D>::read(const json& j, JointAngleLimits2D& out
 }
 
 void registerPhysicsTypes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+  // The registries are emptied with every Engine (engine_reset_hook.h): register
+  // again whenever "PhysicsMaterial2D" is gone.
+  if (TypeRegistry::find("PhysicsMaterial2D") != nullptr) return;
 
   TypeRegistry::asset<PhysicsMaterial2D>("PhysicsMaterial2D")
       .field("friction", &PhysicsMaterial2D::friction)

@@ -36,9 +36,9 @@ void readParameters(Material& m, const nlohmann::json& j, LoadContext& context, 
 
 void registerRenderTypes() {
   GuideMaskProgram::registerProgram();
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+  // The registries are emptied with every Engine (engine_reset_hook.h): register
+  // again whenever "Material" is gone.
+  if (TypeRegistry::find("Material") != nullptr) return;
 
   TypeRegistry::asset<Material>("Material")
       .field("shader", &Material::shader)

@@ -127,9 +127,9 @@ void registerWidgets() {
 }  // namespace
 
 void registerUiTypes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+  // The registries are emptied with every Engine (engine_reset_hook.h): register
+  // again whenever "RectTransform" is gone.
+  if (TypeRegistry::find("RectTransform") != nullptr) return;
   registerRectTransform();
   registerGraphics();
   registerWidgets();

@@ -7,9 +7,9 @@
 #include "game/audio/music_manager.h"
 
 void registerGameAudioTypes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+  // The registries are emptied with every Engine (engine_reset_hook.h): register
+  // again whenever "MusicManager" is gone.
+  if (TypeRegistry::find("MusicManager") != nullptr) return;
   registerAudioTypes();
   TypeRegistry::component<MusicManager>("MusicManager")
       .field("clipList", &MusicManager::clipList)

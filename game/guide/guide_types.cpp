@@ -10,9 +10,9 @@
 #include "game/guide/guide_controller.h"
 
 void registerGuideTypes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+  // The registries are emptied with every Engine (engine_reset_hook.h): register
+  // again whenever "GuideBase" is gone.
+  if (TypeRegistry::find("GuideBase") != nullptr) return;
   TypeRegistry::component<GuideBase>("GuideBase");
   TypeRegistry::component<CircleGuide>("CircleGuide").base<GuideBase>("GuideBase");
   TypeRegistry::component<RectGuide>("RectGuide").base<GuideBase>("GuideBase");

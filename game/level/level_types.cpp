@@ -121,9 +121,9 @@ void registerScreens() {
 }  // namespace
 
 void registerLevelTypes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+  // The registries are emptied with every Engine (engine_reset_hook.h): register
+  // again whenever "UIManager" is gone.
+  if (TypeRegistry::find("UIManager") != nullptr) return;
   registerController();
   registerControls();
   registerTriggers();

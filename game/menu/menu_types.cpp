@@ -142,9 +142,9 @@ void registerShop() {
 }  // namespace
 
 void registerMenuTypes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+  // The registries are emptied with every Engine (engine_reset_hook.h): register
+  // again whenever "LoadPanel" is gone.
+  if (TypeRegistry::find("LoadPanel") != nullptr) return;
   registerPanels();
   registerLevelSelection();
   registerShop();

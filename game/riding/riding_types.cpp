@@ -172,9 +172,9 @@ void registerController() {
 }  // namespace
 
 void registerRidingTypes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+  // The registries are emptied with every Engine (engine_reset_hook.h): register
+  // again whenever "BikeConfig" is gone.
+  if (TypeRegistry::find("BikeConfig") != nullptr) return;
   registerConfigs();
   registerBike();
   registerCharacter();

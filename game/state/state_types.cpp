@@ -5,9 +5,9 @@
 #include "game/state/global_values_manager.h"
 
 void registerStateTypes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+  // The registries are emptied with every Engine (engine_reset_hook.h): register
+  // again whenever "GlobalValuesManager" is gone.
+  if (TypeRegistry::find("GlobalValuesManager") != nullptr) return;
   TypeRegistry::component<GlobalValuesManager>("GlobalValuesManager")
       .field("MaxLevel", &GlobalValuesManager::MaxLevel)
       .method<&GlobalValuesManager::AddCoin>("AddCoin")

@@ -48,12 +48,8 @@ TEST(JavaSideStandIn, ReturnsItsConfigurationFromTheShippedFile) {
 }
 
 TEST(JavaSideStandIn, ReportsTheRewardedVideoOutcomeToTheFacadeObjectInALaterPass) {
-  static bool registered = false;
-  if (!registered) {
-    MethodRegistry::add<&ReportSink::rewardVideoAdCallBack>("rewardVideoAdCallBack");
-    registered = true;
-  }
   Engine engine;
+  MethodRegistry::add<&ReportSink::rewardVideoAdCallBack>("rewardVideoAdCallBack");
   auto* sink = GameObject::create("QmUtils")->addComponent<ReportSink>();
   JavaSideStandIn javaSide;
   javaSide.setRewardVideoOutcome(nlohmann::json{{"code", 0}, {"msg", "closed early"}});

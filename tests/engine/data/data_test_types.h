@@ -87,10 +87,8 @@ class DerivedProbe : public Probe {
 };
 
 inline void registerTypes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
   registerDataTypes();
+  if (TypeRegistry::find("DataProbe") != nullptr) return;
   TypeRegistry::asset<Tuning>("DataTuning")
       .field("maxSpeed", &Tuning::maxSpeed)
       .field("gears", &Tuning::gears)

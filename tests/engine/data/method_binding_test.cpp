@@ -22,8 +22,9 @@ class MethodBindingTest : public ::testing::Test {
         { "id": "t", "name": "T", "components": [ { "type": "DataMarker" }, { "type": "DataProbe" } ] } ] })");
   }
 
-  data_test::FixtureRoots roots_;
+  // The Engine first: a new one empties the type registries the roots register into.
   Engine engine_;
+  data_test::FixtureRoots roots_;
 };
 
 TEST_F(MethodBindingTest, ArgumentsTakeTheKindOfTheMethod) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/ui/ui_types.h"
 #include "tests/engine/data/data_test_types.h"
 
 namespace {
@@ -24,8 +25,9 @@ class SceneLoaderTest : public ::testing::Test {
     return nullptr;
   }
 
-  data_test::FixtureRoots roots_;
+  // The Engine first: a new one empties the type registries the roots register into.
   Engine engine_;
+  data_test::FixtureRoots roots_;
 };
 
 TEST_F(SceneLoaderTest, BindsFieldsOfEveryKindByName) {
@@ -290,17 +292,19 @@ TEST_F(SceneLoaderTest, MissingOrUnreadableSceneFilesAndBadNamesAreErrors) {
   }
 }
 
+// Whatever earlier tests registered, a new Engine starts without the UI types.
 TEST_F(SceneLoaderTest, RectNeedsARegisteredRectTransform) {
-  const SceneBuild build = loadSceneFromText("ui.json", R"({
-    "objects": [ { "id": "panel", "name": "Panel", "rect": { "position": [3, 4] } } ] })");
-  if (TypeRegistry::find("RectTransform") == nullptr) {
-    EXPECT_EQ(build.error, "ui.json: Panel: rect: RectTransform is not available");
-    EXPECT_TRUE(build.objects.empty());
-  } else {
-    ASSERT_EQ(build.error, "");
-    EXPECT_TRUE(TypeRegistry::find("RectTransform")->isInstance(build.objects[0]->transform()));
-    EXPECT_EQ(build.objects[0]->transform()->localPosition(), Vec3(3, 4, 0));
-  }
+  const char* text = R"({
+    "objects": [ { "id": "panel", "name": "Panel", "rect": { "position": [3, 4] } } ] })";
+  const SceneBuild without = loadSceneFromText("ui.json", text);
+  EXPECT_EQ(without.error, "ui.json: Panel: rect: RectTransform is not available");
+  EXPECT_TRUE(without.objects.empty());
+
+  registerUiTypes();
+  const SceneBuild with = loadSceneFromText("ui.json", text);
+  ASSERT_EQ(with.error, "");
+  EXPECT_TRUE(TypeRegistry::find("RectTransform")->isInstance(with.objects[0]->transform()));
+  EXPECT_EQ(with.objects[0]->transform()->localPosition(), Vec3(3, 4, 0));
 }
 
 // Every bad file gives exactly this one line and leaves nothing behind.

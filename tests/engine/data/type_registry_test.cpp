@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/engine.h"
 #include "tests/engine/data/data_test_types.h"
 
 namespace {
@@ -54,6 +55,32 @@ TEST(TypeRegistryTest, IsInstanceAcceptsDerivedObjects) {
   const TypeInfo* probe = TypeRegistry::find("DataProbe");
   EXPECT_TRUE(probe->isInstance(&derived));
   EXPECT_FALSE(probe->isInstance(&marker));
+}
+
+// Types, methods, loaders and loaded records belong to the Engine they were made for.
+TEST(TypeRegistryTest, RegistriesAndTheAssetCacheAreEmptiedWithTheEngine) {
+  std::shared_ptr<data_test::Tuning> before;
+  {
+    Engine engine;
+    data_test::FixtureRoots roots;
+    std::string error;
+    before = AssetDatabase::load<data_test::Tuning>("configs/Tuning", error);
+    ASSERT_NE(before, nullptr) << error;
+    ASSERT_NE(TypeRegistry::find("DataProbe"), nullptr);
+  }
+  EXPECT_EQ(TypeRegistry::find("DataProbe"), nullptr);
+  EXPECT_EQ(TypeRegistry::find("Transform"), nullptr);
+
+  Engine engine;
+  auto* probe = GameObject::create("P")->addComponent<data_test::Probe>();
+  EXPECT_EQ(MethodRegistry::find(probe, "Ping"), nullptr);
+  data_test::FixtureRoots roots;  // registers again
+  EXPECT_NE(TypeRegistry::find("DataProbe"), nullptr);
+  EXPECT_NE(MethodRegistry::find(probe, "Ping"), nullptr);
+  std::string error;
+  const std::shared_ptr<data_test::Tuning> after = AssetDatabase::load<data_test::Tuning>("configs/Tuning", error);
+  ASSERT_NE(after, nullptr) << error;
+  EXPECT_NE(after, before);
 }
 
 }  // namespace

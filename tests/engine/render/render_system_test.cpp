@@ -47,8 +47,8 @@ void registerAll() {
 }
 
 TEST(RenderSystemTest, ShowcaseSceneRendersTextShapesAndTheGuideHole) {
-  registerAll();
   Engine engine;
+  registerAll();
   auto render = RenderSystem::createHeadless(kWidth, kHeight);
   ASSERT_NE(render, nullptr);
   engine.addSubsystem(render.get());
@@ -89,8 +89,8 @@ TEST(RenderSystemTest, ShowcaseSceneRendersTextShapesAndTheGuideHole) {
 }
 
 TEST(RenderSystemTest, GuideMaskFollowsItsParameters) {
-  registerAll();
   Engine engine;
+  registerAll();
   auto render = RenderSystem::createHeadless(kWidth, kHeight);
   engine.addSubsystem(render.get());
   Input::setScreenSize({kWidth, kHeight});
@@ -133,8 +133,8 @@ TEST(RenderSystemTest, GuideMaskFollowsItsParameters) {
 }
 
 TEST(RenderSystemTest, WorldShapesDrawThroughThePerspectiveCamera) {
-  registerAll();
   Engine engine;
+  registerAll();
   auto render = RenderSystem::createHeadless(kWidth, kHeight);
   engine.addSubsystem(render.get());
   GameObject* cameraObject = GameObject::create("Camera");
@@ -168,8 +168,8 @@ TEST(RenderSystemTest, WorldShapesDrawThroughThePerspectiveCamera) {
 // Shapes wholly off screen cost nothing: a ground a hundred times longer sends the
 // triangles of its visible part only, and the picture is the same.
 TEST(RenderSystemTest, OffScreenShapesSendNoTriangles) {
-  registerAll();
   Engine engine;
+  registerAll();
   auto render = RenderSystem::createHeadless(kWidth, kHeight);
   engine.addSubsystem(render.get());
   GameObject* cameraObject = GameObject::create("Camera");
@@ -210,8 +210,8 @@ TEST(RenderSystemTest, OffScreenShapesSendNoTriangles) {
 // Opaque shapes overwrite, translucent ones blend over them, in the order drawn: a
 // rectangle, a triangle fan after it in the same batch, and a translucent square.
 TEST(RenderSystemTest, OpaqueShapesOverwriteAndTranslucentOnesBlend) {
-  registerAll();
   Engine engine;
+  registerAll();
   auto render = RenderSystem::createHeadless(kWidth, kHeight);
   engine.addSubsystem(render.get());
   GameObject* cameraObject = GameObject::create("Camera");
@@ -247,8 +247,8 @@ TEST(RenderSystemTest, OpaqueShapesOverwriteAndTranslucentOnesBlend) {
 
 // A headless run that wants only its last frame: nothing is drawn until asked for.
 TEST(RenderSystemTest, DrawsOnlyTheFramesAskedFor) {
-  registerAll();
   Engine engine;
+  registerAll();
   auto render = RenderSystem::createHeadless(kWidth, kHeight);
   engine.addSubsystem(render.get());
   render->setDrawsEveryFrame(false);

@@ -36,10 +36,10 @@ bool isFill(const std::vector<std::uint8_t>& rgba, float x, float y) {
 }
 
 TEST(ProgressBarTest, FillsTheLeftPartOfItsTrackByValue) {
+  Engine engine;
   registerDataTypes();
   registerUiTypes();
   registerRenderTypes();
-  Engine engine;
   auto render = RenderSystem::createHeadless(kWidth, kHeight);
   ASSERT_NE(render, nullptr);
   engine.addSubsystem(render.get());

@@ -332,9 +332,9 @@ namespace {
 
 // The sound table as the first scene sets it: every clip by its generated asset path.
 TEST(MusicManagerSceneData, TheClipListBindsTheSynthesisedClips) {
-  registerGameAudioTypes();
   AudioSystem::useSilent();
   Engine engine;
+  registerGameAudioTypes();
   std::string clips;
   const char* names[] = {"00_bkmusic",     "01_click",       "02_countdown", "03_chime",     "04_fail",
                          "05_engine",      "06_reward_step", "07_time_over", "08_level_won", "09_crash_thud",
@@ -360,8 +360,8 @@ TEST(MusicManagerSceneData, TheClipListBindsTheSynthesisedClips) {
 }
 
 TEST(MusicManagerSceneData, AClipThatIsNotThereIsALoadError) {
-  registerGameAudioTypes();
   Engine engine;
+  registerGameAudioTypes();
   const SceneBuild build = loadSceneFromText("sound.json", R"({ "objects": [
       { "id": "music", "name": "MusicManager",
         "components": [ { "type": "MusicManager", "clipList": ["asset:Audio/99_nothing"] } ] } ] })");
