@@ -8,6 +8,7 @@
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/slider.h"
 #include "game/menu/bike_grid.h"
+#include "game/menu/bike_picture.h"
 #include "game/menu/bike_views.h"
 #include "game/menu/game_bike_manager.h"
 #include "game/menu/level_grid.h"
@@ -104,6 +105,7 @@ void registerShop() {
       .field("buytxt", &BikeGrid::buytxt)
       .method<&BikeGrid::ChoseBike>("ChoseBike")
       .method<&BikeGrid::Buy>("Buy");
+  BikePicture::registerType();
   TypeRegistry::component<BikeManager>("BikeManager").field("bikeSkin", &BikeManager::bikeSkin);
   TypeRegistry::component<FrameManager>("FrameManager").field("frameList", &FrameManager::frameList);
   TypeRegistry::component<SkinManager>("SkinManager")

@@ -7,7 +7,7 @@ a wheel style and the rider's suit and helmet colours. From it this module makes
   - the look objects skin1..skin7 under the prefab's bike (world shapes, a WheelLook
     that restyles the physics wheels), and the prefab's SkinManager colours;
   - the menu's preview models (the same shapes with wheels and a seated rider);
-  - the carousel pictures (UI polygons and circles in a rectangle).
+  - the carousel pictures (one BikePicture widget each).
 """
 
 import json
@@ -189,17 +189,6 @@ def box(center, degrees, half):
     return out
 
 
-def thick_line(points, width):
-    """A polyline as quads (one per segment), for targets without line strips."""
-    quads = []
-    for (x0, y0), (x1, y1) in zip(points, points[1:]):
-        dx, dy = x1 - x0, y1 - y0
-        n = math.hypot(dx, dy) or 1.0
-        ox, oy = -dy / n * width / 2, dx / n * width / 2
-        quads.append([[x0 + ox, y0 + oy], [x1 + ox, y1 + oy], [x1 - ox, y1 - oy], [x0 - ox, y0 - oy]])
-    return quads
-
-
 # --- world shapes -------------------------------------------------------------------
 
 def world_part(oid, part, order, layer):
@@ -291,80 +280,48 @@ def preview_model(n, position, scale):
 # --- UI pictures ----------------------------------------------------------------------
 
 # The part of bike space a picture shows: x -1.4..1.4, y -0.95..1.9 (wheels to helmet).
-BOX = (-1.4, -0.95, 2.8, 2.85)
+BOX_MIN = (-1.4, -0.95)
+BOX_SIZE = (2.8, 2.85)
 
 
-def frac(p):
-    return [round((p[0] - BOX[0]) / BOX[2], 4), round((p[1] - BOX[1]) / BOX[3], 4)]
-
-
-def ui_poly(oid, points, color, outline=None, width=0.0, scale=1.0):
-    img = {"type": "Image", "shape": "Polygon", "color": color, "points": [frac(p) for p in points],
-           "raycastTarget": False}
-    if outline:
-        img.update(outlineColor=outline, outlineWidth=round(width * scale, 2))
-    return {"id": oid, "name": "Shape", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-            "components": [img]}
-
-
-def ui_circle(oid, center, radius, color, outline, width, scale):
-    f = frac(center)
-    d = round(2 * radius * scale, 2)
-    img = {"type": "Image", "shape": "Circle", "color": color, "raycastTarget": False}
-    if outline:
-        img.update(outlineColor=outline, outlineWidth=round(width * scale, 2))
-    return {"id": oid, "name": "Circle", "rect": {"anchorMin": f, "anchorMax": f, "sizeDelta": [d, d]},
-            "components": [img]}
+def picture_shapes(n):
+    """Bike n and its rider as BikePicture shapes, back to front."""
+    look = LOOKS[n - 1]
+    style = look["wheel"]
+    shapes = []
+    for (x, y) in WHEELS:
+        shapes.append({"circle": [x, y], "radius": WHEEL_RADIUS, "color": style["color"],
+                       "outline": style["outline"], "outlineWidth": style["outlineWidth"],
+                       "spokes": style["spokes"], "spokeColor": style["spokeColor"], "spokeWidth": style["spokeWidth"]})
+        shapes.append({"circle": [x, y], "radius": 0.07, "color": "#B8BCC4FF"})
+    shapes.append({"polygon": SWING_ARM, "color": "#5A5E66FF", "outline": INK, "outlineWidth": 0.03})
+    shapes.append({"line": [list(p) for p in FORK], "width": 0.08, "color": STEEL})
+    for part in look["parts"]:
+        if part["kind"] == "poly":
+            shape = {"polygon": part["points"], "color": part["color"]}
+            if part["outline"]:
+                shape.update(outline=part["outline"], outlineWidth=part["width"])
+        else:
+            shape = {"line": part["points"], "width": part["width"], "color": part["color"]}
+        shapes.append(shape)
+    for name, center, degrees, half, _, _ in RIDER:
+        shapes.append({"polygon": box(center, degrees, half), "color": look["suit"], "outline": INK,
+                       "outlineWidth": 0.03})
+    shapes.append({"circle": list(HEAD[0]), "radius": HEAD[1], "color": look["helmet"], "outline": INK,
+                   "outlineWidth": 0.035})
+    shapes.append({"polygon": [[HEAD[0][0] + x, HEAD[0][1] + y] for x, y in VISOR], "color": "#202A36FF"})
+    return shapes
 
 
 def picture(oid, n, width, silhouette=None):
-    """Bike n and its rider as UI shapes in a rectangle `width` wide (height to match)."""
-    look = LOOKS[n - 1]
-    scale = width / BOX[2]
-    height = round(BOX[3] * scale, 1)
-
-    def colour(c):
-        return silhouette or c
-
-    def outline(c):
-        return None if silhouette else c
-
-    kids = []
-    k = 0
-
-    def add(node):
-        nonlocal k
-        node["id"] = "%s_%d" % (oid, k)
-        k += 1
-        kids.append(node)
-
-    style = look["wheel"]
-    for (x, y) in WHEELS:
-        add(ui_circle("", (x, y), WHEEL_RADIUS, colour(style["color"]), outline(style["outline"]),
-                      style["outlineWidth"], scale))
-        for s in range(style["spokes"]):
-            a = math.pi * 2 * s / style["spokes"]
-            tip = (x + math.cos(a) * (WHEEL_RADIUS - style["outlineWidth"]),
-                   y + math.sin(a) * (WHEEL_RADIUS - style["outlineWidth"]))
-            for quad in thick_line([(x, y), tip], style["spokeWidth"]):
-                add(ui_poly("", quad, colour(style["spokeColor"])))
-        add(ui_circle("", (x, y), 0.07, colour("#B8BCC4FF"), None, 0, scale))
-    add(ui_poly("", SWING_ARM, colour("#5A5E66FF"), outline(INK), 0.03, scale))
-    for quad in thick_line(FORK, 0.08):
-        add(ui_poly("", quad, colour(STEEL)))
-    for part in look["parts"]:
-        if part["kind"] == "poly":
-            add(ui_poly("", part["points"], colour(part["color"]), outline(part["outline"]), part["width"], scale))
-        elif part["kind"] == "line":
-            for quad in thick_line(part["points"], part["width"]):
-                add(ui_poly("", quad, colour(part["color"])))
-    for name, center, degrees, half, _, _ in RIDER:
-        add(ui_poly("", box(center, degrees, half), colour(look["suit"]), outline(INK), 0.03, scale))
-    add(ui_circle("", HEAD[0], HEAD[1], colour(look["helmet"]), outline(INK), 0.035, scale))
-    add(ui_poly("", [[HEAD[0][0] + x, HEAD[0][1] + y] for x, y in VISOR], colour("#202A36FF")))
+    """Bike n and its rider in a rectangle `width` wide (height to match)."""
+    height = round(BOX_SIZE[1] * width / BOX_SIZE[0], 1)
+    component = {"type": "BikePicture", "boxMin": list(BOX_MIN), "boxSize": list(BOX_SIZE), "shapes": picture_shapes(n)}
+    if silhouette:
+        component["silhouette"] = silhouette
     return {"id": oid, "name": "Picture", "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
                                                  "anchoredPosition": [0, 0], "sizeDelta": [width, height]},
-            "children": kids}
+            "components": [component]}
 
 
 if __name__ == "__main__":

@@ -20,18 +20,25 @@ import template  # noqa: E402
 import tracks  # noqa: E402
 
 
-def write(path, document):
+def write(path, document, compact=False):
+    """Writes a scene file; a compact one (one object per line) loads faster."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
-        json.dump(document, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+        if compact:
+            f.write('{"objects": [\n')
+            f.write(",\n".join(json.dumps(o, ensure_ascii=False, separators=(",", ":"))
+                                for o in document["objects"]))
+            f.write("\n]}\n")
+        else:
+            json.dump(document, f, ensure_ascii=False, indent=1)
+            f.write("\n")
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
     write(os.path.join(assets, "scenes", "Level.json"), template.level_template())
-    write(os.path.join(assets, "scenes", "Main.json"), menu.main_scene(len(tracks.TRACKS)))
+    write(os.path.join(assets, "scenes", "Main.json"), menu.main_scene(len(tracks.TRACKS)), compact=True)
     write(os.path.join(assets, "scenes", "Loading.json"), loading.loading_scene(len(tracks.TRACKS)))
     bikes.update_prefab(os.path.join(assets, "prefabs", "BikeAndCharacter.json"))
     for name, material in template.materials().items():
