@@ -24,6 +24,15 @@ constexpr int kRate = 22050;
 constexpr double kTau = 6.283185307179586;
 constexpr double kHalfTurn = kTau / 2.0;
 
+// Peak levels, full scale 1.0. The game plays the engine loop at full volume under every
+// effect, and the music at 0.35 and the reward step at 0.3 of full, so the clips carry
+// the balance: the engine and the music sit about 12 dB (RMS) below the effects, and an
+// effect over both beds still stays under full scale.
+constexpr double kEffectPeak = 0.7;
+constexpr double kRewardStepPeak = 0.9;  // played at 0.3
+constexpr double kMusicPeak = 0.5;       // played at 0.35
+constexpr double kEnginePeak = 0.14;
+
 using Buffer = std::vector<double>;
 
 // A small deterministic noise source (xorshift), so files never change between builds.
@@ -45,7 +54,9 @@ std::size_t samplesFor(double seconds) { return static_cast<std::size_t>(std::lr
 
 double midiToHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
-double square(double phase, double duty) { return phase - std::floor(phase) < duty ? 1.0 : -1.0; }
+// A pulse wave with its mean taken out: a narrow pulse would otherwise carry a DC
+// offset of 2 * duty - 1.
+double square(double phase, double duty) { return (phase - std::floor(phase) < duty ? 1.0 : -1.0) + 1.0 - 2.0 * duty; }
 double triangle(double phase) {
   const double p = phase - std::floor(phase);
   return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
@@ -201,7 +212,7 @@ Buffer backgroundMusic() {
           true);
     }
   }
-  finish(b, 0.8, false);
+  finish(b, kMusicPeak, false);
   return b;
 }
 
@@ -210,9 +221,9 @@ Buffer click() {
   Buffer b(samplesFor(0.06), 0.0);
   mix(b, 0.0, 0.06, [](double t) {
     const double hz = 1800.0 - 6000.0 * t;
-    return std::sin(kTau * hz * t) * std::exp(-t * 90.0) + 0.3 * std::sin(kTau * 3600.0 * t) * std::exp(-t * 160.0);
+    return std::sin(kTau * hz * t) * std::exp(-t * 60.0) + 0.3 * std::sin(kTau * 3600.0 * t) * std::exp(-t * 120.0);
   });
-  finish(b, 0.7, true);
+  finish(b, kEffectPeak, true);
   return b;
 }
 
@@ -220,10 +231,10 @@ Buffer click() {
 // source ticks once a second.
 Buffer countdownTick() {
   Buffer b(samplesFor(1.0), 0.0);
-  mix(b, 0.0, 0.12, [](double t) {
-    return std::sin(kTau * 1250.0 * t) * std::exp(-t * 45.0) + 0.5 * std::sin(kTau * 2720.0 * t) * std::exp(-t * 70.0);
+  mix(b, 0.0, 0.2, [](double t) {
+    return std::sin(kTau * 1250.0 * t) * std::exp(-t * 25.0) + 0.5 * std::sin(kTau * 2720.0 * t) * std::exp(-t * 60.0);
   });
-  finish(b, 0.7, true);
+  finish(b, kEffectPeak, true);
   return b;
 }
 
@@ -236,7 +247,7 @@ Buffer chime() {
       return (std::sin(kTau * hz * t) + 0.25 * std::sin(kTau * 2.0 * hz * t)) * std::exp(-t * 7.0);
     });
   }
-  finish(b, 0.55, true);
+  finish(b, kEffectPeak, true);
   return b;
 }
 
@@ -256,7 +267,7 @@ Buffer fail() {
     });
   }
   lowPass(b, 2400.0);
-  finish(b, 0.7, true);
+  finish(b, kEffectPeak, true);
   return b;
 }
 
@@ -278,7 +289,7 @@ Buffer engineLoop() {
   lowPass(rumble, 180.0, true);
   for (std::size_t i = 0; i < b.size(); ++i) b[i] += 2.5 * rumble[i];
   lowPass(b, 1400.0, true);
-  finish(b, 0.6, false);
+  finish(b, kEnginePeak, false);
   return b;
 }
 
@@ -288,7 +299,7 @@ Buffer rewardStep() {
   mix(b, 0.0, 0.07, [](double t) { return square(midiToHz(83) * t, 0.5) * 0.8 * std::exp(-t * 8.0); });
   mix(b, 0.07, 0.23, [](double t) { return square(midiToHz(88) * t, 0.5) * 0.8 * std::exp(-t * 11.0); });
   lowPass(b, 5000.0);
-  finish(b, 0.6, true);
+  finish(b, kRewardStepPeak, true);
   return b;
 }
 
@@ -304,7 +315,7 @@ Buffer timeOver() {
     return (square(220.0 * t, 0.5) * 0.5 + square(221.5 * t, 0.5) * 0.4) * adsr(t, 0.5, 0.01, 0.1, 0.8, 0.2);
   });
   lowPass(b, 3000.0);
-  finish(b, 0.7, true);
+  finish(b, kEffectPeak, true);
   return b;
 }
 
@@ -329,14 +340,14 @@ Buffer levelWon() {
     mix(b, 0.5 + k * 0.09, 0.25, [=](double t) { return std::sin(kTau * hz * t) * 0.2 * std::exp(-t * 14.0); });
   }
   lowPass(b, 6000.0);
-  finish(b, 0.75, true);
+  finish(b, kEffectPeak, true);
   return b;
 }
 
 // 9: crash, a heavy thud: a sinking low thump under a burst of dark noise.
 Buffer crashThud() {
   Buffer b(samplesFor(0.7), 0.0);
-  mix(b, 0.0, 0.5, [](double t) {
+  mix(b, 0.0, 0.7, [](double t) {
     const double phase = 45.0 * t + (90.0 / 12.0) * (1.0 - std::exp(-12.0 * t));
     return std::sin(kTau * phase) * std::exp(-t * 7.0);
   });
@@ -345,7 +356,7 @@ Buffer crashThud() {
   mix(noise, 0.0, 0.7, [&n](double t) { return n.next() * std::exp(-t * 9.0); });
   lowPass(noise, 500.0);
   for (std::size_t i = 0; i < b.size(); ++i) b[i] += 2.2 * noise[i];
-  finish(b, 0.85, true);
+  finish(b, kEffectPeak, true);
   return b;
 }
 
@@ -362,7 +373,7 @@ Buffer crashClank() {
   }
   Noise n(10);
   mix(b, 0.0, 0.08, [&n](double t) { return 0.8 * n.next() * std::exp(-t * 50.0); });
-  finish(b, 0.75, true);
+  finish(b, kEffectPeak, true);
   return b;
 }
 
@@ -381,7 +392,7 @@ Buffer crashSmash() {
   for (std::size_t i = 0; i < b.size(); ++i) b[i] = 0.6 * b[i] + 1.6 * body[i];
   mix(b, 0.0, 0.3,
       [](double t) { return 0.5 * std::sin(kTau * (70.0 + 60.0 * std::exp(-20.0 * t)) * t) * std::exp(-t * 10.0); });
-  finish(b, 0.85, true);
+  finish(b, kEffectPeak, true);
   return b;
 }
 
@@ -404,7 +415,7 @@ Buffer flip() {
     low += f * band;
     b[i] = band * std::sin(kHalfTurn * u);
   }
-  finish(b, 0.7, true);
+  finish(b, kEffectPeak, true);
   return b;
 }
 
@@ -419,9 +430,11 @@ Buffer inTheAir() {
     const double hz = (420.0 + 520.0 * u * u * (3.0 - 2.0 * u)) * (1.0 + 0.025 * std::sin(kTau * 7.0 * t));
     phase += hz / kRate;
     const double env = std::min(1.0, t / 0.05) * (1.0 - u) * (1.0 - u * 0.3);
-    b[i] = (std::sin(kTau * phase) + 0.35 * std::sin(2.0 * kTau * phase) + 0.15 * triangle(3.0 * phase)) * env;
+    // Pure partials: a triangle's upper harmonics would fold back below the Nyquist
+    // frequency as the pitch rises.
+    b[i] = (std::sin(kTau * phase) + 0.35 * std::sin(2.0 * kTau * phase) + 0.15 * std::sin(3.0 * kTau * phase)) * env;
   }
-  finish(b, 0.7, true);
+  finish(b, kEffectPeak, true);
   return b;
 }
 

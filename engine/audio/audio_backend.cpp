@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_recording.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -98,6 +99,7 @@ int AudioBackend::activeVoiceCount() const {
 void AudioBackend::advance(float realSeconds) {
   deviceUpdate();
   const double dt = realSeconds > 0.0f ? realSeconds : 0.0;
+  deviceAdvance(dt);
   for (int i = 0; i < kMaxVoices; ++i) {
     VoiceState& v = voices_[static_cast<std::size_t>(i)];
     if (!v.active || v.paused) continue;
@@ -122,4 +124,25 @@ void AudioBackend::stopAll() {
     release(v);
     deviceStop(i);
   }
+}
+
+SilentAudioBackend::SilentAudioBackend() = default;
+SilentAudioBackend::~SilentAudioBackend() = default;
+
+AudioRecording& SilentAudioBackend::startRecording(int sampleRate) {
+  recording_ = std::make_unique<AudioRecording>(sampleRate);
+  recordedSeconds_ = 0.0;
+  return *recording_;
+}
+
+void SilentAudioBackend::stopRecording() { recording_.reset(); }
+
+void SilentAudioBackend::deviceAdvance(double seconds) {
+  if (!recording_) return;
+  // Frames are counted from the total time, so frame lengths that are not a whole
+  // number of samples do not drift.
+  const std::size_t before = recording_->mix().size();
+  recordedSeconds_ += seconds;
+  const auto after = static_cast<std::size_t>(std::llround(recordedSeconds_ * recording_->sampleRate()));
+  if (after > before) recording_->render(&slotState(0), kMaxVoices, after - before);
 }

@@ -22,6 +22,7 @@
 #include <memory>
 
 class AudioClip;
+class AudioRecording;
 
 struct VoiceId {
   std::uint32_t slot = 0;
@@ -92,6 +93,9 @@ class AudioBackend {
   // Once per advance(), before the voices move on (a device that opens late starts the
   // voices still sounding here).
   virtual void deviceUpdate() {}
+  // Once per advance(), after deviceUpdate(): the voices, still as they were, are about
+  // to play `seconds` more.
+  virtual void deviceAdvance(double /*seconds*/) {}
 
   const VoiceState& slotState(int slot) const { return voices_[static_cast<std::size_t>(slot)]; }
 
@@ -106,7 +110,27 @@ class AudioBackend {
 
 // No device: every source's state is kept and advanced, nothing is heard. The default
 // back end, and the one tests and headless runs use.
+//
+// It can record what a device would have played (AudioRecording), so that levels can be
+// measured. Recording mixes and grows its buffers as it goes, so it is for tests and
+// tools only; it is off until startRecording().
 class SilentAudioBackend final : public AudioBackend {
  public:
+  SilentAudioBackend();
+  ~SilentAudioBackend() override;
+
   const char* name() const override { return "silent"; }
+
+  // Starts a new recording (dropping any earlier one) at `sampleRate` Hz, mono.
+  AudioRecording& startRecording(int sampleRate = 22050);
+  void stopRecording();
+  // The running recording, or nullptr.
+  const AudioRecording* recording() const { return recording_.get(); }
+
+ protected:
+  void deviceAdvance(double seconds) override;
+
+ private:
+  std::unique_ptr<AudioRecording> recording_;
+  double recordedSeconds_ = 0.0;
 };

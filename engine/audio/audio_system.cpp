@@ -45,7 +45,9 @@ void AudioSystem::useMixerInBackground() {
 
 AudioBackend& AudioSystem::backend() { return *backendSlot(); }
 
-bool AudioSystem::silent() { return dynamic_cast<SilentAudioBackend*>(backendSlot().get()) != nullptr; }
+bool AudioSystem::silent() { return silentBackend() != nullptr; }
+
+SilentAudioBackend* AudioSystem::silentBackend() { return dynamic_cast<SilentAudioBackend*>(backendSlot().get()); }
 
 void AudioSystem::attach() {
   if (!Engine::exists()) return;

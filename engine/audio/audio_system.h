@@ -29,6 +29,8 @@ class AudioSystem final : public EngineSubsystem {
 
   static AudioBackend& backend();
   static bool silent();
+  // The silent back end when it is the one in use (to record what it mixes), else nullptr.
+  static SilentAudioBackend* silentBackend();
 
   // Adds the subsystem to the current Engine if it has none yet.
   static void attach();
