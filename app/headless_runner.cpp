@@ -1,5 +1,6 @@
 #include "app/headless_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -43,9 +44,10 @@ int runHeadless(const RunOptions& options) {
   }
 
   const double dt = 1.0 / options.fps;
-  const int frames = options.frames
-                         ? *options.frames
-                         : static_cast<int>(std::ceil(options.seconds.value_or(kDefaultSeconds) * options.fps - 1e-9));
+  // Without a length the run lasts at least until the script is done, so a recorded
+  // solution replays in full from its --input alone.
+  const double seconds = options.seconds.value_or(std::max(kDefaultSeconds, script->endTime()));
+  const int frames = options.frames ? *options.frames : static_cast<int>(std::ceil(seconds * options.fps - 1e-9));
   OutcomeWatcher outcome;
   int ran = 0;
   for (; ran < frames && !session.engine().quitRequested(); ++ran) {

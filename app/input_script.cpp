@@ -116,6 +116,14 @@ void InputScript::applyDrag(Drag& drag, double seconds) {
   }
 }
 
+double InputScript::endTime() const {
+  double end = 0.0;
+  for (const Hold& h : holds_) end = std::max(end, h.to);
+  for (const Click& c : clicks_) end = std::max(end, c.at);
+  for (const Drag& d : drags_) end = std::max(end, d.to);
+  return end;
+}
+
 void InputScript::apply(double seconds) {
   bool want[ControlFingers::kControlCount] = {false, false, false, false};
   for (const Hold& h : holds_) {

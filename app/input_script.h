@@ -53,6 +53,10 @@ class InputScript {
   // frame at or after their time; a drag presses, moves and lifts its pointer.
   void apply(double seconds);
 
+  // The last time the script does anything: the latest end of a span or drag, or click;
+  // 0 when empty.
+  double endTime() const;
+
   const std::vector<Hold>& holds() const { return holds_; }
   const std::vector<Click>& clicks() const { return clicks_; }
   const std::vector<Drag>& drags() const { return drags_; }

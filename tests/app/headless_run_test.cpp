@@ -80,6 +80,25 @@ TEST(HeadlessRunTest, HoldingAccelerateRidesDownTheTestTrack) {
   EXPECT_EQ(report["outcome"], "playing");
 }
 
+TEST(HeadlessRunTest, WithoutALengthARunLastsTenSecondsOrUntilTheScriptIsDone) {
+  const struct {
+    const char* args;
+    int frames;
+  } cases[] = {
+      {"--scene TestTrack", 600},
+      {"--scene TestTrack --input accelerate@0-2", 600},
+      {"--scene TestTrack --input accelerate@0-2,cw@3-12.5", 750},
+      {"--scene TestTrack --input click:Nothing@20", 1200},
+      {"--scene TestTrack --input drag:Nothing@1-11:5", 660},
+      {"--scene TestTrack --seconds 1 --input accelerate@0-20", 60},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = run(std::string("--headless ") + c.args);
+    ASSERT_EQ(r.exitCode, 0) << c.args;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["frames"], c.frames) << c.args;
+  }
+}
+
 TEST(WindowRunTest, OpensAWindowDrawsFramesAndSavesAScreenshot) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (run the tests under xvfb-run)";
   const auto store = tempStore("window");
