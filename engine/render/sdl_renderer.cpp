@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/resources.h"
+#include "engine/render/pixel_rasterizer.h"
 
 static_assert(sizeof(RenderVertex) == sizeof(SDL_Vertex));
 static_assert(offsetof(RenderVertex, x) == offsetof(SDL_Vertex, position));
@@ -153,13 +154,14 @@ void SdlRenderer::beginFrame(Color clearColor) {
 
 void SdlRenderer::drawTriangles(const RenderVertex* vertices, int count) {
   count -= count % 3;
-  // Opaque triangles go without blending (blending opaque pixels is wasted work on any
-  // back end). Opaque rectangles go in calls of their own: SDL's software renderer
-  // fills them as rectangles, and allocates scratch surfaces for a triangle that
-  // follows a rectangle in one call. On a software target translucent triangles are
-  // blended straight into its pixels: SDL allocates a scratch surface for every
-  // untextured blended triangle, and its textured path is three times slower. The
-  // order of the triangles is kept.
+  // On a software target every triangle of one colour is filled straight into its
+  // pixels (see PixelRasterizer): SDL's filler costs several times more per pixel, and
+  // allocates a scratch surface for every untextured blended triangle.
+  const bool rasterized = rasterizeIntoTarget(vertices, count);
+  // Otherwise opaque triangles go without blending (blending opaque pixels is wasted
+  // work on any back end), and opaque rectangles go in calls of their own: SDL's
+  // software renderer fills them as rectangles, and allocates scratch surfaces for a
+  // triangle that follows a rectangle in one call. The order of the triangles is kept.
   int start = 0;
   while (start < count) {
     int size = 0;
@@ -170,9 +172,9 @@ void SdlRenderer::drawTriangles(const RenderVertex* vertices, int count) {
       if (runAt(vertices + end, count - end, next) != run) break;
       end += next;
     }
-    const RenderVertex* batch = vertices + start;
-    if (run == Run::OpaqueRectangles) batch = uprightRectangles(batch, end - start);
-    if (run != Run::Translucent || !blendIntoTarget(batch, end - start)) {
+    if (!rasterized) {
+      const RenderVertex* batch = vertices + start;
+      if (run == Run::OpaqueRectangles) batch = uprightRectangles(batch, end - start);
       SDL_Texture* texture = run == Run::Translucent && software_ ? white_ : nullptr;
       SDL_SetRenderDrawBlendMode(
           renderer_, texture != nullptr || run != Run::Translucent ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -185,67 +187,31 @@ void SdlRenderer::drawTriangles(const RenderVertex* vertices, int count) {
   }
 }
 
-bool SdlRenderer::blendIntoTarget(const RenderVertex* vertices, int count) {
-  if (!software_) return false;
+bool SdlRenderer::rasterizeIntoTarget(const RenderVertex* vertices, int count) {
+  if (!software_ || count == 0) return false;
   for (int i = 0; i < count; i += 3) {
     if (!sameColor(vertices[i], vertices[i + 1]) || !sameColor(vertices[i], vertices[i + 2])) return false;
   }
   SDL_Surface* target = surface_ != nullptr ? surface_ : SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
-  if (target == nullptr || target->format->BytesPerPixel != 4) return false;
+  if (target == nullptr) return false;
+  const SDL_PixelFormat& f = *target->format;
+  const bool bytesOfEight = f.BytesPerPixel == 4 && f.Rloss == 0 && f.Gloss == 0 && f.Bloss == 0 &&
+                            (f.Amask == 0 || f.Aloss == 0) && f.Rshift % 8 == 0 && f.Gshift % 8 == 0 &&
+                            f.Bshift % 8 == 0 && f.Ashift % 8 == 0;
+  if (!bytesOfEight) return false;
   // What SDL has queued lands first; the clip rectangle holds for these pixels too.
   SDL_RenderFlush(renderer_);
-  SDL_Rect clip{0, 0, target->w, target->h};
-  if (SDL_RenderIsClipEnabled(renderer_)) {
-    SDL_Rect rect{};
-    SDL_RenderGetClipRect(renderer_, &rect);
-    if (!SDL_IntersectRect(&clip, &rect, &clip)) return true;
-  }
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-  for (int i = 0; i < count; i += 3) blendTriangle(*target, clip, vertices + i);
+  PixelRasterizer raster(target->pixels, target->w, target->h, target->pitch,
+                         PixelLayout{f.Rshift, f.Gshift, f.Bshift, f.Amask != 0 ? f.Ashift : -1});
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    raster.setClip(clip.x, clip.y, clip.w, clip.h);
+  }
+  for (int i = 0; i < count; i += 3) raster.fillTriangle(vertices + i);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   return true;
-}
-
-// Scanlines through pixel centres; a pixel is covered when its centre lies in the
-// triangle (left edges in, right edges out, so neighbours never blend twice).
-void SdlRenderer::blendTriangle(SDL_Surface& target, const SDL_Rect& clip, const RenderVertex* v) {
-  const RenderVertex* p[3] = {v, v + 1, v + 2};
-  std::sort(p, p + 3, [](const RenderVertex* a, const RenderVertex* b) { return a->y < b->y; });
-  const float y0 = p[0]->y;
-  const float y2 = p[2]->y;
-  if (!(y2 > y0)) return;
-  const std::uint32_t alpha = v->a;
-  const std::uint32_t keep = 255 - alpha;
-  const SDL_PixelFormat& f = *target.format;
-  const std::uint32_t red = v->r * alpha;
-  const std::uint32_t green = v->g * alpha;
-  const std::uint32_t blue = v->b * alpha;
-  const int rowFirst = std::max(clip.y, static_cast<int>(std::ceil(y0 - 0.5f)));
-  const int rowEnd = std::min(clip.y + clip.h, static_cast<int>(std::ceil(y2 - 0.5f)));
-  for (int row = rowFirst; row < rowEnd; ++row) {
-    const float y = static_cast<float>(row) + 0.5f;
-    const float xLong = p[0]->x + (p[2]->x - p[0]->x) * (y - y0) / (y2 - y0);
-    const RenderVertex* top = y < p[1]->y ? p[0] : p[1];
-    const RenderVertex* bottom = y < p[1]->y ? p[1] : p[2];
-    const float xShort =
-        bottom->y > top->y ? top->x + (bottom->x - top->x) * (y - top->y) / (bottom->y - top->y) : bottom->x;
-    const int first = std::max(clip.x, static_cast<int>(std::ceil(std::min(xLong, xShort) - 0.5f)));
-    const int end = std::min(clip.x + clip.w, static_cast<int>(std::ceil(std::max(xLong, xShort) - 0.5f)));
-    auto* pixel =
-        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + row * target.pitch) + first;
-    for (int x = first; x < end; ++x, ++pixel) {
-      const std::uint32_t d = *pixel;
-      const std::uint32_t r = (red + ((d & f.Rmask) >> f.Rshift) * keep) / 255;
-      const std::uint32_t g = (green + ((d & f.Gmask) >> f.Gshift) * keep) / 255;
-      const std::uint32_t b = (blue + ((d & f.Bmask) >> f.Bshift) * keep) / 255;
-      std::uint32_t out = (r << f.Rshift) | (g << f.Gshift) | (b << f.Bshift);
-      if (f.Amask != 0) {
-        const std::uint32_t da = (d & f.Amask) >> f.Ashift;
-        out |= ((alpha * 255 + da * keep) / 255) << f.Ashift;
-      }
-      *pixel = out;
-    }
-  }
 }
 
 const RenderVertex* SdlRenderer::uprightRectangles(const RenderVertex* pairs, int count) {

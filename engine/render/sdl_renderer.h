@@ -60,10 +60,9 @@ class SdlRenderer : public Renderer {
   };
 
   TTF_Font* openFont(int font, int pixelSize);
-  // Blends uniformly coloured translucent triangles into a software target's pixels;
-  // false when the target is not one (or a triangle is not of one colour).
-  bool blendIntoTarget(const RenderVertex* vertices, int count);
-  static void blendTriangle(SDL_Surface& target, const SDL_Rect& clip, const RenderVertex* triangle);
+  // Fills triangles of one colour each straight into a software target's pixels;
+  // false (nothing drawn) when the target is not one or a triangle is not of one colour.
+  bool rasterizeIntoTarget(const RenderVertex* vertices, int count);
   // The rectangle pairs rewritten corner order first; valid until the next call.
   const RenderVertex* uprightRectangles(const RenderVertex* pairs, int count);
   void evictStaleRuns();

@@ -1,0 +1,97 @@
+#include "engine/render/pixel_rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr float kFarPixels = 16777216.0f;  // beyond any target; keeps float to int conversions defined
+constexpr std::uint32_t kEvenBytes = 0x00ff00ffu;
+
+// The first pixel whose centre is at or past `edge` (pixel centres sit at i + 0.5).
+// Written so that a NaN, from edges of overflowing length, lands on the far left.
+int firstCentreAtOrAfter(float edge) {
+  if (!(edge > -kFarPixels)) edge = -kFarPixels;
+  if (edge > kFarPixels) edge = kFarPixels;
+  return static_cast<int>(std::ceil(edge - 0.5f));
+}
+
+// x of the edge from `top` to `bottom` (top.y < bottom.y) at height y. Every triangle
+// sharing the edge evaluates it with the same operands, so neighbours split a row at
+// exactly the same x.
+float edgeX(const RenderVertex& top, const RenderVertex& bottom, float y) {
+  return top.x + (bottom.x - top.x) * (y - top.y) / (bottom.y - top.y);
+}
+
+// Two channels at once in the even bytes of a word: (a * alpha + b * keep) / 255,
+// rounded down. Each 16-bit lane holds at most 255 * 255, so lanes never carry into
+// each other, and (x + 1 + (x >> 8)) >> 8 is x / 255 for every such x.
+std::uint32_t mixLanes(std::uint32_t weightedSource, std::uint32_t target, std::uint32_t keep) {
+  const std::uint32_t x = weightedSource + target * keep;
+  return ((x + 0x00010001u + ((x >> 8) & kEvenBytes)) >> 8) & kEvenBytes;
+}
+}  // namespace
+
+PixelRasterizer::PixelRasterizer(void* pixels, int width, int height, int pitchBytes, PixelLayout layout)
+    : pixels_(static_cast<std::uint8_t*>(pixels)),
+      width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pitch_(pitchBytes),
+      layout_(layout),
+      clipRight_(width_),
+      clipBottom_(height_) {}
+
+void PixelRasterizer::setClip(int x, int y, int w, int h) {
+  clipLeft_ = std::clamp(x, 0, width_);
+  clipTop_ = std::clamp(y, 0, height_);
+  clipRight_ = std::clamp(x + std::max(w, 0), clipLeft_, width_);
+  clipBottom_ = std::clamp(y + std::max(h, 0), clipTop_, height_);
+}
+
+std::uint32_t PixelRasterizer::pack(std::uint8_t r, std::uint8_t g, std::uint8_t b) const {
+  std::uint32_t p = (static_cast<std::uint32_t>(r) << layout_.redShift) |
+                    (static_cast<std::uint32_t>(g) << layout_.greenShift) |
+                    (static_cast<std::uint32_t>(b) << layout_.blueShift);
+  if (layout_.alphaShift >= 0) p |= 255u << layout_.alphaShift;
+  return p;
+}
+
+void PixelRasterizer::fillTriangle(const RenderVertex* v) {
+  const std::uint32_t alpha = v->a;
+  if (alpha == 0) return;
+  const RenderVertex* p[3] = {v, v + 1, v + 2};
+  std::sort(p, p + 3, [](const RenderVertex* a, const RenderVertex* b) { return a->y < b->y; });
+  const float y0 = p[0]->y;
+  const float y1 = p[1]->y;
+  const float y2 = p[2]->y;
+  if (!(y2 > y0)) return;  // flat
+  for (const RenderVertex* q : p) {
+    if (!std::isfinite(q->x) || !std::isfinite(q->y)) return;
+  }
+  const std::uint32_t color = pack(v->r, v->g, v->b);
+  const int rowFirst = std::max(clipTop_, firstCentreAtOrAfter(y0));
+  const int rowEnd = std::min(clipBottom_, firstCentreAtOrAfter(y2));
+  for (int row = rowFirst; row < rowEnd; ++row) {
+    const float y = static_cast<float>(row) + 0.5f;
+    const float xLong = edgeX(*p[0], *p[2], y);
+    const float xShort = y < y1 ? edgeX(*p[0], *p[1], y) : edgeX(*p[1], *p[2], y);
+    const int first = std::max(clipLeft_, firstCentreAtOrAfter(std::min(xLong, xShort)));
+    const int end = std::min(clipRight_, firstCentreAtOrAfter(std::max(xLong, xShort)));
+    if (first < end) fillRow(row, first, end, color, alpha);
+  }
+}
+
+void PixelRasterizer::fillRow(int row, int first, int end, std::uint32_t color, std::uint32_t alpha) {
+  auto* pixel = reinterpret_cast<std::uint32_t*>(pixels_ + static_cast<std::ptrdiff_t>(row) * pitch_) + first;
+  const int count = end - first;
+  if (alpha == 255) {
+    std::fill_n(pixel, count, color);
+    return;
+  }
+  const std::uint32_t keep = 255 - alpha;
+  const std::uint32_t evenSource = (color & kEvenBytes) * alpha;
+  const std::uint32_t oddSource = ((color >> 8) & kEvenBytes) * alpha;
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t d = pixel[i];
+    pixel[i] = mixLanes(evenSource, d & kEvenBytes, keep) | (mixLanes(oddSource, (d >> 8) & kEvenBytes, keep) << 8);
+  }
+}
