@@ -1,4 +1,5 @@
 #include "game/guide/guide_controller.h"
+#include "game/common/object_refs.h"
 
 #include <string>
 
@@ -14,9 +15,6 @@
 namespace {
 constexpr float kPanelGuideSeconds = 1.0f;
 
-void setActive(const Ref<GameObject>& object, bool active) {
-  if (GameObject* o = object.get()) o->setActive(active);
-}
 }  // namespace
 
 void GuideController::awake() {

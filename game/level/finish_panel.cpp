@@ -1,4 +1,5 @@
 #include "game/level/finish_panel.h"
+#include "game/common/object_refs.h"
 
 #include <charconv>
 #include <string>
@@ -31,10 +32,6 @@ struct RewardRow {
 };
 // By star count, 1 to 3.
 constexpr RewardRow kRewardRows[] = {{"0", "200"}, {"50", "250"}, {"100", "300"}};
-
-void setActive(const Ref<GameObject>& object, bool active) {
-  if (GameObject* o = object.get()) o->setActive(active);
-}
 
 void playRewardStep() {
   if (MusicManager* sound = GameServices::sound()) sound->PlaySound(kRewardStepSound, false);

@@ -1,4 +1,5 @@
 #include "game/level/game_over_panel.h"
+#include "game/common/object_refs.h"
 
 #include <string>
 
@@ -16,9 +17,6 @@ namespace {
 using G = GlobalValuesManager;
 constexpr float kIconTop = 300.0f;
 
-void setActive(const Ref<GameObject>& object, bool active) {
-  if (GameObject* o = object.get()) o->setActive(active);
-}
 }  // namespace
 
 void GameOverPanel::Show() {

@@ -1,4 +1,5 @@
 #include "game/level/stop_panel.h"
+#include "game/common/object_refs.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -17,9 +18,6 @@
 namespace {
 using G = GlobalValuesManager;
 
-void setActive(const Ref<GameObject>& object, bool active) {
-  if (GameObject* o = object.get()) o->setActive(active);
-}
 }  // namespace
 
 void StopPanel::Show() {

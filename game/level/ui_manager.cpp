@@ -1,4 +1,5 @@
 #include "game/level/ui_manager.h"
+#include "game/common/object_refs.h"
 
 #include <string>
 
@@ -21,10 +22,6 @@
 namespace {
 
 using G = GlobalValuesManager;
-
-void setActive(const Ref<GameObject>& object, bool active) {
-  if (GameObject* o = object.get()) o->setActive(active);
-}
 
 // A trial bike is given up when the level is left.
 void dropBikeTrial() {

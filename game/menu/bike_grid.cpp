@@ -1,4 +1,5 @@
 #include "game/menu/bike_grid.h"
+#include "game/common/object_refs.h"
 
 #include <algorithm>
 #include <string>
@@ -15,9 +16,6 @@
 namespace {
 using G = GlobalValuesManager;
 
-void setActive(const Ref<GameObject>& object, bool active) {
-  if (GameObject* o = object.get()) o->setActive(active);
-}
 }  // namespace
 
 bool BikeGrid::owned() const {

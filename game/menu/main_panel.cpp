@@ -1,4 +1,5 @@
 #include "game/menu/main_panel.h"
+#include "game/common/object_refs.h"
 
 #include <string>
 
@@ -21,10 +22,6 @@
 
 namespace {
 using G = GlobalValuesManager;
-
-void setActive(const Ref<GameObject>& object, bool active) {
-  if (GameObject* o = object.get()) o->setActive(active);
-}
 
 void playClick() {
   if (MusicManager* sound = GameServices::sound()) sound->PlayClickSound();

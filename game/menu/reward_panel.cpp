@@ -1,4 +1,5 @@
 #include "game/menu/reward_panel.h"
+#include "game/common/object_refs.h"
 
 #include <string>
 
@@ -17,9 +18,6 @@
 namespace {
 constexpr float kIconTop = 300.0f;
 
-void setActive(const Ref<GameObject>& object, bool active) {
-  if (GameObject* o = object.get()) o->setActive(active);
-}
 }  // namespace
 
 void RewardPanel::Show() {

@@ -1,4 +1,5 @@
 #include "game/menu/set_panel.h"
+#include "game/common/object_refs.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -15,10 +16,6 @@
 
 namespace {
 using G = GlobalValuesManager;
-
-void setActive(const Ref<GameObject>& object, bool active) {
-  if (GameObject* o = object.get()) o->setActive(active);
-}
 
 Transform* transformOf(const Ref<GameObject>& object) {
   GameObject* o = object.get();
