@@ -54,12 +54,39 @@ std::size_t samplesFor(double seconds) { return static_cast<std::size_t>(std::lr
 
 double midiToHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
-// A pulse wave with its mean taken out: a narrow pulse would otherwise carry a DC
-// offset of 2 * duty - 1.
-double square(double phase, double duty) { return (phase - std::floor(phase) < duty ? 1.0 : -1.0) + 1.0 - 2.0 * duty; }
+// The band-limiting correction of a unit step at phase 0 (polyBLEP), for a wave of `hz`.
+double polyBlep(double phase, double hz) {
+  const double dt = hz / kRate;
+  if (phase < dt) {
+    const double x = phase / dt;
+    return x + x - x * x - 1.0;
+  }
+  if (phase > 1.0 - dt) {
+    const double x = (phase - 1.0) / dt;
+    return x * x + x + x + 1.0;
+  }
+  return 0.0;
+}
+
+// A pulse wave of `hz` at `phase` (in cycles), its edges band-limited so its upper
+// harmonics do not fold back below the Nyquist frequency, and its mean taken out: a
+// narrow pulse would otherwise carry a DC offset of 2 * duty - 1.
+double square(double phase, double duty, double hz) {
+  const double p = phase - std::floor(phase);
+  const double falling = p - duty + (p < duty ? 1.0 : 0.0);
+  return (p < duty ? 1.0 : -1.0) + polyBlep(p, hz) - polyBlep(falling, hz) + 1.0 - 2.0 * duty;
+}
 double triangle(double phase) {
   const double p = phase - std::floor(phase);
   return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
+}
+
+// Cycles played by time `t` of a tone of `hz` with a vibrato of `depth` (relative) at
+// `rateHz`: the frequency integrated over time, so the pitch swings by `depth` however
+// long the note is (hz * vibrato(t) * t would swing wider and wider).
+double vibratoPhase(double hz, double t, double depth, double rateHz) {
+  const double w = kTau * rateHz;
+  return hz * (t + depth * (1.0 - std::cos(w * t)) / w);
 }
 
 // Attack/decay/sustain/release envelope of a note `length` seconds long (release after).
@@ -155,8 +182,9 @@ Buffer backgroundMusic() {
     mix(
         b, static_cast<double>(i) * kEighth, len + 0.06,
         [=](double t) {
-          const double vibrato = 1.0 + 0.004 * std::sin(kTau * 5.5 * t) * std::min(1.0, t / 0.1);
-          return 0.30 * square(hz * vibrato * t, 0.25) * adsr(t, len, 0.005, 0.05, 0.6, 0.06);
+          // The vibrato fades in over the first 0.1 s.
+          const double phase = hz * t + (vibratoPhase(hz, t, 0.004, 5.5) - hz * t) * std::min(1.0, t / 0.1);
+          return 0.30 * square(phase, 0.25, hz) * adsr(t, len, 0.005, 0.05, 0.6, 0.06);
         },
         true);
   }
@@ -177,7 +205,7 @@ Buffer backgroundMusic() {
       const double hz = midiToHz(chord[static_cast<std::size_t>(s % 3)] + 12);
       const double start = bar * 4 * kBeat + s * kSixteenth;
       mix(
-          b, start, kSixteenth, [=](double t) { return 0.07 * square(hz * t, 0.125) * std::exp(-t * 18.0); }, true);
+          b, start, kSixteenth, [=](double t) { return 0.07 * square(hz * t, 0.125, hz) * std::exp(-t * 18.0); }, true);
     }
     // Drums: kick on 1 and 3, snare on 2 and 4, closed hats on the off-beats.
     for (int beat = 0; beat < 4; ++beat) {
@@ -259,11 +287,13 @@ Buffer fail() {
     const double hz = midiToHz(notes[static_cast<std::size_t>(k)]);
     const double len = k < 2 ? 0.26 : 0.75;
     mix(b, k * 0.3, len + 0.12, [=](double t) {
-      const double bend = k < 2 ? 1.0 : 1.0 - 0.06 * std::min(1.0, t / len);
-      const double vib = k < 2 ? 0.0 : 0.012 * std::sin(kTau * 6.0 * t);
-      const double f = hz * (bend + vib);
+      // The last note bends down by 6% over its length, with a vibrato.
+      constexpr double kBend = 0.06;
+      const double bent = k < 2 ? 0.0 : (t < len ? kBend * t * t / (2.0 * len) : kBend * (t - len / 2.0));
+      const double phase = k < 2 ? hz * t : vibratoPhase(hz, t, 0.012, 6.0) - hz * bent;
+      const double f = hz * (1.0 - (k < 2 ? 0.0 : kBend * std::min(1.0, t / len)));
       const double wah = 0.5 + 0.5 * std::sin(kTau * (k < 2 ? 3.0 : 2.0) * t - 1.5);
-      return (square(f * t, 0.5) * (0.35 + 0.3 * wah) + 0.3 * triangle(f * t)) * adsr(t, len, 0.01, 0.08, 0.8, 0.12);
+      return (square(phase, 0.5, f) * (0.35 + 0.3 * wah) + 0.3 * triangle(phase)) * adsr(t, len, 0.01, 0.08, 0.8, 0.12);
     });
   }
   lowPass(b, 2400.0);
@@ -296,8 +326,16 @@ Buffer engineLoop() {
 // 6: the reward step: a quick two-note coin blip.
 Buffer rewardStep() {
   Buffer b(samplesFor(0.3), 0.0);
-  mix(b, 0.0, 0.07, [](double t) { return square(midiToHz(83) * t, 0.5) * 0.8 * std::exp(-t * 8.0); });
-  mix(b, 0.07, 0.23, [](double t) { return square(midiToHz(88) * t, 0.5) * 0.8 * std::exp(-t * 11.0); });
+  // Each note fades in and out over 3 ms, so the change of note does not click.
+  const auto note = [](int midi, double length, double decay) {
+    const double hz = midiToHz(midi);
+    return [=](double t) {
+      const double edges = std::min({1.0, t / 0.003, (length - t) / 0.003});
+      return square(hz * t, 0.5, hz) * 0.8 * std::exp(-t * decay) * std::max(0.0, edges);
+    };
+  };
+  mix(b, 0.0, 0.07, note(83, 0.07, 8.0));
+  mix(b, 0.07, 0.23, note(88, 0.23, 11.0));
   lowPass(b, 5000.0);
   finish(b, kRewardStepPeak, true);
   return b;
@@ -308,11 +346,13 @@ Buffer timeOver() {
   Buffer b(samplesFor(1.4), 0.0);
   for (int k = 0; k < 3; ++k) {
     mix(b, k * 0.22, 0.16, [](double t) {
-      return (square(880.0 * t, 0.5) * 0.5 + std::sin(kTau * 1760.0 * t) * 0.3) * adsr(t, 0.14, 0.005, 0.02, 0.9, 0.02);
+      return (square(880.0 * t, 0.5, 880.0) * 0.5 + std::sin(kTau * 1760.0 * t) * 0.3) *
+             adsr(t, 0.14, 0.005, 0.02, 0.9, 0.02);
     });
   }
   mix(b, 0.7, 0.7, [](double t) {
-    return (square(220.0 * t, 0.5) * 0.5 + square(221.5 * t, 0.5) * 0.4) * adsr(t, 0.5, 0.01, 0.1, 0.8, 0.2);
+    return (square(220.0 * t, 0.5, 220.0) * 0.5 + square(221.5 * t, 0.5, 221.5) * 0.4) *
+           adsr(t, 0.5, 0.01, 0.1, 0.8, 0.2);
   });
   lowPass(b, 3000.0);
   finish(b, kEffectPeak, true);
@@ -325,14 +365,15 @@ Buffer levelWon() {
   const std::array<int, 4> run = {72, 76, 79, 84};
   for (int k = 0; k < 4; ++k) {
     const double hz = midiToHz(run[static_cast<std::size_t>(k)]);
-    mix(b, k * 0.11, 0.2, [=](double t) { return square(hz * t, 0.25) * 0.5 * adsr(t, 0.1, 0.005, 0.03, 0.7, 0.08); });
+    mix(b, k * 0.11, 0.2,
+        [=](double t) { return square(hz * t, 0.25, hz) * 0.5 * adsr(t, 0.1, 0.005, 0.03, 0.7, 0.08); });
   }
   const std::array<int, 4> chord = {72, 76, 79, 84};
   for (int note : chord) {
     const double hz = midiToHz(note);
     mix(b, 0.46, 1.4, [=](double t) {
-      const double vib = 1.0 + 0.003 * std::sin(kTau * 5.0 * t);
-      return (square(hz * vib * t, 0.5) * 0.18 + triangle(hz * t) * 0.2) * adsr(t, 0.9, 0.01, 0.2, 0.7, 0.5);
+      return (square(vibratoPhase(hz, t, 0.003, 5.0), 0.5, hz) * 0.18 + triangle(hz * t) * 0.2) *
+             adsr(t, 0.9, 0.01, 0.2, 0.7, 0.5);
     });
   }
   for (int k = 0; k < 6; ++k) {
