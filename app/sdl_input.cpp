@@ -58,9 +58,29 @@ KeyCode keyCodeFromSdl(SDL_Keycode key) {
   }
 }
 
-bool queueSdlInputEvent(const SDL_Event& event, int windowWidth, int windowHeight) {
-  // Engine screen coordinates: pixels, origin bottom-left, y up.
-  auto screen = [&](float x, float y) { return Vec2{x, static_cast<float>(windowHeight) - y}; };
+Vec2 WindowCanvasMap::toScreen(float windowX, float windowY) const {
+  const float scaleX =
+      windowWidth > 0 ? static_cast<float>(canvas.targetWidth) / static_cast<float>(windowWidth) : 1.0f;
+  const float scaleY =
+      windowHeight > 0 ? static_cast<float>(canvas.targetHeight) / static_cast<float>(windowHeight) : 1.0f;
+  const float x = windowX * scaleX - static_cast<float>(canvas.x);
+  const float y = windowY * scaleY - static_cast<float>(canvas.y);
+  return {x, static_cast<float>(canvas.height) - y};
+}
+
+Vec2 WindowCanvasMap::toWindow(Vec2 screen) const {
+  const float scaleX =
+      canvas.targetWidth > 0 ? static_cast<float>(windowWidth) / static_cast<float>(canvas.targetWidth) : 1.0f;
+  const float scaleY =
+      canvas.targetHeight > 0 ? static_cast<float>(windowHeight) / static_cast<float>(canvas.targetHeight) : 1.0f;
+  return {(screen.x + static_cast<float>(canvas.x)) * scaleX,
+          (static_cast<float>(canvas.height) - screen.y + static_cast<float>(canvas.y)) * scaleY};
+}
+
+bool queueSdlInputEvent(const SDL_Event& event, const WindowCanvasMap& map) {
+  auto screen = [&](float x, float y) { return map.toScreen(x, y); };
+  const auto windowWidth = static_cast<float>(map.windowWidth);
+  const auto windowHeight = static_cast<float>(map.windowHeight);
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -84,8 +104,7 @@ bool queueSdlInputEvent(const SDL_Event& event, int windowWidth, int windowHeigh
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const Vec2 p =
-          screen(event.tfinger.x * static_cast<float>(windowWidth), event.tfinger.y * static_cast<float>(windowHeight));
+      const Vec2 p = screen(event.tfinger.x * windowWidth, event.tfinger.y * windowHeight);
       const int id = pointerForFinger(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
       if (id < 0) return true;
       if (event.type == SDL_FINGERDOWN)

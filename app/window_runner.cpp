@@ -28,6 +28,13 @@ double refreshSeconds(SDL_Window* window) {
                      : kFallbackRefreshHz;
   return 1.0 / hz;
 }
+
+// F11: desktop fullscreen (the desktop's own mode, no mode switch) and back.
+void toggleFullscreen(SDL_Window* window) {
+  const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    std::cerr << "bikegame: cannot switch fullscreen: " << SDL_GetError() << "\n";
+}
 }  // namespace
 
 int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
@@ -81,24 +88,33 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
     const auto framePeriod = static_cast<Uint64>(refreshSeconds(window) * frequency);
     Uint64 frameStart = last;
     std::string titleScene;
+    auto mapCanvas = [&] {
+      WindowCanvasMap map;
+      SDL_GetWindowSize(window, &map.windowWidth, &map.windowHeight);
+      map.canvas = session.render()->renderer().canvasRect();
+      Input::setScreenSize({static_cast<float>(map.canvas.width), static_cast<float>(map.canvas.height)});
+      return map;
+    };
     for (int frame = 0; exitCode == 0 && (frameLimit < 0 || frame < frameLimit); ++frame) {
-      int width = kWindowWidth;
-      int height = kWindowHeight;
-      SDL_GetWindowSize(window, &width, &height);
-      Input::setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+      // The game sees the 16:9 canvas; pointers are mapped into it from the window.
+      WindowCanvasMap canvasMap = mapCanvas();
       if (beforeFrame && !beforeFrame()) break;
       SDL_Event event;
       bool quit = false;
       while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
           quit = true;
+        else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          canvasMap = mapCanvas();
         else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
           session.engine().setApplicationPaused(true);
         } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_RESTORED &&
                    session.engine().applicationPaused()) {
           session.engine().setApplicationPaused(false);
+        } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) {
+          if (event.key.repeat == 0) toggleFullscreen(window);
         } else {
-          queueSdlInputEvent(event, width, height);
+          queueSdlInputEvent(event, canvasMap);
         }
       }
       if (quit) break;

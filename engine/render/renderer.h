@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/canvas_fit.h"
 
 struct SDL_Window;
 
@@ -46,8 +47,12 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
 
+  // The canvas drawn into, in pixels: the whole target, or for a window the 16:9 area
+  // that canvasRect() places in it.
   virtual int width() const = 0;
   virtual int height() const = 0;
+  // Where the canvas lies in the whole target (the rest is drawn black).
+  virtual CanvasRect canvasRect() const { return {0, 0, width(), height(), width(), height()}; }
 
   virtual void beginFrame(Color clearColor) = 0;
   // Triangle list: every three vertices make one triangle. Triangles with a
@@ -74,7 +79,8 @@ class Renderer {
 
   // A window renderer: accelerated with vsync when the machine has a graphics device
   // (or SDL_RENDER_DRIVER names one), else SDL's software renderer drawing into the
-  // window's own pixels; nullptr on failure, with the reason logged.
+  // window's own pixels; nullptr on failure, with the reason logged. It keeps a 16:9
+  // canvas centred in the window, whatever the window's shape.
   static std::unique_ptr<Renderer> createForWindow(SDL_Window* window);
   // An in-memory RGBA target of the given size in pixels.
   static std::unique_ptr<Renderer> createHeadless(int width, int height);

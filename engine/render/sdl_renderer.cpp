@@ -94,7 +94,8 @@ bool ttfReady() {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool keepCanvasAspect)
+    : renderer_(renderer), surface_(surface), keepCanvasAspect_(keepCanvasAspect) {
   // SDL's software renderer presents at once whatever its flags say.
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
@@ -130,26 +131,37 @@ SdlRenderer::~SdlRenderer() {
   if (surface_ != nullptr) SDL_FreeSurface(surface_);
 }
 
-int SdlRenderer::width() const {
+CanvasRect SdlRenderer::canvasRect() const {
   int w = 0;
   int h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return w;
+  if (!keepCanvasAspect_) return {0, 0, w, h, w, h};
+  return fitCanvas(w, h);
 }
 
-int SdlRenderer::height() const {
-  int w = 0;
-  int h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return h;
-}
+int SdlRenderer::width() const { return canvasRect().width; }
+
+int SdlRenderer::height() const { return canvasRect().height; }
 
 void SdlRenderer::beginFrame(Color clearColor) {
   ++frame_;
   stats_ = {};
+  frameCanvas_ = canvasRect();
+  // Everything drawn afterwards is relative to the canvas and clipped to it; clearing
+  // ignores the viewport, so the bars are cleared black and the canvas filled after.
+  const SDL_Rect viewport{frameCanvas_.x, frameCanvas_.y, frameCanvas_.width, frameCanvas_.height};
+  SDL_RenderSetViewport(renderer_, &viewport);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, channel(clearColor.r), channel(clearColor.g), channel(clearColor.b), 255);
+  if (frameCanvas_.fillsTarget()) {
+    SDL_SetRenderDrawColor(renderer_, channel(clearColor.r), channel(clearColor.g), channel(clearColor.b), 255);
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawColor(renderer_, channel(clearColor.r), channel(clearColor.g), channel(clearColor.b), 255);
+  SDL_RenderFillRect(renderer_, nullptr);
 }
 
 void SdlRenderer::drawTriangles(const RenderVertex* vertices, int count) {
@@ -202,7 +214,18 @@ bool SdlRenderer::rasterizeIntoTarget(const RenderVertex* vertices, int count) {
   // What SDL has queued lands first; the clip rectangle holds for these pixels too.
   SDL_RenderFlush(renderer_);
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-  PixelRasterizer raster(target->pixels, target->w, target->h, target->pitch,
+  // Vertices and the clip rectangle are relative to the canvas: the rasterizer sees
+  // the canvas's part of the target's pixels.
+  SDL_Rect canvas{frameCanvas_.x, frameCanvas_.y, frameCanvas_.width, frameCanvas_.height};
+  const SDL_Rect whole{0, 0, target->w, target->h};
+  if (!SDL_IntersectRect(&canvas, &whole, &canvas)) {
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    return true;
+  }
+  auto* canvasPixels = static_cast<std::uint8_t*>(target->pixels) +
+                       static_cast<std::ptrdiff_t>(canvas.y) * target->pitch +
+                       static_cast<std::ptrdiff_t>(canvas.x) * f.BytesPerPixel;
+  PixelRasterizer raster(canvasPixels, canvas.w, canvas.h, target->pitch,
                          PixelLayout{f.Rshift, f.Gshift, f.Bshift, f.Amask != 0 ? f.Ashift : -1});
   if (SDL_RenderIsClipEnabled(renderer_)) {
     SDL_Rect clip{};
@@ -364,10 +387,14 @@ void SdlRenderer::endFrame() {
 }
 
 bool SdlRenderer::readPixels(std::vector<std::uint8_t>& rgba) {
-  const int w = width();
-  const int h = height();
+  const CanvasRect canvas = canvasRect();
+  const int w = canvas.width;
+  const int h = canvas.height;
   if (w <= 0 || h <= 0) return false;
   rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  // Without a rectangle SDL reads the viewport: the canvas, without the bars.
+  const SDL_Rect viewport{canvas.x, canvas.y, w, h};
+  SDL_RenderSetViewport(renderer_, &viewport);
   return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
 }
 
@@ -385,7 +412,7 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
     Log::error(std::string("cannot create a renderer for the window: ") + SDL_GetError());
     return nullptr;
   }
-  return std::make_unique<SdlRenderer>(renderer, nullptr);
+  return std::make_unique<SdlRenderer>(renderer, nullptr, true);
 }
 
 std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {

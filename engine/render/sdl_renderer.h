@@ -20,14 +20,17 @@ typedef struct _TTF_Font TTF_Font;
 
 class SdlRenderer : public Renderer {
  public:
-  // Takes ownership of `renderer` and, if given, of the `surface` it draws into.
-  SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+  // Takes ownership of `renderer` and, if given, of the `surface` it draws into. With
+  // `keepCanvasAspect` the canvas is the 16:9 area of the output (fitCanvas), drawn
+  // through a viewport with black bars around it; otherwise it is the whole output.
+  SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool keepCanvasAspect = false);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
   int width() const override;
   int height() const override;
+  CanvasRect canvasRect() const override;
   void beginFrame(Color clearColor) override;
   void drawTriangles(const RenderVertex* vertices, int count) override;
   void setClip(int x, int y, int w, int h) override;
@@ -72,6 +75,8 @@ class SdlRenderer : public Renderer {
   SDL_Texture* white_ = nullptr;  // a 1x1 white texture that blends
   bool pacesFrames_ = false;
   bool software_ = false;  // SDL's software renderer: its target's pixels are ours to blend into
+  bool keepCanvasAspect_ = false;
+  CanvasRect frameCanvas_;  // the canvas of the frame being drawn (set by beginFrame)
   std::vector<RenderVertex> rectangles_;
   std::vector<FontFile> fontFiles_;
   std::unordered_map<std::uint64_t, TTF_Font*> openFonts_;  // (font << 32) | size

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sdl_input.h"
 #include "app/window_runner.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -73,6 +74,37 @@ void pushFinger(SDL_FingerID finger, SDL_Point p, bool down) {
   e.tfinger.x = static_cast<float>(p.x) / Input::screenSize().x;
   e.tfinger.y = static_cast<float>(p.y) / Input::screenSize().y;
   SDL_PushEvent(&e);
+}
+
+// The game's window (the runner makes one).
+SDL_Window* gameWindow() {
+  for (Uint32 id = 1; id < 64; ++id) {
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  }
+  return nullptr;
+}
+
+// How the game's window maps onto its canvas now.
+WindowCanvasMap currentCanvasMap() {
+  WindowCanvasMap map;
+  SDL_Window* window = gameWindow();
+  SDL_GetWindowSize(window, &map.windowWidth, &map.windowHeight);
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(SDL_GetRenderer(window), &w, &h);
+  map.canvas = fitCanvas(w, h);
+  return map;
+}
+
+// The button's centre in window coordinates of a letterboxed or pillarboxed window.
+SDL_Point windowCentreOf(const char* name) {
+  GameObject* o = GameObject::find(name);
+  if (o == nullptr) return {-1, -1};
+  std::array<Vec3, 4> corners{};
+  static_cast<RectTransform*>(o->transform())->getWorldCorners(corners);
+  const Vec2 p =
+      currentCanvasMap().toWindow({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+  return {static_cast<int>(p.x), static_cast<int>(p.y)};
 }
 
 // One step of a scripted session: runs at or after `at` seconds of game time, once.
@@ -165,6 +197,49 @@ TEST_F(WindowLevelTest, AMouseClickOnPauseOpensThePauseScreen) {
       {1.5, [&] { shown = describeLevelScreens().screen; }},
   });
   EXPECT_EQ(shown, LevelScreen::Pause);
+}
+
+TEST_F(WindowLevelTest, AResizedWindowKeepsTheSixteenByNineCanvasAndItsButtons) {
+  Vec2 pillarboxed{};
+  Vec2 letterboxed{};
+  LevelScreen shown = LevelScreen::None;
+  playLevel({
+      {0.3, [] { SDL_SetWindowSize(gameWindow(), 1600, 700); }},
+      {0.6,
+       [&] {
+         pillarboxed = Input::screenSize();
+         // The pause button sits inside the pillarboxed canvas, not where an unmapped
+         // window point would put it.
+         pushMouse(windowCentreOf("PauseButton"), true);
+       }},
+      {0.65, [] { pushMouse(windowCentreOf("PauseButton"), false); }},
+      {1.6, [&] { shown = describeLevelScreens().screen; }},
+      {1.7, [] { SDL_SetWindowSize(gameWindow(), 900, 900); }},
+      {2.0, [&] { letterboxed = Input::screenSize(); }},
+  });
+  EXPECT_EQ(pillarboxed.x, 1244.0f);
+  EXPECT_EQ(pillarboxed.y, 700.0f);
+  EXPECT_EQ(shown, LevelScreen::Pause);
+  EXPECT_EQ(letterboxed.x, 900.0f);
+  EXPECT_EQ(letterboxed.y, 506.0f);
+}
+
+TEST_F(WindowLevelTest, FElevenTogglesDesktopFullscreen) {
+  Uint32 during = 0;
+  Uint32 after = 0;
+  playLevel({
+      {0.3, [] { pushKey(SDLK_F11, true); }},
+      {0.35, [] { pushKey(SDLK_F11, false); }},
+      {0.6,
+       [&] {
+         during = SDL_GetWindowFlags(gameWindow());
+         pushKey(SDLK_F11, true);
+       }},
+      {0.65, [] { pushKey(SDLK_F11, false); }},
+      {0.9, [&] { after = SDL_GetWindowFlags(gameWindow()); }},
+  });
+  EXPECT_EQ(during & SDL_WINDOW_FULLSCREEN_DESKTOP, static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+  EXPECT_EQ(after & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
 }
 
 }  // namespace
