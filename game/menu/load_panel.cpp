@@ -24,7 +24,8 @@ void LoadPanel::update() {
   Slider* slider = loadSlider.get();
   if (slider == nullptr) return;
   Text* text = progressText.get();
-  if (slider->value() < 1.0f) {
+  // No delay (bad scene data) means a full bar at once rather than a division by zero.
+  if (slider->value() < 1.0f && delayLoadPlayingScene > 0.0f) {
     proValue = (1.0f / delayLoadPlayingScene) * Time::deltaTime();
     slider->setValue(slider->value() + proValue);
     if (text != nullptr) text->text = std::to_string(static_cast<int>(slider->value() * 100.0f));

@@ -12,7 +12,7 @@ class Text;
 
 class LoadPanel : public Behaviour {
  public:
-  float delayLoadPlayingScene = 3.0f;  // seconds
+  float delayLoadPlayingScene = 3.0f;  // seconds; 0 or less loads at once with a full bar
   Ref<Text> progressText;
   Ref<Slider> loadSlider;
   float proValue = 0.0f;  // the bar's increment in the current frame

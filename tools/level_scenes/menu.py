@@ -190,9 +190,13 @@ def level_cell(n, pos):
     for i, x in enumerate((-55, 0, 55)):
         stars.append(node(oid + "StarSlot%d" % i, "StarSlot", rect((x, -55), (50, 50)),
                           [image("#FFFFFF33", shape="Star", raycastTarget=False)]))
-    lit = [node(oid + "Star%d" % i, "Star", rect((x, -55), (54, 54)),
-                [image(GOLD, shape="Star", outlineColor="#8A6D00", outlineWidth=3, raycastTarget=False)],
-                active=False) for i, x in enumerate((-55, 0, 55))]
+    lit = []
+    for i, x in enumerate((-55, 0, 55)):
+        star_rect = rect((x, -55), (54, 54))
+        star_rect["scale"] = [0.3, 0.3, 1]  # StarLight grows it when the cell shows it
+        lit.append(node(oid + "Star%d" % i, "Star", star_rect, [
+            image(GOLD, shape="Star", outlineColor="#8A6D00", outlineWidth=3, raycastTarget=False),
+            {"type": "StarLight"}], active=False))
     frame = node(oid + "Frame", "Frame", rect((0, 0), (226, 226)), [image(GOLD, cornerRadius=44, raycastTarget=False)],
                  active=False)
     cell_button = node(oid + "Button", "Level%dButton" % n, rect((0, 0), (200, 200)), [

@@ -101,6 +101,7 @@ TEST_F(LevelSelectionTest, LoadSceneSavesTheLevelBeforeItLoads) {
   EXPECT_FALSE(G::isOverPanelShow);
   EXPECT_FALSE(G::showUnlockBike);
   EXPECT_EQ(agent->calls, (std::vector<std::string>{"hideBanner", "hideCustom"}));
+  EXPECT_TRUE(log.contains("[QmCommon]:GameStart #level=7"));
   frames(1);
   EXPECT_EQ(SceneManager::activeSceneName(), "Level7");
 }

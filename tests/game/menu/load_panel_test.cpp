@@ -62,4 +62,14 @@ TEST_F(LoadPanelTest, AShorterDelayFillsFasterAndLoadsSooner) {
   EXPECT_EQ(SceneManager::activeSceneName(), "Main");
 }
 
+TEST_F(LoadPanelTest, WithoutADelayTheBarIsFullAtOnceAndMainLoads) {
+  build();
+  panel->delayLoadPlayingScene = 0.0f;
+  frames(1);
+  EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+  EXPECT_EQ(progress->text, "100");
+  frames(3);
+  EXPECT_EQ(SceneManager::activeSceneName(), "Main");
+}
+
 }  // namespace
