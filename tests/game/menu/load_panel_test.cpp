@@ -32,22 +32,26 @@ TEST_F(LoadPanelTest, TheBarFillsIn3SecondsAndMainLoadsOnlyAfterTheDelay) {
 
   bool passed50 = false;
   int frame50 = 0;
-  for (int frame = 2; frame <= 170; ++frame) {
-    frames(1);
-    if (!passed50 && progress->text == "50") {
+  std::string lastText;
+  float lastValue = 0.0f;
+  int frame = 1;
+  // The loading screen goes with the switch to "Main": read it only while it is up.
+  while (SceneManager::activeSceneName() != "Main" && frame < 400) {
+    lastText = progress->text;
+    lastValue = slider->value();
+    if (!passed50 && lastText == "50") {
       passed50 = true;
       frame50 = frame;
     }
-    ASSERT_NE(SceneManager::activeSceneName(), "Main") << "frame " << frame;
+    frames(1);
+    ++frame;
   }
   EXPECT_TRUE(passed50);
   EXPECT_NEAR(frame50 * kFrame, 1.5, 0.05);
-
-  seconds(0.4);
-  EXPECT_EQ(progress->text, "100");
-  EXPECT_FLOAT_EQ(slider->value(), 1.0f);
-  frames(5);
-  EXPECT_EQ(SceneManager::activeSceneName(), "Main");
+  EXPECT_EQ(lastText, "100");
+  EXPECT_FLOAT_EQ(lastValue, 1.0f);
+  EXPECT_GE(frame, 181);  // not before the 3 s delay (180 frames) has passed
+  EXPECT_LE(frame, 184);
 }
 
 TEST_F(LoadPanelTest, AShorterDelayFillsFasterAndLoadsSooner) {
