@@ -127,6 +127,24 @@ void lowPass(Buffer& b, double cutoffHz, bool circular = false) {
   }
 }
 
+// Turns a loop so it begins (and, being seamless, ends) where it crosses zero: a source
+// that starts or stops the loop then starts or stops on silence instead of on a step.
+// Of the crossings in the first 50 ms, the one where the wave moves least is taken.
+void startAtZeroCrossing(Buffer& b) {
+  const std::size_t limit = std::min(b.size(), samplesFor(0.05));
+  std::size_t best = 0;
+  double bestStep = 0.0;
+  for (std::size_t i = 1; i < limit; ++i) {
+    if ((b[i - 1] < 0.0) == (b[i] < 0.0)) continue;
+    const double step = std::fabs(b[i] - b[i - 1]);
+    if (best == 0 || step < bestStep) {
+      best = std::fabs(b[i - 1]) < std::fabs(b[i]) ? i - 1 : i;
+      bestStep = step;
+    }
+  }
+  std::rotate(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(best), b.end());
+}
+
 void highPass(Buffer& b, double cutoffHz) {
   Buffer low = b;
   lowPass(low, cutoffHz);
@@ -240,6 +258,7 @@ Buffer backgroundMusic() {
           true);
     }
   }
+  startAtZeroCrossing(b);
   finish(b, kMusicPeak, false);
   return b;
 }
@@ -319,6 +338,7 @@ Buffer engineLoop() {
   lowPass(rumble, 180.0, true);
   for (std::size_t i = 0; i < b.size(); ++i) b[i] += 2.5 * rumble[i];
   lowPass(b, 1400.0, true);
+  startAtZeroCrossing(b);
   finish(b, kEnginePeak, false);
   return b;
 }

@@ -59,6 +59,8 @@ LoopSeam measureLoopSeam(const AudioClip& clip) {
     squares += step * step;
   }
   seam.stepRms = std::sqrt(squares / static_cast<double>(mono.size() - 1));
-  seam.seamStep = std::fabs(static_cast<double>(mono.front()) - mono.back());
+  seam.first = mono.front();
+  seam.last = mono.back();
+  seam.seamStep = std::fabs(seam.first - seam.last);
   return seam;
 }

@@ -34,6 +34,8 @@ AudioLevel measureClip(const AudioClip& clip);
 // How a clip joins end to start when it loops: the step from its last frame to its
 // first against the steps between neighbouring frames inside it.
 struct LoopSeam {
+  double first = 0.0;        // the first and last samples: a source starting or
+  double last = 0.0;         // stopping the loop steps from or to silence by these
   double seamStep = 0.0;     // |first - last|
   double largestStep = 0.0;  // largest |x[i+1] - x[i]| inside the clip
   double stepRms = 0.0;      // RMS of the inside steps

@@ -239,7 +239,8 @@ TEST_F(SoundMixTest, AMutedTickingAndPausedMusicAddNothingToTheMix) {
 
 // Every shipped clip, as a player's speaker gets it: sounding, with headroom below full
 // scale, centred on zero, and the looping ones (music, ticking, engine) joining end to
-// start without a click: the step across the seam is no larger than the steps inside.
+// start without a click (the step across the seam is no larger than the steps inside)
+// and starting and ending near zero, since a source starts and stops them at any time.
 TEST(ShippedSoundClips, SoundWithHeadroomNoOffsetAndSeamlessLoops) {
   registerAudioTypes();
   for (const char* name : kClipNames) {
@@ -256,6 +257,8 @@ TEST(ShippedSoundClips, SoundWithHeadroomNoOffsetAndSeamlessLoops) {
     const LoopSeam seam = measureLoopSeam(*AssetDatabase::load<AudioClip>(std::string("Audio/") + name, error));
     EXPECT_LE(seam.seamStep, 4.0 * seam.stepRms) << name;
     EXPECT_LE(seam.seamStep, seam.largestStep) << name;
+    EXPECT_LE(std::abs(seam.first), seam.stepRms) << name;
+    EXPECT_LE(std::abs(seam.last), seam.stepRms) << name;
   }
 }
 
