@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/wav_file.h"
 
 namespace {
 // The clip's mono sample at `seconds`, linearly interpolated between frames.
@@ -108,4 +109,15 @@ double AudioRecording::clipStart(std::string_view clipName) const {
     if (track.clip == clipName) return static_cast<double>(track.first) / sampleRate_;
   }
   return -1.0;
+}
+
+bool AudioRecording::writeWav(const std::filesystem::path& file, std::string& error) const {
+  WavData data;
+  data.sampleRate = sampleRate_;
+  data.channels = 1;
+  data.samples.resize(mix_.size());
+  for (std::size_t i = 0; i < mix_.size(); ++i) {
+    data.samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(mix_[i] * 32768.0f, -32768.0f, 32767.0f)));
+  }
+  return writeWavFile(file, data, error);
 }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ class AudioRecording {
   AudioLevel clipLevel(std::string_view clipName, double from, double to) const;
   // When the first voice of `clipName` started, or a negative value if none did.
   double clipStart(std::string_view clipName) const;
+
+  // The clipped mix as a 16-bit mono WAVE file (to look at or listen to).
+  bool writeWav(const std::filesystem::path& file, std::string& error) const;
 
   // Mixes `frames` more frames of `voices` (their state before this stretch plays).
   void render(const VoiceState* voices, int count, std::size_t frames);

@@ -5,7 +5,8 @@
 // sums loudness; shorter clips over their length) against the engine loop and the music
 // in the same stretch. An effect must stand 6 dB above each of them, four times their
 // power: with less, a short cue over a steady bed in the same band reads as part of
-// the bed. Set BIKEGAME_PRINT_LEVELS=1 to print the measured table.
+// the bed. Set BIKEGAME_PRINT_LEVELS=1 to print the measured table, and
+// BIKEGAME_MIX_WAV=FILE to keep the ride's mix as a WAVE file.
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,10 @@ TEST_F(SoundMixTest, EffectsStandAboveTheEngineLoopAndTheMusicAndTheMixNeverClip
   if (print) {
     std::printf("bed: engine %.1f dB, music %.1f dB, mix %.1f dB rms, peak %.1f dB; whole mix peak %.1f dB\n", engineDb,
                 musicDb, bed.rmsDb(), bed.peakDb(), recording->mixLevel(0.0, now()).peakDb());
+  }
+  if (const char* file = std::getenv("BIKEGAME_MIX_WAV")) {
+    std::string error;
+    EXPECT_TRUE(recording->writeWav(file, error)) << error;
   }
   // The bed is heard, not a whisper under the cues.
   EXPECT_GT(engineDb, -36.0);
