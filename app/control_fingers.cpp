@@ -72,7 +72,7 @@ void ControlFingers::set(Control control, bool held) {
   Finger& finger = fingers_[static_cast<std::size_t>(index)];
   if (finger.held == held) return;
   finger.held = held;
-  const int pointerId = kFirstPointerId + index;
+  const int pointerId = firstPointerId_ + index;
   if (held) {
     const Found button = findNamed(buttonName(control));
     if (!button.exists) {

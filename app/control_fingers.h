@@ -22,6 +22,10 @@ class ControlFingers {
   // Pointer ids past the mouse (0) and the touches (1 to 10).
   static constexpr int kFirstPointerId = 20;
 
+  // Each driver of the controls (keys, game controllers) presses with pointers of its
+  // own: kControlCount ids from `firstPointerId`.
+  explicit ControlFingers(int firstPointerId = kFirstPointerId) : firstPointerId_(firstPointerId) {}
+
   // Presses or lifts the control; does nothing when it already is in that state.
   void set(Control control, bool held);
   bool held(Control control) const { return fingers_[static_cast<int>(control)].held; }
@@ -37,6 +41,7 @@ class ControlFingers {
     Vec2 position{};
   };
   std::array<Finger, kControlCount> fingers_{};
+  int firstPointerId_ = kFirstPointerId;
 };
 
 // The screen centre (pixels, origin bottom-left) of an active UI object named `name`,

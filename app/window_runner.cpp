@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/game_controllers.h"
 #include "app/game_session.h"
 #include "app/input_script.h"
 #include "app/keyboard_controls.h"
@@ -48,6 +49,9 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
     std::cerr << "bikegame: cannot start SDL video: " << SDL_GetError() << "\n";
     return 1;
   }
+  // Without controller support the game still plays with keys, mouse and touches.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::cerr << "bikegame: game controllers are off: " << SDL_GetError() << "\n";
   // Finding a sound device can take a tenth of a second: it goes on while the window,
   // the renderer and the first scene are made, and sound starts once it is open.
   AudioSystem::useMixerInBackground();
@@ -83,6 +87,7 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     double runTime = 0.0;
     KeyboardControls keys;
+    GameControllers controllers;
     // A renderer without vsync presents at once: wait out the rest of the refresh here.
     const bool paceFrames = !session.render()->renderer().pacesFrames();
     const auto framePeriod = static_cast<Uint64>(refreshSeconds(window) * frequency);
@@ -113,7 +118,7 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
           session.engine().setApplicationPaused(false);
         } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) {
           if (event.key.repeat == 0) toggleFullscreen(window);
-        } else {
+        } else if (!controllers.handleEvent(event)) {
           queueSdlInputEvent(event, canvasMap);
         }
       }
