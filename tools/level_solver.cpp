@@ -63,6 +63,7 @@ constexpr double kStarsThreeSeconds = 15.0;  // time left that earns three stars
 constexpr double kHorizonSeconds = 70.0;     // past the longest countdown
 constexpr int kSettleFrames = 120;           // frames allowed for an outcome's screen to come up
 constexpr int kPopulation = 8;
+constexpr double kLookBackSeconds = 3.0;  // how far before a crash its cause is first looked for
 
 struct Options {
   int level = 0;
@@ -331,6 +332,7 @@ class Search {
       }
       // Before the first win any progress counts; after it, only a better win.
       sinceBetter = (improved || best.result.outcome != Outcome::Win) ? 0 : sinceBetter + 1;
+      stale_ = improved ? 0 : stale_ + 1;
     }
     seconds_ = elapsed(started);
     return finish(population_.front());
@@ -405,7 +407,8 @@ class Search {
     const bool anywhere = r.outcome == Outcome::Win || unit(random_) < 0.25;
     const int edits = 1 + static_cast<int>(std::floor(-std::log2(1.0 - unit(random_))));
     for (int e = 0; e < edits; ++e) {
-      const double lookBack = anywhere ? focus : std::min(focus, 3.0);
+      // The longer nothing gets better, the further back a cause is looked for.
+      const double lookBack = anywhere ? focus : std::min(focus, kLookBackSeconds * (1.0 + stale_ / 20.0));
       const double start = std::max(0.0, focus - unit(random_) * lookBack);
       const std::size_t from = std::min(t.size() - 1, static_cast<std::size_t>(start / step));
       const double lengthSeconds = 0.1 + 1.4 * unit(random_) * unit(random_);
@@ -505,6 +508,7 @@ class Search {
   std::size_t steps_ = 0;
   std::vector<Candidate> population_;
   int runs_ = 0;
+  int stale_ = 0;  // generations since the best got better
   double seconds_ = 0.0;
 };
 

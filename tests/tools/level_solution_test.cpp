@@ -3,17 +3,16 @@
 // `bikegame --headless --level N --input "$(cat NN.solution)"` does.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/tools/program_run.h"
 
 namespace {
 
@@ -42,35 +41,11 @@ std::string trackName(int level) {
   return name;
 }
 
-// Runs the executable with these arguments (no shell in between); its standard output.
+// bikegame's report for these arguments.
 std::string runGame(const std::vector<std::string>& args) {
-  int out[2];
-  if (pipe(out) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
-    if (FILE* devnull = std::fopen("/dev/null", "w")) dup2(fileno(devnull), STDERR_FILENO);
-    std::vector<char*> argv;
-    std::string exe = BIKEGAME_EXECUTABLE;
-    argv.push_back(exe.data());
-    std::vector<std::string> copy = args;
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(exe.c_str(), argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  std::string text;
-  std::array<char, 4096> buffer{};
-  ssize_t n;
-  while ((n = read(out[0], buffer.data(), buffer.size())) > 0) text.append(buffer.data(), static_cast<std::size_t>(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "bikegame exited abnormally";
-  return text;
+  const ProgramRun run = runProgram(BIKEGAME_EXECUTABLE, args);
+  EXPECT_EQ(run.exitCode, 0) << "bikegame exited abnormally";
+  return run.out;
 }
 
 class SolutionTest : public ::testing::TestWithParam<int> {
