@@ -1,6 +1,7 @@
 // Runs the real executable the way a player's tools and CI do.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -102,7 +103,8 @@ TEST(HeadlessRunTest, WithoutALengthARunLastsTenSecondsOrUntilTheScriptIsDone) {
 TEST(WindowRunTest, OpensAWindowDrawsFramesAndSavesAScreenshot) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (run the tests under xvfb-run)";
   const auto store = tempStore("window");
-  const auto png = std::filesystem::temp_directory_path() / "bikegame-window-test.png";
+  const auto png =
+      std::filesystem::temp_directory_path() / ("bikegame-window-test-" + std::to_string(getpid()) + ".png");
   std::filesystem::remove(png);
   // The window brings in X11 and GL driver libraries whose own leaks are not the game's.
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);

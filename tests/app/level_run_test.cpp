@@ -2,6 +2,7 @@
 // on-screen buttons, on a new store.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -45,7 +46,8 @@ TEST(LevelRunTest, HoldingAccelerateWinsLevelOneWithThreeStars) {
 }
 
 TEST(LevelRunTest, NextLevelPaysTheTotalAndLevelTwoStopsAtItsGuideUntilRotateClockwise) {
-  const auto store = std::filesystem::temp_directory_path() / "bikegame-level-run-next.db";
+  const auto store =
+      std::filesystem::temp_directory_path() / ("bikegame-level-run-next-" + std::to_string(getpid()) + ".db");
   std::filesystem::remove(store);
   // Level 1 is won by 11.5 s; its count ends 3.5 s later.
   const std::string levelOne = "accelerate@0-15,click:NextButton@15.3";

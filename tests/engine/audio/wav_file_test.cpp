@@ -1,6 +1,7 @@
 #include "engine/audio/wav_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -139,7 +140,8 @@ TEST(WavFile, BadImagesAreRefusedWithAReason) {
 }
 
 TEST(WavFile, WriteThenReadAFile) {
-  const auto file = std::filesystem::temp_directory_path() / "bikegame_wav_file_test.wav";
+  const auto file =
+      std::filesystem::temp_directory_path() / ("bikegame_wav_file_test-" + std::to_string(getpid()) + ".wav");
   WavData in;
   in.sampleRate = 44100;
   in.channels = 2;

@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -58,7 +59,8 @@ TEST(RenderSystemTest, ShowcaseSceneRendersTextShapesAndTheGuideHole) {
   engine.adopt(build.objects);
   engine.runFrames(3);
 
-  const std::filesystem::path png = std::filesystem::temp_directory_path() / "bikegame_ui_showcase.png";
+  const std::filesystem::path png =
+      std::filesystem::temp_directory_path() / ("bikegame_ui_showcase-" + std::to_string(getpid()) + ".png");
   ASSERT_TRUE(render->savePng(png.string()));
   ASSERT_TRUE(std::filesystem::exists(png));
   EXPECT_GT(std::filesystem::file_size(png), 1000u);
@@ -258,7 +260,8 @@ TEST(RenderSystemTest, DrawsOnlyTheFramesAskedFor) {
   auto* disc = GameObject::create("Disc")->addComponent<CircleRenderer>();
   disc->color = {1, 0, 0, 1};
 
-  const auto screenshot = (std::filesystem::temp_directory_path() / "bikegame_captured.png").string();
+  const auto screenshot =
+      (std::filesystem::temp_directory_path() / ("bikegame_captured-" + std::to_string(getpid()) + ".png")).string();
   engine.runFrames(3);
   EXPECT_EQ(render->renderer().frameStats().triangles, 0);
   EXPECT_FALSE(render->saveCapturedPng(screenshot));
