@@ -339,6 +339,8 @@ class Search {
   }
 
   int runs() const { return runs_; }
+  int failedRuns() const { return failed_; }
+  const std::string& firstFailedScript() const { return firstFailed_; }
   double seconds() const { return seconds_; }
 
   static std::string describe(const RunResult& r) {
@@ -369,7 +371,11 @@ class Search {
     const std::vector<RunResult> results = runAll(options_, specs);
     runs_ += static_cast<int>(specs.size());
     for (std::size_t i = 0; i < timelines.size(); ++i) {
-      if (results[i].outcome == Outcome::Failed) continue;
+      if (results[i].outcome == Outcome::Failed) {
+        // A run that could not start or died: a fault of the game worth a look.
+        if (failed_++ == 0) firstFailed_ = specs[i];
+        continue;
+      }
       Candidate c{timelines[i], specs[i], results[i]};
       // Steps past the end of the run did nothing: clear them, so equal runs compare equal.
       c.timeline.resize(usedSteps(c.result));
@@ -508,7 +514,9 @@ class Search {
   std::size_t steps_ = 0;
   std::vector<Candidate> population_;
   int runs_ = 0;
-  int stale_ = 0;  // generations since the best got better
+  int stale_ = 0;   // generations since the best got better
+  int failed_ = 0;  // runs that did not report back
+  std::string firstFailed_;
   double seconds_ = 0.0;
 };
 
@@ -616,6 +624,10 @@ int main(int argc, char** argv) {
   std::cout << "level " << options->level << ": " << Search::describe(best.result) << " (" << search.runs()
             << " runs in " << secondsText(search.seconds()) << " s on " << options->jobs << " workers)\n"
             << best.spec << std::endl;
+  if (search.failedRuns() > 0) {
+    std::cerr << "level_solver: " << search.failedRuns() << " runs died or could not start, the first with --input "
+              << search.firstFailedScript() << "\n";
+  }
   const bool won = best.result.outcome == Outcome::Win;
   if (won && best.result.remainTime < kStarsThreeSeconds)
     std::cerr << "level_solver: the best win leaves less than " << kStarsThreeSeconds << " s: not three stars\n";
