@@ -1,7 +1,19 @@
 #include "game/riding/camera_2d_new.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
+
+namespace {
+// Rays start this far above the view's top, so a surface above the view still counts.
+constexpr float kRayHeadroom = 100.0f;
+constexpr float kRayLength = 400.0f;
+}  // namespace
 
 void Camera2DNew::UpdateCamera() {
   Rigidbody2D* body = objectToTrack.get();
@@ -16,6 +28,56 @@ void Camera2DNew::UpdateCamera() {
   // The drawn pose: an interpolating body is drawn between its last two steps.
   const Vec2 drawn = body->interpolatedPosition();
   const Vec3 target{drawn.x, drawn.y, body->transform()->position().z};
-  camera->setPosition({target.x + Offset.x, target.y + Offset.y + SpeedZoomOffset.x * factor,
-                       target.z + Offset.z - factor * SpeedZoomOffset.y});
+  Vec3 placed{target.x + Offset.x, target.y + Offset.y + SpeedZoomOffset.x * factor,
+              target.z + Offset.z - factor * SpeedZoomOffset.y};
+  const Camera* lens = camera->gameObject() != nullptr ? camera->gameObject()->getComponent<Camera>() : nullptr;
+  if (GroundLayers != LayerMask::none() && lens != nullptr) {
+    const Vec2 wanted = groundCorrectionFor(placed, target, *lens);
+    // Eased both ways; at time scale 0 the correction holds.
+    const float dt = Time::deltaTime();
+    const float keep = GroundEaseSeconds > 0.0f ? std::exp(-dt / GroundEaseSeconds) : 0.0f;
+    groundCorrection_ = wanted + (groundCorrection_ - wanted) * keep;
+    placed.y -= groundCorrection_.x;
+    placed.z -= groundCorrection_.y;
+  }
+  camera->setPosition(placed);
+}
+
+Vec2 Camera2DNew::groundCorrectionFor(Vec3 placed, Vec3 body, const Camera& camera) {
+  const float depth = body.z - placed.z;
+  if (depth <= 0.0f) return {};
+  const float tanHalf = std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * kDegToRad);
+  const float halfHeight = depth * tanHalf;
+  const float halfWidth = halfHeight * camera.aspect();
+  const float sampleHalf = halfWidth * std::clamp(GroundSampleWidth, 0.0f, 1.0f);
+  const float rayTop = placed.y + halfHeight + kRayHeadroom;
+  bool found = false;
+  float ground = 0.0f;  // the highest ground surface under the sampled middle
+  for (int i = 0; i < kGroundSamples; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(kGroundSamples - 1);
+    const float x = placed.x - sampleHalf + 2.0f * sampleHalf * t;
+    if (Physics2D::raycast({x, rayTop}, {0.0f, -1.0f}, groundHits_, kRayLength, GroundLayers) == 0) continue;
+    ground = found ? std::max(ground, groundHits_[0].point.y) : groundHits_[0].point.y;
+    found = true;
+  }
+  if (!found) return {};
+  const float viewHeight = 2.0f * halfHeight;
+  // The view's bottom must lie this low for the ground to fill its share of the view.
+  const float bottomNeeded = ground - GroundInViewFraction * viewHeight;
+  if (placed.y - halfHeight <= bottomNeeded) return {};
+  // Lowered as far as the tracked body keeps its margin under the top edge.
+  const float bodyTop = body.y + TrackedBodyTopMargin * viewHeight;
+  const float lowest = bodyTop - halfHeight;
+  const float loweredY = std::max(bottomNeeded + halfHeight, lowest);
+  if (loweredY == bottomNeeded + halfHeight) return {placed.y - loweredY, 0.0f};
+  // Still short: widen the view around both the body's margin and the ground's share.
+  // With the margins as fractions of the view, the view's height h must satisfy
+  // body.y + top * h - (ground - share * h) <= h.
+  const float share = 1.0f - TrackedBodyTopMargin - GroundInViewFraction;
+  if (share <= 0.0f) return {placed.y - loweredY, 0.0f};
+  const float height = (body.y - ground) / share;
+  const float widerDepth = std::min(height * 0.5f / tanHalf, depth + std::max(GroundMaxZoomOut, 0.0f));
+  const float widerHalf = widerDepth * tanHalf;
+  const float centreY = body.y + TrackedBodyTopMargin * 2.0f * widerHalf - widerHalf;
+  return {placed.y - centreY, widerDepth - depth};
 }

@@ -167,7 +167,13 @@ void registerController() {
       .field("SpeedZoomOffset", &Camera2DNew::SpeedZoomOffset)
       .field("SpeedZoomMinMaxVelocity", &Camera2DNew::SpeedZoomMinMaxVelocity)
       .field("cameraToMove", &Camera2DNew::cameraToMove)
-      .field("objectToTrack", &Camera2DNew::objectToTrack);
+      .field("objectToTrack", &Camera2DNew::objectToTrack)
+      .field("GroundLayers", &Camera2DNew::GroundLayers)
+      .field("GroundInViewFraction", &Camera2DNew::GroundInViewFraction)
+      .field("TrackedBodyTopMargin", &Camera2DNew::TrackedBodyTopMargin)
+      .field("GroundSampleWidth", &Camera2DNew::GroundSampleWidth)
+      .field("GroundMaxZoomOut", &Camera2DNew::GroundMaxZoomOut)
+      .field("GroundEaseSeconds", &Camera2DNew::GroundEaseSeconds);
 }
 }  // namespace
 

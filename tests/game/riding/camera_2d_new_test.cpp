@@ -1,6 +1,12 @@
 #include "game/riding/camera_2d_new.h"
 
+#include <cmath>
+
 #include "engine/core/transform.h"
+#include "engine/physics/edge_collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/render/camera.h"
+#include "tests/game/riding/ground_in_view.h"
 #include "tests/game/riding/riding_test_support.h"
 
 namespace {
@@ -73,4 +79,86 @@ TEST_F(Camera2DNewTest, FollowsAfterTheFrameUpdates) {
   EXPECT_NEAR(camera.y, 3.0f, 1e-4f);
   EXPECT_NEAR(camera.z, -5.0f, 1e-4f);
 }
+// A flat ground at y = 0 on layer 9 and a body high above it, at rest.
+class Camera2DNewGroundTest : public Camera2DNewTest {
+ protected:
+  static constexpr int kGroundLayer = 9;
+
+  Camera2DNewGroundTest() {
+    GameObject* ground = GameObject::create("Ground");
+    ground->setTag("Ground");
+    ground->setLayer(kGroundLayer);
+    ground->addComponent<EdgeCollider2D>()->setPoints({{-500.0f, 0.0f}, {500.0f, 0.0f}});
+    lens = cameraObject->addComponent<Camera>();
+    follow->GroundLayers = LayerMask::of(kGroundLayer);
+    follow->GroundEaseSeconds = 0.0f;  // at once, so one placement shows the whole correction
+  }
+
+  // Places the camera for the body at height `y`; the view's bottom and top at z = 0.
+  void placeAbove(float y) {
+    body->transform()->setPosition({10.0f, y, 0.0f});
+    Physics2D::syncTransforms();
+    follow->UpdateCamera();
+    const Vec3 eye = cameraObject->transform()->position();
+    const float halfHeight = -eye.z * std::tan(lens->fieldOfView * 0.5f * kDegToRad);
+    bottom = eye.y - halfHeight;
+    top = eye.y + halfHeight;
+  }
+  float viewHeight() const { return top - bottom; }
+
+  Camera* lens = nullptr;
+  float bottom = 0.0f;
+  float top = 0.0f;
+};
+
+TEST_F(Camera2DNewGroundTest, NearTheGroundThePlacementIsLeftAlone) {
+  placeAbove(1.0f);
+  EXPECT_EQ(cameraObject->transform()->position(), Vec3(10.0f, 2.0f, -5.0f));
+  EXPECT_EQ(follow->groundCorrection(), Vec2(0.0f, 0.0f));
+}
+
+TEST_F(Camera2DNewGroundTest, HighUpTheCameraIsLoweredThenMovedBackUntilTheGroundShows) {
+  struct Case {
+    float height;
+    bool movedBack;
+  };
+  for (const Case c : {Case{3.0f, false}, Case{10.0f, true}}) {
+    SCOPED_TRACE(c.height);
+    placeAbove(c.height);
+    EXPECT_NEAR((0.0f - bottom) / viewHeight(), follow->GroundInViewFraction, 1e-3f);  // the ground's share
+    EXPECT_LE(c.height, top - follow->TrackedBodyTopMargin * viewHeight() + 1e-3f);    // the body's margin
+    EXPECT_EQ(cameraObject->transform()->position().x, 10.0f);
+    EXPECT_EQ(cameraObject->transform()->position().z < -5.0f + -1e-3f, c.movedBack);
+    EXPECT_NEAR(groundShownFraction(*lens), follow->GroundInViewFraction, 1e-3f);
+  }
+}
+
+TEST_F(Camera2DNewGroundTest, MovingBackStopsAtTheLimitAndKeepsTheBodyInView) {
+  placeAbove(60.0f);
+  EXPECT_NEAR(cameraObject->transform()->position().z, -5.0f - follow->GroundMaxZoomOut, 1e-3f);
+  EXPECT_LE(60.0f, top - follow->TrackedBodyTopMargin * viewHeight() + 1e-3f);
+  EXPECT_GT(60.0f, bottom);
+}
+
+TEST_F(Camera2DNewGroundTest, TheCorrectionEasesInOverItsTime) {
+  follow->GroundEaseSeconds = 0.2f;
+  engine.frame(1.0 / 60);  // a frame time for the ease
+  placeAbove(10.0f);
+  const Vec2 first = follow->groundCorrection();
+  for (int i = 0; i < 60; ++i) {
+    engine.frame(1.0 / 60);
+    placeAbove(10.0f);
+  }
+  const Vec2 settled = follow->groundCorrection();
+  EXPECT_GT(first.x, 0.0f);
+  EXPECT_LT(first.x, 0.2f * settled.x);  // one frame of 0.2 s moves it less than a fifth
+  EXPECT_GT(settled.y, 0.0f);
+}
+
+TEST_F(Camera2DNewGroundTest, WithoutGroundLayersTheCameraKeepsItsPlacement) {
+  follow->GroundLayers = LayerMask::none();
+  placeAbove(40.0f);
+  EXPECT_EQ(cameraObject->transform()->position(), Vec3(10.0f, 41.0f, -5.0f));
+}
+
 }  // namespace
