@@ -2,7 +2,9 @@
 // overlays), a shipped track with its scenery, the bike, the rider and their particles,
 // drawn by the headless 1280x720 software renderer, against a drawn TestTrack frame of
 // the same engine in the same run. The two scenes take turns, a lap of riding each
-// (load and first frames not measured), so the ratio compares like with like.
+// (load and first frames not measured), so the ratio compares like with like. One lap
+// of each is ridden unmeasured first: the steady state is a level played again, with
+// every glyph of its countdown and every pool grown once.
 //
 // Counters:
 //   level_cpu_ms       CPU time per level frame (goal <= 2)
@@ -71,6 +73,9 @@ void BM_DrawnLevelFrame(benchmark::State& state) {
     }
     return;
   }
+  Lap warm;
+  ride(session.engine(), kLevel, warm);
+  ride(session.engine(), "TestTrack", warm);
   Lap level;
   Lap testTrack;
   for (auto _ : state) {

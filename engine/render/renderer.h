@@ -13,6 +13,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/canvas_fit.h"
+#include "engine/render/glyph_cache.h"
 
 struct SDL_Window;
 
@@ -26,14 +27,6 @@ struct RenderVertex {
   std::uint8_t a = 255;
   float u = 0.0f;
   float v = 0.0f;
-};
-
-// A run of text rendered once and kept by the renderer's cache.
-struct TextRunInfo {
-  int handle = -1;  // -1: nothing to draw (empty text or no font)
-  int width = 0;    // pixels
-  int height = 0;   // pixels (the font's line height)
-  int ascent = 0;
 };
 
 // What the frame so far sent to the target (benchmarks and tests).
@@ -63,10 +56,12 @@ class Renderer {
   // A font resolved through Resources::findFont; -1 when no font can be found.
   // Resolving allocates: callers keep the id.
   virtual int fontId(std::string_view resourcePath) = 0;
-  // Renders (or finds in the cache) `utf8` in font `font` at `pixelSize`.
-  virtual TextRunInfo textRun(int font, int pixelSize, bool bold, std::string_view utf8) = 0;
-  // Draws a prepared run into the destination rectangle (pixels), tinted by `color`.
-  virtual void drawTextRun(int handle, float x, float y, float w, float h, Color color) = 0;
+  // The box of `utf8` in font `font` at `pixelSize` (zero when there is nothing to draw).
+  // Glyphs are rendered once and cached: measuring and drawing text made of glyphs
+  // drawn before allocates nothing.
+  virtual TextExtent measureText(int font, int pixelSize, bool bold, std::string_view utf8) = 0;
+  // Draws `utf8` with the top-left of its measured box at pixel (x, y), tinted by `color`.
+  virtual void drawText(int font, int pixelSize, bool bold, std::string_view utf8, int x, int y, Color color) = 0;
   virtual void endFrame() = 0;
 
   // The last finished frame as RGBA8 rows, top row first.

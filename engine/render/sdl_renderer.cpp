@@ -1,7 +1,6 @@
 #include "engine/render/sdl_renderer.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,10 +18,6 @@ static_assert(offsetof(RenderVertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(RenderVertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 namespace {
-// Runs not drawn for this many frames are dropped once the cache is large.
-constexpr std::uint64_t kStaleFrames = 120;
-constexpr std::size_t kRunCacheSoftLimit = 512;
-
 std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(mathf::clamp01(v) * 255.0f)); }
 
 // Without a graphics device (a virtual display, a machine without drivers) OpenGL is
@@ -71,31 +66,10 @@ Run runAt(const RenderVertex* v, int remaining, int& size) {
   return Run::OpaqueTriangles;
 }
 
-std::uint64_t runHash(int font, int pixelSize, bool bold, std::string_view text) {
-  std::uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](std::uint64_t byte) {
-    h ^= byte;
-    h *= 1099511628211ull;
-  };
-  mix(static_cast<std::uint64_t>(font) & 0xffff);
-  mix(static_cast<std::uint64_t>(pixelSize) & 0xffff);
-  mix(bold ? 1 : 0);
-  for (char c : text) mix(static_cast<unsigned char>(c));
-  return h;
-}
-
-bool ttfReady() {
-  if (TTF_WasInit() > 0) return true;
-  if (TTF_Init() != 0) {
-    Log::error(std::string("text drawing is off: TTF_Init failed: ") + TTF_GetError());
-    return false;
-  }
-  return true;
-}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool keepCanvasAspect)
-    : renderer_(renderer), surface_(surface), keepCanvasAspect_(keepCanvasAspect) {
+    : renderer_(renderer), surface_(surface), keepCanvasAspect_(keepCanvasAspect), glyphs_(renderer) {
   // SDL's software renderer presents at once whatever its flags say.
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
@@ -112,21 +86,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool keep
     SDL_FreeSurface(texel);
     if (white_ != nullptr) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
   }
-  runs_.reserve(kRunCacheSoftLimit);
   rectangles_.reserve(1 << 12);
-  runIndex_.reserve(kRunCacheSoftLimit * 2);
-  textBuffer_.reserve(1024);
-  ttfReady();
 }
 
 SdlRenderer::~SdlRenderer() {
-  for (TextRun& run : runs_) {
-    if (run.texture != nullptr) SDL_DestroyTexture(run.texture);
-  }
+  glyphs_.clear();  // its textures belong to the renderer
   if (white_ != nullptr) SDL_DestroyTexture(white_);
-  if (TTF_WasInit() > 0) {
-    for (auto& [key, font] : openFonts_) TTF_CloseFont(font);
-  }
   SDL_DestroyRenderer(renderer_);
   if (surface_ != nullptr) SDL_FreeSurface(surface_);
 }
@@ -144,7 +109,6 @@ int SdlRenderer::width() const { return canvasRect().width; }
 int SdlRenderer::height() const { return canvasRect().height; }
 
 void SdlRenderer::beginFrame(Color clearColor) {
-  ++frame_;
   stats_ = {};
   frameCanvas_ = canvasRect();
   // Everything drawn afterwards is relative to the canvas and clipped to it; clearing
@@ -275,115 +239,19 @@ void SdlRenderer::setClip(int x, int y, int w, int h) {
   SDL_RenderSetClipRect(renderer_, &rect);
 }
 
-int SdlRenderer::fontId(std::string_view resourcePath) {
-  for (std::size_t i = 0; i < fontFiles_.size(); ++i) {
-    if (fontFiles_[i].resourcePath == resourcePath) return fontFiles_[i].file.empty() ? -1 : static_cast<int>(i);
-  }
-  FontFile entry;
-  entry.resourcePath = std::string(resourcePath);
-  if (const auto found = Resources::findFont(resourcePath)) {
-    entry.file = found->string();
-  } else {
-    Log::warning("no font found for \"" + entry.resourcePath + "\"; its texts are not drawn");
-  }
-  fontFiles_.push_back(std::move(entry));
-  return fontFiles_.back().file.empty() ? -1 : static_cast<int>(fontFiles_.size() - 1);
+int SdlRenderer::fontId(std::string_view resourcePath) { return glyphs_.fontId(resourcePath); }
+
+TextExtent SdlRenderer::measureText(int font, int pixelSize, bool bold, std::string_view utf8) {
+  return glyphs_.measure(font, pixelSize, bold, utf8);
 }
 
-TTF_Font* SdlRenderer::openFont(int font, int pixelSize) {
-  const std::uint64_t key = (static_cast<std::uint64_t>(font) << 32) | static_cast<std::uint32_t>(pixelSize);
-  if (const auto it = openFonts_.find(key); it != openFonts_.end()) return it->second;
-  if (!ttfReady()) return nullptr;
-  TTF_Font* opened = TTF_OpenFont(fontFiles_[static_cast<std::size_t>(font)].file.c_str(), pixelSize);
-  if (opened == nullptr) {
-    Log::warning("cannot open font " + fontFiles_[static_cast<std::size_t>(font)].file + ": " + TTF_GetError());
-  }
-  openFonts_.emplace(key, opened);
-  return opened;
-}
-
-TextRunInfo SdlRenderer::textRun(int font, int pixelSize, bool bold, std::string_view utf8) {
-  if (font < 0 || static_cast<std::size_t>(font) >= fontFiles_.size() || utf8.empty()) return {};
-  pixelSize = std::clamp(pixelSize, 1, 512);
-  const std::uint64_t hash = runHash(font, pixelSize, bold, utf8);
-  if (const auto it = runIndex_.find(hash); it != runIndex_.end()) {
-    TextRun& run = runs_[static_cast<std::size_t>(it->second)];
-    if (run.font == font && run.pixelSize == pixelSize && run.bold == bold && run.text == utf8) {
-      run.lastUsedFrame = frame_;
-      return {it->second, run.width, run.height, run.ascent};
-    }
-  }
-  TTF_Font* ttf = openFont(font, pixelSize);
-  if (ttf == nullptr) return {};
-  TTF_SetFontStyle(ttf, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-  textBuffer_.assign(utf8);
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(ttf, textBuffer_.c_str(), SDL_Color{255, 255, 255, 255});
-  if (surface == nullptr) return {};
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  TextRun run;
-  run.width = surface->w;
-  run.height = surface->h;
-  SDL_FreeSurface(surface);
-  if (texture == nullptr) return {};
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  run.texture = texture;
-  run.text = textBuffer_;
-  run.font = font;
-  run.pixelSize = pixelSize;
-  run.bold = bold;
-  run.ascent = TTF_FontAscent(ttf);
-  run.lastUsedFrame = frame_;
-  int slot = 0;
-  if (!freeRuns_.empty()) {
-    slot = freeRuns_.back();
-    freeRuns_.pop_back();
-    runs_[static_cast<std::size_t>(slot)] = std::move(run);
-  } else {
-    slot = static_cast<int>(runs_.size());
-    runs_.push_back(std::move(run));
-  }
-  // A hash collision replaces the older run in the index; it is rebuilt if drawn again.
-  if (const auto it = runIndex_.find(hash); it != runIndex_.end()) {
-    TextRun& old = runs_[static_cast<std::size_t>(it->second)];
-    SDL_DestroyTexture(old.texture);
-    old = TextRun{};
-    freeRuns_.push_back(it->second);
-    it->second = slot;
-  } else {
-    runIndex_.emplace(hash, slot);
-  }
-  const TextRun& made = runs_[static_cast<std::size_t>(slot)];
-  return {slot, made.width, made.height, made.ascent};
-}
-
-void SdlRenderer::drawTextRun(int handle, float x, float y, float w, float h, Color color) {
-  if (handle < 0 || static_cast<std::size_t>(handle) >= runs_.size()) return;
-  SDL_Texture* texture = runs_[static_cast<std::size_t>(handle)].texture;
-  if (texture == nullptr || color.a <= 0.0f) return;
-  SDL_SetTextureColorMod(texture, channel(color.r), channel(color.g), channel(color.b));
-  SDL_SetTextureAlphaMod(texture, channel(color.a));
-  const SDL_FRect dst{x, y, w, h};
-  SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
-}
-
-void SdlRenderer::evictStaleRuns() {
-  if (runIndex_.size() <= kRunCacheSoftLimit) return;
-  for (auto it = runIndex_.begin(); it != runIndex_.end();) {
-    TextRun& run = runs_[static_cast<std::size_t>(it->second)];
-    if (frame_ - run.lastUsedFrame > kStaleFrames) {
-      SDL_DestroyTexture(run.texture);
-      run = TextRun{};
-      freeRuns_.push_back(it->second);
-      it = runIndex_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+void SdlRenderer::drawText(int font, int pixelSize, bool bold, std::string_view utf8, int x, int y, Color color) {
+  glyphs_.draw(font, pixelSize, bold, utf8, x, y, color);
 }
 
 void SdlRenderer::endFrame() {
   SDL_RenderPresent(renderer_);
-  evictStaleRuns();
+  glyphs_.endFrame();
 }
 
 bool SdlRenderer::readPixels(std::vector<std::uint8_t>& rgba) {

@@ -1,9 +1,8 @@
 #pragma once
 
 // Renderer over an SDL_Renderer: a window's (accelerated, vsync) or a software one
-// drawing into an RGBA SDL_Surface in memory (headless). Text goes through SDL2_ttf:
-// fonts are opened once per pixel size, and each run of text is rendered once into a
-// texture that stays cached while it keeps being drawn.
+// drawing into an RGBA SDL_Surface in memory (headless). Text is composed from glyphs
+// that SDL2_ttf renders once (GlyphCache).
 
 #include <cstdint>
 #include <string>
@@ -16,7 +15,6 @@ struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
 
 class SdlRenderer : public Renderer {
  public:
@@ -35,40 +33,22 @@ class SdlRenderer : public Renderer {
   void drawTriangles(const RenderVertex* vertices, int count) override;
   void setClip(int x, int y, int w, int h) override;
   int fontId(std::string_view resourcePath) override;
-  TextRunInfo textRun(int font, int pixelSize, bool bold, std::string_view utf8) override;
-  void drawTextRun(int handle, float x, float y, float w, float h, Color color) override;
+  TextExtent measureText(int font, int pixelSize, bool bold, std::string_view utf8) override;
+  void drawText(int font, int pixelSize, bool bold, std::string_view utf8, int x, int y, Color color) override;
   void endFrame() override;
   bool readPixels(std::vector<std::uint8_t>& rgba) override;
   FrameStats frameStats() const override { return stats_; }
   bool pacesFrames() const override { return pacesFrames_; }
 
-  // Cached text runs (diagnostics and tests).
-  std::size_t cachedRunCount() const { return runIndex_.size(); }
+  // Cached glyphs (diagnostics and tests).
+  std::size_t cachedGlyphCount() const { return glyphs_.glyphCount(); }
 
  private:
-  struct FontFile {
-    std::string resourcePath;
-    std::string file;  // empty when the lookup found nothing
-  };
-  struct TextRun {
-    SDL_Texture* texture = nullptr;
-    std::string text;
-    int font = -1;
-    int pixelSize = 0;
-    bool bold = false;
-    int width = 0;
-    int height = 0;
-    int ascent = 0;
-    std::uint64_t lastUsedFrame = 0;
-  };
-
-  TTF_Font* openFont(int font, int pixelSize);
   // Fills triangles of one colour each straight into a software target's pixels;
   // false (nothing drawn) when the target is not one or a triangle is not of one colour.
   bool rasterizeIntoTarget(const RenderVertex* vertices, int count);
   // The rectangle pairs rewritten corner order first; valid until the next call.
   const RenderVertex* uprightRectangles(const RenderVertex* pairs, int count);
-  void evictStaleRuns();
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;
@@ -78,12 +58,6 @@ class SdlRenderer : public Renderer {
   bool keepCanvasAspect_ = false;
   CanvasRect frameCanvas_;  // the canvas of the frame being drawn (set by beginFrame)
   std::vector<RenderVertex> rectangles_;
-  std::vector<FontFile> fontFiles_;
-  std::unordered_map<std::uint64_t, TTF_Font*> openFonts_;  // (font << 32) | size
-  std::vector<TextRun> runs_;
-  std::vector<int> freeRuns_;
-  std::unordered_map<std::uint64_t, int> runIndex_;  // content hash -> run
-  std::string textBuffer_;
-  std::uint64_t frame_ = 0;
+  GlyphCache glyphs_;
   FrameStats stats_;
 };

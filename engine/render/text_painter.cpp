@@ -116,8 +116,7 @@ void TextPainter::draw(RenderContext& context, const Text& text) {
   int lines = 1;
   for (int i = 0; i < count; ++i) {
     TextRun& run = runs_[static_cast<std::size_t>(i)];
-    const TextRunInfo info = renderer.textRun(font, run.pixelSize, run.bold, run.text);
-    run.handle = info.handle;
+    const TextExtent info = renderer.measureText(font, run.pixelSize, run.bold, run.text);
     run.width = info.width;
     run.height = info.height;
     lines = std::max(lines, run.line + 1);
@@ -153,8 +152,8 @@ void TextPainter::draw(RenderContext& context, const Text& text) {
       const TextRun& run = runs_[static_cast<std::size_t>(runIndex)];
       // Runs of a smaller size sit on the line's baseline area (bottom aligned).
       const float runY = y + (height - static_cast<float>(run.height));
-      renderer.drawTextRun(run.handle, std::round(x), std::round(runY), static_cast<float>(run.width),
-                           static_cast<float>(run.height), multiply(base, run.color));
+      renderer.drawText(font, run.pixelSize, run.bold, run.text, static_cast<int>(std::lround(x)),
+                        static_cast<int>(std::lround(runY)), multiply(base, run.color));
       x += static_cast<float>(run.width);
     }
     y += height * text.lineSpacing;

@@ -1,9 +1,9 @@
 #pragma once
 
 // Lays out and draws a Text component: splits its string into styled runs (rich-text
-// tags, line breaks), measures them through the renderer's text cache and places them
+// tags, line breaks), measures them through the renderer's glyph cache and places them
 // by the text's alignment in its rectangle. Its run buffers are fixed, so drawing
-// allocates nothing once the renderer has cached the runs.
+// allocates nothing once the renderer has cached the glyphs.
 
 #include <array>
 #include <string_view>
@@ -28,7 +28,6 @@ class TextPainter {
     bool bold = false;
     int pixelSize = 0;
     int line = 0;
-    int handle = -1;
     int width = 0;
     int height = 0;
   };

@@ -1,0 +1,265 @@
+#include "engine/render/glyph_cache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/platform/resources.h"
+
+namespace {
+// Glyphs not drawn for this many frames are dropped once the cache is large.
+constexpr std::uint64_t kStaleFrames = 120;
+constexpr std::size_t kGlyphSoftLimit = 2048;
+constexpr int kMaxPixelSize = 512;
+constexpr std::uint32_t kReplacement = 0xfffd;
+
+std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(mathf::clamp01(v) * 255.0f)); }
+
+bool ttfReady() {
+  if (TTF_WasInit() > 0) return true;
+  if (TTF_Init() != 0) {
+    Log::error(std::string("text drawing is off: TTF_Init failed: ") + TTF_GetError());
+    return false;
+  }
+  return true;
+}
+
+// The next code point of `s` from `i` (advanced past it); a byte that does not start
+// a well-formed sequence reads as U+FFFD and is skipped alone.
+std::uint32_t nextCodepoint(std::string_view s, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = byte(i);
+  int length = 0;
+  std::uint32_t cp = 0;
+  std::uint32_t least = 0;
+  if (lead < 0x80) {
+    ++i;
+    return lead;
+  } else if ((lead & 0xe0) == 0xc0) {
+    length = 2;
+    cp = lead & 0x1f;
+    least = 0x80;
+  } else if ((lead & 0xf0) == 0xe0) {
+    length = 3;
+    cp = lead & 0x0f;
+    least = 0x800;
+  } else if ((lead & 0xf8) == 0xf0) {
+    length = 4;
+    cp = lead & 0x07;
+    least = 0x10000;
+  } else {
+    ++i;
+    return kReplacement;
+  }
+  if (i + static_cast<std::size_t>(length) > s.size()) {
+    ++i;
+    return kReplacement;
+  }
+  for (int k = 1; k < length; ++k) {
+    const unsigned char c = byte(i + static_cast<std::size_t>(k));
+    if ((c & 0xc0) != 0x80) {
+      ++i;
+      return kReplacement;
+    }
+    cp = (cp << 6) | (c & 0x3f);
+  }
+  if (cp < least || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
+    ++i;
+    return kReplacement;
+  }
+  i += static_cast<std::size_t>(length);
+  return cp;
+}
+
+// Appends the UTF-8 of one code point to `out`.
+void append(std::uint32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xc0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xe0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+  } else {
+    out.push_back(static_cast<char>(0xf0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3f)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+  }
+}
+}  // namespace
+
+GlyphCache::GlyphCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  glyphs_.reserve(kGlyphSoftLimit * 2);
+  faces_.reserve(64);
+  steps_.reserve(kGlyphSoftLimit * 4);
+  glyphText_.reserve(8);
+  ttfReady();
+}
+
+GlyphCache::~GlyphCache() { clear(); }
+
+void GlyphCache::clear() {
+  for (auto& [key, g] : glyphs_) {
+    if (g.texture != nullptr) SDL_DestroyTexture(g.texture);
+  }
+  glyphs_.clear();
+  if (TTF_WasInit() > 0) {
+    for (auto& [key, open] : faces_) {
+      if (open.font != nullptr) TTF_CloseFont(open.font);
+    }
+  }
+  faces_.clear();
+  steps_.clear();
+}
+
+int GlyphCache::fontId(std::string_view resourcePath) {
+  for (std::size_t i = 0; i < fontFiles_.size(); ++i) {
+    if (fontFiles_[i].resourcePath == resourcePath) return fontFiles_[i].file.empty() ? -1 : static_cast<int>(i);
+  }
+  FontFile entry;
+  entry.resourcePath = std::string(resourcePath);
+  if (const auto found = Resources::findFont(resourcePath)) {
+    entry.file = found->string();
+  } else {
+    Log::warning("no font found for \"" + entry.resourcePath + "\"; its texts are not drawn");
+  }
+  fontFiles_.push_back(std::move(entry));
+  return fontFiles_.back().file.empty() ? -1 : static_cast<int>(fontFiles_.size() - 1);
+}
+
+GlyphCache::Face GlyphCache::face(int font, int pixelSize, bool bold) {
+  if (font < 0 || static_cast<std::size_t>(font) >= fontFiles_.size()) return {};
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  const std::uint32_t key =
+      (static_cast<std::uint32_t>(font) << 11) | (static_cast<std::uint32_t>(pixelSize) << 1) | (bold ? 1u : 0u);
+  if (const auto it = faces_.find(key); it != faces_.end()) return {it->second.font, key, it->second.index};
+  TTF_Font* opened = nullptr;
+  if (ttfReady()) {
+    const std::string& file = fontFiles_[static_cast<std::size_t>(font)].file;
+    opened = TTF_OpenFont(file.c_str(), pixelSize);
+    if (opened == nullptr) {
+      Log::warning("cannot open font " + file + ": " + TTF_GetError());
+    } else {
+      TTF_SetFontStyle(opened, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    }
+  }
+  const auto index = static_cast<std::uint32_t>(faces_.size());
+  faces_.emplace(key, OpenFace{opened, index});
+  return {opened, key, index};
+}
+
+const GlyphCache::Glyph& GlyphCache::glyph(const Face& f, std::uint32_t codepoint) {
+  const std::uint64_t key = (static_cast<std::uint64_t>(f.key) << 32) | codepoint;
+  if (const auto it = glyphs_.find(key); it != glyphs_.end()) {
+    it->second.lastUsedFrame = frame_;
+    return it->second;
+  }
+  Glyph g;
+  g.lastUsedFrame = frame_;
+  int minX = 0;
+  int maxX = 0;
+  int minY = 0;
+  int maxY = 0;
+  if (TTF_GlyphMetrics32(f.font, codepoint, &minX, &maxX, &minY, &maxY, &g.advance) != 0) g.advance = 0;
+  // Rendered as a one-glyph string: its box starts at the pen or at the glyph's left
+  // edge, whichever is further left.
+  glyphText_.clear();
+  append(codepoint, glyphText_);
+  if (SDL_Surface* surface = TTF_RenderUTF8_Blended(f.font, glyphText_.c_str(), SDL_Color{255, 255, 255, 255})) {
+    g.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    g.width = surface->w;
+    g.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (g.texture != nullptr) SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
+  } else if (TTF_SizeUTF8(f.font, glyphText_.c_str(), &g.width, &g.height) != 0) {
+    g.width = 0;
+  }
+  g.left = std::min(minX, 0);
+  return glyphs_.emplace(key, g).first->second;
+}
+
+int GlyphCache::step(const Face& f, std::uint32_t previous, const Glyph& before, std::uint32_t codepoint,
+                     const Glyph& after) {
+  const std::uint64_t key = (static_cast<std::uint64_t>(f.index) << 42) | (static_cast<std::uint64_t>(previous) << 21) |
+                            static_cast<std::uint64_t>(codepoint);
+  if (const auto it = steps_.find(key); it != steps_.end()) return it->second;
+  // The pair laid out by SDL_ttf itself (shaping, kerning, the bold overhang): the
+  // second glyph's box ends where the pair's box ends.
+  glyphText_.clear();
+  append(previous, glyphText_);
+  append(codepoint, glyphText_);
+  int pairWidth = 0;
+  int pixels = before.advance;
+  if (TTF_SizeUTF8(f.font, glyphText_.c_str(), &pairWidth, nullptr) == 0)
+    pixels = pairWidth - after.width + before.left - after.left;
+  steps_.emplace(key, pixels);
+  return pixels;
+}
+
+template <typename Visit>
+TextExtent GlyphCache::layout(const Face& f, std::string_view utf8, int& overhang, Visit&& visit) {
+  overhang = 0;
+  if (f.font == nullptr || utf8.empty()) return {};
+  int pen = 0;
+  int left = 0;
+  int right = 0;
+  std::uint32_t previous = 0;
+  const Glyph* previousGlyph = nullptr;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::uint32_t cp = nextCodepoint(utf8, i);
+    const Glyph& g = glyph(f, cp);
+    if (previousGlyph != nullptr) pen += step(f, previous, *previousGlyph, cp, g);
+    visit(g, pen);
+    left = std::min(left, pen + g.left);
+    right = std::max(right, pen + g.left + g.width);
+    previous = cp;
+    previousGlyph = &g;
+  }
+  overhang = -left;
+  return {right - left, TTF_FontHeight(f.font), TTF_FontAscent(f.font)};
+}
+
+TextExtent GlyphCache::measure(int font, int pixelSize, bool bold, std::string_view utf8) {
+  int overhang = 0;
+  return layout(face(font, pixelSize, bold), utf8, overhang, [](const Glyph&, int) {});
+}
+
+void GlyphCache::draw(int font, int pixelSize, bool bold, std::string_view utf8, int x, int y, Color color) {
+  if (color.a <= 0.0f) return;
+  const Face f = face(font, pixelSize, bold);
+  const std::uint8_t r = channel(color.r);
+  const std::uint8_t g = channel(color.g);
+  const std::uint8_t b = channel(color.b);
+  const std::uint8_t a = channel(color.a);
+  // A first walk finds how far glyphs reach left of the pen start.
+  int overhang = 0;
+  layout(f, utf8, overhang, [](const Glyph&, int) {});
+  int unused = 0;
+  layout(f, utf8, unused, [&](const Glyph& glyph, int pen) {
+    if (glyph.texture == nullptr) return;
+    SDL_SetTextureColorMod(glyph.texture, r, g, b);
+    SDL_SetTextureAlphaMod(glyph.texture, a);
+    const SDL_Rect dst{x + overhang + pen + glyph.left, y, glyph.width, glyph.height};
+    SDL_RenderCopy(renderer_, glyph.texture, nullptr, &dst);
+  });
+}
+
+void GlyphCache::endFrame() {
+  ++frame_;
+  if (steps_.size() > kGlyphSoftLimit * 4) steps_.clear();
+  if (glyphs_.size() <= kGlyphSoftLimit) return;
+  for (auto it = glyphs_.begin(); it != glyphs_.end();) {
+    if (frame_ - it->second.lastUsedFrame > kStaleFrames) {
+      if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+      it = glyphs_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+// Text through SDL2_ttf, one glyph at a time: each glyph of a face (font, pixel size,
+// bold) is rendered once into a white texture, and a string is composed from them per
+// draw, each pair spaced as SDL_ttf spaces it (shaping, kerning, bold overhang). A text that changes every frame (a
+// countdown) costs a copy per glyph and allocates nothing once its glyphs have been seen. Glyphs not drawn for a while
+// are dropped when the cache grows large.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+// A measured string in pixels.
+struct TextExtent {
+  int width = 0;
+  int height = 0;  // the font's line height
+  int ascent = 0;  // baseline below the top
+};
+
+class GlyphCache {
+ public:
+  explicit GlyphCache(SDL_Renderer* renderer);
+  ~GlyphCache();
+  GlyphCache(const GlyphCache&) = delete;
+  GlyphCache& operator=(const GlyphCache&) = delete;
+
+  // A font resolved through Resources::findFont; -1 when no font can be found.
+  // Resolving allocates: callers keep the id.
+  int fontId(std::string_view resourcePath);
+  // Width and height of `utf8` in `font` at `pixelSize` (clamped to 1..512); zero for
+  // an empty string or a font that cannot be opened. Invalid UTF-8 bytes count as
+  // U+FFFD, as SDL_ttf reads them.
+  TextExtent measure(int font, int pixelSize, bool bold, std::string_view utf8);
+  // Draws `utf8` with the top-left of its measured box at pixel (x, y), tinted by `color`.
+  void draw(int font, int pixelSize, bool bold, std::string_view utf8, int x, int y, Color color);
+  // Counts the frame; drops glyphs left undrawn for long once there are many.
+  void endFrame();
+
+  // Drops every glyph and closes the fonts (before the renderer that owns the
+  // textures goes); the cache stays usable.
+  void clear();
+
+  std::size_t glyphCount() const { return glyphs_.size(); }
+
+ private:
+  struct FontFile {
+    std::string resourcePath;
+    std::string file;  // empty when the lookup found nothing
+  };
+  struct Glyph {
+    SDL_Texture* texture = nullptr;  // nullptr for a glyph without pixels (a space)
+    int left = 0;                    // texture's left edge from the pen position
+    int width = 0;
+    int height = 0;
+    int advance = 0;
+    std::uint64_t lastUsedFrame = 0;
+  };
+  struct Face {
+    TTF_Font* font = nullptr;
+    std::uint32_t key = 0;
+    std::uint32_t index = 0;  // order of opening
+  };
+  struct OpenFace {
+    TTF_Font* font = nullptr;
+    std::uint32_t index = 0;
+  };
+
+  Face face(int font, int pixelSize, bool bold);
+  const Glyph& glyph(const Face& face, std::uint32_t codepoint);
+  // Pen distance from one glyph to the next as SDL_ttf lays the pair out in a string;
+  // measured once per pair (measuring allocates inside SDL_ttf and FreeType).
+  int step(const Face& face, std::uint32_t previous, const Glyph& before, std::uint32_t codepoint, const Glyph& after);
+  // Walks the glyphs of `utf8`: `visit(glyph, penX)` per glyph; returns the extent and
+  // the left overhang (pixels the first glyph reaches left of the pen start).
+  template <typename Visit>
+  TextExtent layout(const Face& face, std::string_view utf8, int& overhang, Visit&& visit);
+
+  SDL_Renderer* renderer_;
+  std::vector<FontFile> fontFiles_;
+  std::unordered_map<std::uint32_t, OpenFace> faces_;  // (font << 11) | (size << 1) | bold
+  std::unordered_map<std::uint64_t, Glyph> glyphs_;    // (face key << 32) | codepoint
+  std::unordered_map<std::uint64_t, int> steps_;       // (face index << 42) | (previous << 21) | codepoint
+  std::string glyphText_;                              // one glyph as UTF-8 for SDL_ttf
+  std::uint64_t frame_ = 0;
+};

@@ -1,0 +1,123 @@
+#include "engine/render/glyph_cache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/resources.h"
+#include "engine/render/sdl_renderer.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 120;
+constexpr int kLeft = 20;
+constexpr int kTop = 10;
+constexpr const char* kFont = "Fonts/SIMHEI";
+
+// White text on black: each pixel's red channel is the text's coverage there.
+std::vector<std::uint8_t> composed(Renderer& renderer, int font, int size, bool bold, const std::string& text) {
+  renderer.beginFrame(Color::black());
+  renderer.drawText(font, size, bold, text, kLeft, kTop, Color::white());
+  std::vector<std::uint8_t> rgba;
+  EXPECT_TRUE(renderer.readPixels(rgba));
+  renderer.endFrame();
+  return rgba;
+}
+
+// The same string rendered whole by SDL_ttf, as text was drawn before glyphs were cached.
+std::vector<std::uint8_t> wholeString(const std::string& file, int size, bool bold, const std::string& text,
+                                      int& width) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth) * kHeight * 4, 0);
+  TTF_Font* font = TTF_OpenFont(file.c_str(), size);
+  if (font == nullptr) return rgba;
+  TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  TTF_CloseFont(font);
+  if (rendered == nullptr) return rgba;
+  SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(rendered);
+  width = surface->w;
+  for (int y = 0; y < surface->h && kTop + y < kHeight; ++y) {
+    for (int x = 0; x < surface->w && kLeft + x < kWidth; ++x) {
+      const auto* p = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+      rgba[(static_cast<std::size_t>(kTop + y) * kWidth + static_cast<std::size_t>(kLeft + x)) * 4] = p[3];
+    }
+  }
+  SDL_FreeSurface(surface);
+  return rgba;
+}
+
+class GlyphCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto file = Resources::findFont(kFont);
+    if (!file) GTEST_SKIP() << "no font on this machine";
+    fontFile = file->string();
+    renderer = Renderer::createHeadless(kWidth, kHeight);
+    ASSERT_NE(renderer, nullptr);
+    font = renderer->fontId(kFont);
+    ASSERT_GE(font, 0);
+  }
+
+  std::string fontFile;
+  std::unique_ptr<Renderer> renderer;
+  int font = -1;
+};
+
+// Composed from cached glyphs, a string measures and looks as SDL_ttf renders it whole:
+// digits, Chinese beside Latin, bold and regular, a stray byte that is not UTF-8. Each
+// pair is spaced as SDL_ttf spaces it, to the pixel; fractional kerning, rounded per
+// pair, can drift a pixel or so over a long row of kerned capitals.
+TEST_F(GlyphCacheTest, ComposedTextMatchesTheWholeStringRendering) {
+  struct Case {
+    std::string text;
+    int size;
+    bool bold;
+    int widthSlack;
+  };
+  const Case cases[] = {
+      {"38:99", 64, true, 1},   {"按住加速  Hold to ride", 36, true, 1},
+      {"关卡 1", 30, false, 1}, {"bad\xff byte", 32, false, 1},
+      {"II", 48, true, 1},      {"AVATAR To Ty", 40, false, 4},
+  };
+  for (const Case& c : cases) {
+    int expectedWidth = 0;
+    const std::vector<std::uint8_t> expected = wholeString(fontFile, c.size, c.bold, c.text, expectedWidth);
+    const TextExtent extent = renderer->measureText(font, c.size, c.bold, c.text);
+    EXPECT_NEAR(extent.width, expectedWidth, c.widthSlack) << c.text;
+    if (c.widthSlack > 1) continue;
+    EXPECT_GT(extent.height, c.size / 2) << c.text;
+    const std::vector<std::uint8_t> actual = composed(*renderer, font, c.size, c.bold, c.text);
+    int inked = 0;
+    int off = 0;
+    for (std::size_t i = 0; i < expected.size(); i += 4) {
+      inked += expected[i] > 64 ? 1 : 0;
+      off += std::abs(static_cast<int>(expected[i]) - static_cast<int>(actual[i])) > 64 ? 1 : 0;
+    }
+    EXPECT_GT(inked, 50) << c.text;
+    EXPECT_LE(off, inked / 50) << c.text << ": " << off << " of " << inked << " inked pixels differ";
+  }
+}
+
+// Text made of glyphs already drawn renders no new ones: a countdown that changes every
+// frame only composes.
+TEST_F(GlyphCacheTest, ChangingTextOfSeenGlyphsRendersNoNewGlyphs) {
+  auto& sdl = static_cast<SdlRenderer&>(*renderer);
+  composed(*renderer, font, 56, true, "0123456789:");
+  const std::size_t seen = sdl.cachedGlyphCount();
+  EXPECT_EQ(seen, 11u);
+  for (const char* text : {"39:", "12", "00:07", "99"}) composed(*renderer, font, 56, true, text);
+  EXPECT_EQ(sdl.cachedGlyphCount(), seen);
+  composed(*renderer, font, 56, false, "1");  // another face
+  EXPECT_EQ(sdl.cachedGlyphCount(), seen + 1);
+  EXPECT_EQ(renderer->measureText(font, 56, true, "").width, 0);
+  EXPECT_EQ(renderer->measureText(-1, 56, true, "12").width, 0);
+}
+
+}  // namespace
