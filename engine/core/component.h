@@ -15,7 +15,9 @@
 //  - onDestroy() runs at the end of the frame in which the object or component was
 //    destroyed, after onDisable(), and only if awake() ran.
 
+#include <array>
 #include <coroutine>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -57,6 +59,21 @@ class Component : public Object {
 
 class Behaviour : public Component {
  public:
+  // Moments a behaviour class may leave alone. The engine visits a behaviour only in
+  // the passes its class overrides, and gathers stay contacts only for classes with a
+  // stay callback. Components made through makeComponent<T> (addComponent<T>, the
+  // scene loader) know their class's hooks; one made any other way counts as having
+  // them all.
+  enum Hook : std::uint8_t {
+    kFixedUpdateHook = 1 << 0,
+    kUpdateHook = 1 << 1,
+    kLateUpdateHook = 1 << 2,
+    kCollisionStayHook = 1 << 3,
+    kTriggerStayHook = 1 << 4,
+    kAllHooks = 0x1f,
+  };
+  std::uint8_t hooks() const { return hooks_; }
+
   ~Behaviour() override;
 
   bool enabled() const { return enabled_; }
@@ -109,6 +126,8 @@ class Behaviour : public Component {
  private:
   friend class GameObject;
   friend class Engine;
+  template <class T, class... Args>
+  friend std::unique_ptr<T> makeComponent(Args&&... args);
 
   using Method = void (Behaviour::*)();
   void scheduleInvoke(Method method, float delaySeconds, float repeatSeconds);
@@ -122,7 +141,9 @@ class Behaviour : public Component {
   bool enableCalled_ = false;
   bool started_ = false;
   bool registered_ = false;
+  std::uint8_t hooks_ = kAllHooks;
   std::size_t registryIndex_ = 0;
+  std::array<std::size_t, 3> passIndex_{};  // place in the engine's per-pass lists
 };
 
 template <class T>
@@ -150,7 +171,74 @@ bool Behaviour::isInvoking(void (T::*method)()) const {
 namespace component_detail {
 const std::vector<std::unique_ptr<Component>>& componentsOf(const GameObject* object);
 Component* transformOf(const GameObject* object);
+
+template <class M>
+struct MemberClass;
+template <class C, class F>
+struct MemberClass<F C::*> {
+  using type = C;
+};
+
+// Names each hook through a class derived from T: the pointer's class is the one that
+// last declared the member, Behaviour itself when T and its bases leave it alone. A
+// hook T makes unreachable (private) counts as overridden.
+template <class T>
+struct HookProbe : T {
+  template <class M>
+  static constexpr bool inherited() {
+    return std::is_same_v<typename MemberClass<M>::type, Behaviour>;
+  }
+  static constexpr std::uint8_t hooks() {
+    std::uint8_t h = 0;
+    if constexpr (!requires { &HookProbe::fixedUpdate; }) {
+      h |= Behaviour::kFixedUpdateHook;
+    } else if constexpr (!inherited<decltype(&HookProbe::fixedUpdate)>()) {
+      h |= Behaviour::kFixedUpdateHook;
+    }
+    if constexpr (!requires { &HookProbe::update; }) {
+      h |= Behaviour::kUpdateHook;
+    } else if constexpr (!inherited<decltype(&HookProbe::update)>()) {
+      h |= Behaviour::kUpdateHook;
+    }
+    if constexpr (!requires { &HookProbe::lateUpdate; }) {
+      h |= Behaviour::kLateUpdateHook;
+    } else if constexpr (!inherited<decltype(&HookProbe::lateUpdate)>()) {
+      h |= Behaviour::kLateUpdateHook;
+    }
+    if constexpr (!requires { &HookProbe::onCollisionStay2D; }) {
+      h |= Behaviour::kCollisionStayHook;
+    } else if constexpr (!inherited<decltype(&HookProbe::onCollisionStay2D)>()) {
+      h |= Behaviour::kCollisionStayHook;
+    }
+    if constexpr (!requires { &HookProbe::onTriggerStay2D; }) {
+      h |= Behaviour::kTriggerStayHook;
+    } else if constexpr (!inherited<decltype(&HookProbe::onTriggerStay2D)>()) {
+      h |= Behaviour::kTriggerStayHook;
+    }
+    return h;
+  }
+};
+
+template <class T>
+constexpr std::uint8_t hooksOf() {
+  if constexpr (std::is_final_v<T>) {
+    return Behaviour::kAllHooks;
+  } else {
+    return HookProbe<T>::hooks();
+  }
+}
 }  // namespace component_detail
+
+// Constructs a component of type T; a behaviour learns which hooks its class has.
+template <class T, class... Args>
+std::unique_ptr<T> makeComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    static_cast<Behaviour*>(component.get())->hooks_ = component_detail::hooksOf<T>();
+  }
+  return component;
+}
 
 // Defined here, not with GameObject, so that a component's own header is enough.
 template <class T>

@@ -25,6 +25,7 @@ Engine::Engine() {
   objects_.reserve(kReservedObjects);
   graveyard_.reserve(kReservedObjects);
   behaviours_.reserve(kReservedObjects);
+  for (auto& list : passes_) list.reserve(kReservedObjects);
   destroyObjects_.reserve(256);
   destroyComponents_.reserve(256);
   subsystems_.reserve(kReservedSubsystems);
@@ -50,6 +51,7 @@ void Engine::addSubsystem(EngineSubsystem* subsystem) {
   if (std::find(subsystems_.begin(), subsystems_.end(), subsystem) == subsystems_.end()) {
     subsystems_.push_back(subsystem);
   }
+  drawing_ = drawing_ || (subsystem != nullptr && subsystem->draws());
 }
 
 void Engine::removeSubsystem(EngineSubsystem* subsystem) {
@@ -61,6 +63,8 @@ void Engine::removeSubsystem(EngineSubsystem* subsystem) {
     }
   }
   if (walks_ == 0) compactSubsystems();
+  drawing_ = std::any_of(subsystems_.begin(), subsystems_.end(),
+                         [](const EngineSubsystem* s) { return s != nullptr && s->draws(); });
 }
 
 void Engine::compactSubsystems() {
@@ -132,12 +136,22 @@ void Engine::registerComponent(Component* component) {
   b->registered_ = true;
   b->registryIndex_ = behaviours_.size();
   behaviours_.push_back(b);
+  for (std::size_t p = 0; p < kPassCount; ++p) {
+    if ((b->hooks_ & kPassHooks[p]) == 0) continue;
+    b->passIndex_[p] = passes_[p].size();
+    passes_[p].push_back(b);
+  }
 }
 
 void Engine::unregisterBehaviour(Behaviour* behaviour) {
   if (behaviour->registryIndex_ < behaviours_.size() && behaviours_[behaviour->registryIndex_] == behaviour) {
     behaviours_[behaviour->registryIndex_] = nullptr;
     behavioursHaveHoles_ = true;
+  }
+  for (std::size_t p = 0; p < kPassCount; ++p) {
+    auto& list = passes_[p];
+    const std::size_t i = behaviour->passIndex_[p];
+    if ((behaviour->hooks_ & kPassHooks[p]) != 0 && i < list.size() && list[i] == behaviour) list[i] = nullptr;
   }
   behaviour->registered_ = false;
 }
@@ -146,6 +160,11 @@ void Engine::compactBehaviours() {
   if (!behavioursHaveHoles_ || walks_ > 0) return;
   std::erase(behaviours_, nullptr);
   for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
+  for (std::size_t p = 0; p < kPassCount; ++p) {
+    auto& list = passes_[p];
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->passIndex_[p] = i;
+  }
   behavioursHaveHoles_ = false;
 }
 
@@ -262,32 +281,16 @@ void Engine::runStarts() {
   }
 }
 
-// The passes read the count once: behaviours created during a pass wait for their
-// start() in the next frame anyway.
-void Engine::runFixedUpdates() {
+// A pass reads its count once: behaviours created during it wait for their start() in
+// the next frame anyway. By index, as the list may grow meanwhile.
+template <class Call>
+void Engine::runPass(Pass pass, Call call) {
   const Walk walk(*this);
-  const std::size_t count = behaviours_.size();
+  const std::vector<Behaviour*>& list = passes_[pass];
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b != nullptr && b->started_ && b->enableCalled_ && !b->destroyPending()) b->fixedUpdate();
-  }
-}
-
-void Engine::runUpdates() {
-  const Walk walk(*this);
-  const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b != nullptr && b->started_ && b->enableCalled_ && !b->destroyPending()) b->update();
-  }
-}
-
-void Engine::runLateUpdates() {
-  const Walk walk(*this);
-  const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b != nullptr && b->started_ && b->enableCalled_ && !b->destroyPending()) b->lateUpdate();
+    Behaviour* b = list[i];
+    if (b != nullptr && b->started_ && b->enableCalled_ && !b->destroyPending()) call(*b);
   }
 }
 
@@ -319,7 +322,7 @@ void Engine::frame(double realDeltaSeconds) {
     accumulator_ -= step;
     Time::fixedTime_ += step;
     Time::inFixedStep_ = true;
-    runFixedUpdates();
+    runPass(kFixedUpdatePass, [](Behaviour& b) { b.fixedUpdate(); });
     eachSubsystem(subsystems_.size(), [step](EngineSubsystem* s) { s->physicsStep(static_cast<float>(step)); });
     Time::inFixedStep_ = false;
   }
@@ -327,7 +330,7 @@ void Engine::frame(double realDeltaSeconds) {
   Time::interpolation_ = static_cast<float>(accumulator_ / step);
 
   // 5. Frame updates.
-  runUpdates();
+  runPass(kUpdatePass, [](Behaviour& b) { b.update(); });
 
   // 6. Delayed calls and routines.
   scheduler_.runDue(Time::time_);
@@ -336,7 +339,7 @@ void Engine::frame(double realDeltaSeconds) {
   eachSubsystem(subsystems_.size(), [](EngineSubsystem* s) { s->afterRoutines(); });
 
   // 8. After-frame updates.
-  runLateUpdates();
+  runPass(kLateUpdatePass, [](Behaviour& b) { b.lateUpdate(); });
 
   // 9. Destruction, then a pending scene load.
   flushDestroyed();

@@ -25,6 +25,7 @@
 // belong to the running Engine (canvases, cameras, drawables, the UI selection) are
 // emptied when an Engine is made and after it is destroyed (engine_reset_hook.h).
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,6 +62,9 @@ class Engine {
   // Registers a subsystem that the engine owns; it is destroyed with the engine, after
   // every object and routine is gone.
   EngineSubsystem* adoptSubsystem(std::unique_ptr<EngineSubsystem> subsystem);
+  // Whether frames are drawn: some registered subsystem draws. What only drawing needs
+  // (particles) is not simulated otherwise.
+  bool drawing() const { return drawing_; }
   // The first registered subsystem of type T, or nullptr.
   template <class T>
   T* findSubsystem() const;
@@ -123,15 +127,21 @@ class Engine {
   template <class Call>
   void eachSubsystem(std::size_t count, Call call);
 
+  // The update passes, each with the behaviours whose class overrides its hook, in
+  // creation order like behaviours_.
+  enum Pass : std::size_t { kFixedUpdatePass, kUpdatePass, kLateUpdatePass, kPassCount };
+  static constexpr std::array<std::uint8_t, kPassCount> kPassHooks = {
+      Behaviour::kFixedUpdateHook, Behaviour::kUpdateHook, Behaviour::kLateUpdateHook};
+
   void runStarts();
-  void runFixedUpdates();
-  void runUpdates();
-  void runLateUpdates();
+  template <class Call>
+  void runPass(Pass pass, Call call);
   void savePoint();
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<std::unique_ptr<GameObject>> graveyard_;  // objects being deleted
-  std::vector<Behaviour*> behaviours_;                  // creation order; nulls compacted at frame end
+  std::vector<std::unique_ptr<GameObject>> graveyard_;      // objects being deleted
+  std::vector<Behaviour*> behaviours_;                      // creation order; nulls compacted at frame end
+  std::array<std::vector<Behaviour*>, kPassCount> passes_;  // the same, per pass
   bool behavioursHaveHoles_ = false;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
@@ -146,6 +156,7 @@ class Engine {
   bool paused_ = false;
   bool quitRequested_ = false;
   bool startsPending_ = false;  // some behaviour was enabled and has not started yet
+  bool drawing_ = false;
 };
 
 template <class T>

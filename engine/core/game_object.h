@@ -119,7 +119,7 @@ GameObject* GameObject::createWith(std::string name, Transform* parent) {
 
 template <class T, class... Args>
 T* GameObject::addComponent(Args&&... args) {
-  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  auto component = makeComponent<T>(std::forward<Args>(args)...);
   T* raw = component.get();
   addComponent(std::unique_ptr<Component>(std::move(component)));
   return raw;

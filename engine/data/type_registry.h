@@ -28,10 +28,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/component.h"
 #include "engine/core/method_registry.h"
 
 class Object;
-class Component;
 class Asset;
 class LoadContext;
 
@@ -122,7 +122,7 @@ TypeBuilder<T> TypeRegistry::component(std::string_view name) {
   info.name = std::string(name);
   info.type = std::type_index(typeid(T));
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-    info.makeComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    info.makeComponent = [] { return std::unique_ptr<Component>(makeComponent<T>()); };
   }
   info.isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
   return TypeBuilder<T>(add(std::move(info)));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -43,7 +44,30 @@ void ParticleSystem::awake() {
 
 void ParticleSystem::onEnable() { hasLastEmitterPosition_ = false; }
 
-void ParticleSystem::update() { simulate(Time::deltaTime()); }
+void ParticleSystem::update() {
+  const float seconds = Time::deltaTime();
+  if (Engine::current().drawing()) {
+    simulate(seconds);
+    return;
+  }
+  // Particles are only ever drawn: with nothing drawing frames only the cycle goes on
+  // (a system stops when its duration is over), and none are kept to pop up later.
+  if (state_ == State::Paused || seconds <= 0.0f) return;
+  aliveCount_ = 0;
+  hasLastEmitterPosition_ = false;
+  advanceCycle(seconds);
+}
+
+bool ParticleSystem::advanceCycle(float seconds) {
+  if (state_ != State::Playing) return false;
+  cycleTime_ += seconds;
+  if (!looping && cycleTime_ >= duration) {
+    state_ = State::Stopped;
+    return false;
+  }
+  if (looping && duration > 0.0f && cycleTime_ >= duration) cycleTime_ = std::fmod(cycleTime_, duration);
+  return true;
+}
 
 // --- control -----------------------------------------------------------------
 
@@ -153,31 +177,23 @@ void ParticleSystem::simulate(float seconds) {
   }
 
   const Vec2 position = t->position().xy();
-  if (state_ == State::Playing) {
-    cycleTime_ += seconds;
-    if (!looping && cycleTime_ >= duration) {
-      state_ = State::Stopped;
-    } else {
-      if (looping && duration > 0.0f && cycleTime_ >= duration) cycleTime_ = std::fmod(cycleTime_, duration);
-      if (emissionEnabled) {
-        float count = std::max(rateOverTime.evaluate(random()), 0.0f) * seconds;
-        Vec2 from = position;
-        if (hasLastEmitterPosition_) {
-          const float moved = Vec2::distance(lastEmitterPosition_, position);
-          if (moved <= kMaxEmitDistancePerFrame) {
-            count += std::max(rateOverDistance.evaluate(random()), 0.0f) * moved;
-            from = lastEmitterPosition_;
-          }
-        }
-        emitCarry_ += count;
-        const int n = static_cast<int>(std::floor(emitCarry_));
-        emitCarry_ -= static_cast<float>(n);
-        const Vec2 up = t->up();
-        // Spread along the path moved this frame, so a fast emitter leaves a trail.
-        for (int i = 0; i < n; ++i)
-          emitOne(Vec2::lerp(from, position, static_cast<float>(i + 1) / static_cast<float>(n)), up);
+  if (advanceCycle(seconds) && emissionEnabled) {
+    float count = std::max(rateOverTime.evaluate(random()), 0.0f) * seconds;
+    Vec2 from = position;
+    if (hasLastEmitterPosition_) {
+      const float moved = Vec2::distance(lastEmitterPosition_, position);
+      if (moved <= kMaxEmitDistancePerFrame) {
+        count += std::max(rateOverDistance.evaluate(random()), 0.0f) * moved;
+        from = lastEmitterPosition_;
       }
     }
+    emitCarry_ += count;
+    const int n = static_cast<int>(std::floor(emitCarry_));
+    emitCarry_ -= static_cast<float>(n);
+    const Vec2 up = t->up();
+    // Spread along the path moved this frame, so a fast emitter leaves a trail.
+    for (int i = 0; i < n; ++i)
+      emitOne(Vec2::lerp(from, position, static_cast<float>(i + 1) / static_cast<float>(n)), up);
   }
   lastEmitterPosition_ = position;
   hasLastEmitterPosition_ = true;

@@ -7,7 +7,10 @@
 // (it stands still at time scale 0 and while paused): each particle moves by its
 // velocity, gravity (9.81 m/s^2 down times gravityModifier) pulls it, and it dies after
 // its lifetime. It is drawn as a filled circle (or square) of its size, coloured by its
-// start colour times colourOverLifetime when that is on.
+// start colour times colourOverLifetime when that is on. Particles exist only to be
+// drawn: while nothing draws frames (Engine::drawing(), e.g. a benchmark or tool
+// without a renderer) update() keeps only the cycle and play state going, with no
+// particles; simulate() still works when called directly.
 //
 // States: stopped, playing, paused.
 //   play():  stopped -> playing (a new cycle), paused -> playing (carries on).
@@ -130,6 +133,9 @@ class ParticleSystem : public Behaviour, public WorldDrawable {
   void pauseSelf();
   void stopSelf(ParticleSystemStopBehavior behavior);
   void emitOne(Vec2 worldOrigin, Vec2 up);
+  // Moves the cycle on while playing; false when nothing is to be emitted (not playing,
+  // or a non-looping system that just ran out and stopped).
+  bool advanceCycle(float seconds);
   // Uniform in [0, 1]; each system has its own sequence, so particles do not shift
   // the game's Random stream.
   float random();

@@ -130,6 +130,7 @@ class Collider2D : public Behaviour {
   static constexpr std::size_t kMaxCachedReceivers = 16;
   std::array<Ref<Behaviour>, kMaxCachedReceivers> receivers_{};
   std::size_t receiverCount_ = 0;
+  std::uint8_t receiverHooks_ = 0;  // the receivers' Behaviour::Hook bits together
   bool receiversOverflow_ = false;
   bool receiversBuilt_ = false;
   const GameObject* receiverBodyObject_ = nullptr;

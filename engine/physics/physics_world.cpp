@@ -228,8 +228,11 @@ void PhysicsWorld::physicsStep(float stepSeconds) {
     if (pair.sinceStep >= stepCount_) continue;
     Collider2D* a = pair.a.get();
     Collider2D* b = pair.b.get();
-    // Nobody listening on either side: no contact points to gather either.
-    if (a == nullptr || b == nullptr || (!refreshReceivers(*a) && !refreshReceivers(*b))) continue;
+    // No stay callback on either side: no contact points to gather either.
+    if (a == nullptr || b == nullptr) continue;
+    const std::uint8_t stayHook = pair.trigger ? Behaviour::kTriggerStayHook : Behaviour::kCollisionStayHook;
+    const bool heardByA = refreshReceivers(*a) && (a->receiverHooks_ & stayHook) != 0;
+    if (!heardByA && !(refreshReceivers(*b) && (b->receiverHooks_ & stayHook) != 0)) continue;
     Event stay;
     stay.kind = EventKind::Stay;
     stay.trigger = pair.trigger;
@@ -386,6 +389,7 @@ bool PhysicsWorld::refreshReceivers(Collider2D& c) {
   for (std::size_t i = 0; i < c.receiverCount_ && !stale; ++i) stale = c.receivers_[i].get() == nullptr;
   if (stale) {
     c.receiverCount_ = 0;
+    c.receiverHooks_ = 0;
     c.receiversOverflow_ = false;
     for (GameObject* target : {own, bodyObject}) {
       if (target == nullptr) continue;
@@ -398,9 +402,11 @@ bool PhysicsWorld::refreshReceivers(Collider2D& c) {
         }
         if (c.receiverCount_ == c.receivers_.size()) {
           c.receiversOverflow_ = true;
+          c.receiverHooks_ = Behaviour::kAllHooks;  // walked object by object: anyone may hear
           break;
         }
         c.receivers_[c.receiverCount_++] = behaviour;
+        c.receiverHooks_ |= behaviour->hooks();
       }
     }
     c.receiverBodyObject_ = bodyObject;

@@ -3,10 +3,24 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_subsystem.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 
 namespace {
+// Particles are simulated only while frames are drawn: this stands in for a renderer.
+class DrawnFrames : public EngineSubsystem {
+ public:
+  explicit DrawnFrames(Engine& engine) : engine_(engine) { engine_.addSubsystem(this); }
+  ~DrawnFrames() override { engine_.removeSubsystem(this); }
+  DrawnFrames(const DrawnFrames&) = delete;
+  DrawnFrames& operator=(const DrawnFrames&) = delete;
+  bool draws() const override { return true; }
+
+ private:
+  Engine& engine_;
+};
+
 ParticleSystem* makeSystem(const char* name = "Smoke", Transform* parent = nullptr) {
   GameObject* o = GameObject::create(name, parent);
   auto* p = o->addComponent<ParticleSystem>();
@@ -18,6 +32,7 @@ ParticleSystem* makeSystem(const char* name = "Smoke", Transform* parent = nullp
 
 TEST(ParticleSystem, PoolNeverHoldsMoreThanMaxParticles) {
   Engine engine;
+  const DrawnFrames drawn(engine);
   GameObject* o = GameObject::create("Burst");
   auto* p = new ParticleSystem();
   p->maxParticles = 20;
@@ -32,6 +47,7 @@ TEST(ParticleSystem, PoolNeverHoldsMoreThanMaxParticles) {
 
 TEST(ParticleSystem, RateOverTimeEmitsThatManyPerSecondAndParticlesDieAfterTheirLifetime) {
   Engine engine;
+  const DrawnFrames drawn(engine);
   ParticleSystem* p = makeSystem();
   p->rateOverTime = MinMaxCurve::of(50.0f);
   p->startLifetime = MinMaxCurve::of(10.0f);
@@ -49,6 +65,7 @@ TEST(ParticleSystem, RateOverTimeEmitsThatManyPerSecondAndParticlesDieAfterTheir
 
 TEST(ParticleSystem, RandomRateStaysBetweenItsTwoConstants) {
   Engine engine;
+  const DrawnFrames drawn(engine);
   ParticleSystem* p = makeSystem();
   p->startLifetime = MinMaxCurve::of(100.0f);
   p->rateOverTime = MinMaxCurve::between(20.0f, 40.0f);
@@ -59,6 +76,7 @@ TEST(ParticleSystem, RandomRateStaysBetweenItsTwoConstants) {
 
 TEST(ParticleSystem, RateOverDistanceFollowsTheEmittersPath) {
   Engine engine;
+  const DrawnFrames drawn(engine);
   ParticleSystem* p = makeSystem();
   p->startLifetime = MinMaxCurve::of(100.0f);
   p->rateOverTime = MinMaxCurve::of(0.0f);
@@ -84,6 +102,7 @@ TEST(ParticleSystem, RateOverDistanceFollowsTheEmittersPath) {
 
 TEST(ParticleSystem, PauseWithChildrenFreezesTheWholeTreeAndPlayResumes) {
   Engine engine;
+  const DrawnFrames drawn(engine);
   // Children are gathered when the system awakes, so they exist first here.
   GameObject* root = GameObject::create("Exhaust");
   ParticleSystem* child = makeSystem("Sparks", root->transform());
@@ -115,6 +134,7 @@ TEST(ParticleSystem, PauseWithChildrenFreezesTheWholeTreeAndPlayResumes) {
 
 TEST(ParticleSystem, StopEndsEmissionAndLetsParticlesFinish) {
   Engine engine;
+  const DrawnFrames drawn(engine);
   ParticleSystem* p = makeSystem();
   engine.runFrames(30, 1.0 / 60.0);
   ASSERT_GT(p->particleCount(), 0);
@@ -136,6 +156,7 @@ TEST(ParticleSystem, StopEndsEmissionAndLetsParticlesFinish) {
 
 TEST(ParticleSystem, StandsStillAtTimeScaleZero) {
   Engine engine;
+  const DrawnFrames drawn(engine);
   ParticleSystem* p = makeSystem();
   engine.runFrames(10, 1.0 / 60.0);
   const int count = p->particleCount();
@@ -147,6 +168,7 @@ TEST(ParticleSystem, StandsStillAtTimeScaleZero) {
 
 TEST(ParticleSystem, NonLoopingSystemStopsAfterItsDuration) {
   Engine engine;
+  const DrawnFrames drawn(engine);
   ParticleSystem* p = makeSystem();
   p->looping = false;
   p->duration = 0.5f;
@@ -157,6 +179,7 @@ TEST(ParticleSystem, NonLoopingSystemStopsAfterItsDuration) {
 
 TEST(ParticleSystem, StartSpeedMultiplierAndGravityShapeTheMotion) {
   Engine engine;
+  const DrawnFrames drawn(engine);
   ParticleSystem* p = makeSystem();
   p->playOnAwake = false;
   p->stop();
@@ -169,4 +192,22 @@ TEST(ParticleSystem, StartSpeedMultiplierAndGravityShapeTheMotion) {
   EXPECT_NEAR(p->particles()[0].velocity.y, 3.0f, 1e-5f);  // along local +y
   p->simulate(0.1f);
   EXPECT_NEAR(p->particles()[0].velocity.y, 3.0f - 0.981f, 1e-4f);
+}
+
+TEST(ParticleSystem, WithNothingDrawingOnlyTheCycleRuns) {
+  Engine engine;
+  ParticleSystem* p = makeSystem();
+  ParticleSystem* once = makeSystem("Puff");
+  once->looping = false;
+  once->duration = 0.5f;
+  engine.runFrames(60, 1.0 / 60.0);
+  EXPECT_EQ(p->particleCount(), 0);
+  EXPECT_TRUE(p->isPlaying());
+  EXPECT_TRUE(once->isStopped());
+
+  const DrawnFrames drawn(engine);
+  EXPECT_TRUE(engine.drawing());
+  engine.runFrames(30, 1.0 / 60.0);
+  EXPECT_NEAR(p->particleCount(), 50, 2);  // 100/s from the first drawn frame on
+  EXPECT_EQ(once->particleCount(), 0);
 }
