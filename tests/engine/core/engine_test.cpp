@@ -87,6 +87,71 @@ TEST_F(EngineTest, BehaviourCreatedMidFrameStartsNextFrame) {
   EXPECT_EQ(events, (std::vector<std::string>{"late.start", "late.fixedUpdate", "late.update", "late.lateUpdate"}));
 }
 
+// Classes that override only some moments; the hooks are seen through the classes in
+// between too, and a hook declared private counts as there.
+class UpdateOnly : public Behaviour {
+ public:
+  explicit UpdateOnly(std::string name) : label(std::move(name)) {}
+  std::string label;
+  Behaviour* disableNext = nullptr;
+
+ protected:
+  void update() override {
+    events.push_back(label + ".update");
+    if (disableNext != nullptr) disableNext->setEnabled(false);
+  }
+};
+class UpdateOnlyChild : public UpdateOnly {
+ public:
+  using UpdateOnly::UpdateOnly;
+};
+class LateOnly : public Behaviour {
+ private:
+  void lateUpdate() override { events.push_back("late.lateUpdate"); }
+};
+class StaysOnly : public Behaviour {
+ public:
+  void onCollisionStay2D(const Collision2D&) override {}
+};
+
+TEST_F(EngineTest, PassesVisitBehavioursWithTheHookInCreationOrder) {
+  static_assert(component_detail::hooksOf<UpdateOnlyChild>() == Behaviour::kUpdateHook);
+  static_assert(component_detail::hooksOf<LateOnly>() == Behaviour::kLateUpdateHook);
+  static_assert(component_detail::hooksOf<StaysOnly>() == Behaviour::kCollisionStayHook);
+  static_assert(component_detail::hooksOf<Recorder>() ==
+                (Behaviour::kFixedUpdateHook | Behaviour::kUpdateHook | Behaviour::kLateUpdateHook));
+  GameObject* o = GameObject::create("mixed");
+  auto* first = o->addComponent<UpdateOnly>("first");
+  EXPECT_EQ(first->hooks(), Behaviour::kUpdateHook);
+  o->addComponent<LateOnly>();
+  auto* second = o->addComponent<UpdateOnlyChild>("second");
+  // Made without addComponent<T>: its hooks are unknown, so it is visited everywhere.
+  auto* third = new UpdateOnly("third");
+  o->addComponent(std::unique_ptr<Component>(third));
+  EXPECT_EQ(third->hooks(), Behaviour::kAllHooks);
+  makeRecorder("r");
+  engine.frame(0.02);
+  events.clear();
+  engine.frame(0.02);
+  EXPECT_EQ(events, (std::vector<std::string>{"r.fixedUpdate", "first.update", "second.update", "third.update",
+                                              "r.update", "late.lateUpdate", "r.lateUpdate"}));
+
+  // Disabled during the pass by the one before it: skipped from this pass on. Destroyed:
+  // no more moments, gone from the lists at the frame's end; the others keep their order.
+  first->disableNext = second;
+  GameObject::destroy(third);
+  events.clear();
+  engine.frame(0.02);
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"r.fixedUpdate", "first.update", "r.update", "late.lateUpdate", "r.lateUpdate"}));
+  first->disableNext = nullptr;
+  second->setEnabled(true);
+  events.clear();
+  engine.frame(0.02);
+  EXPECT_EQ(events, (std::vector<std::string>{"r.fixedUpdate", "first.update", "second.update", "r.update",
+                                              "late.lateUpdate", "r.lateUpdate"}));
+}
+
 TEST_F(EngineTest, TimeScaleZeroStopsPhysicsButNotFrames) {
   Recorder* r = makeRecorder("a");
   engine.runFrames(10, 0.02);
