@@ -22,6 +22,15 @@ inline Collider2D* colliderOf(const b2Fixture* fixture) {
 inline Rigidbody2D* rigidbodyOf(const b2Body* body) {
   return body != nullptr ? reinterpret_cast<Rigidbody2D*>(const_cast<b2Body*>(body)->GetUserData().pointer) : nullptr;
 }
+// Box2D's distance joint forgets its accumulated impulses whenever a length is set.
+// Distance and spring joints have always been stepped that way (their lengths used to
+// be set before every step) and the riding is tuned to it; this keeps it on its own.
+inline void dropDistanceImpulses(b2DistanceJoint& joint) {
+  joint.SetLength(joint.GetLength());
+  joint.SetMinLength(joint.GetMinLength());
+  joint.SetMaxLength(joint.GetMaxLength());
+}
+
 inline Joint2D* jointOf(b2Joint* joint) {
   return joint != nullptr ? reinterpret_cast<Joint2D*>(joint->GetUserData().pointer) : nullptr;
 }

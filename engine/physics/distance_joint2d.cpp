@@ -27,6 +27,7 @@ void setRigidOrRope(b2DistanceJoint& j, float length, bool ropeOnly) {
 void DistanceJoint2D::setDistance(float metres) {
   autoConfigureDistance_ = false;
   distance_ = std::max(metres, kMinDistance);
+  markSettingsChanged();
 }
 
 void DistanceJoint2D::setAutoConfigureDistance(bool value) {
@@ -35,7 +36,10 @@ void DistanceJoint2D::setAutoConfigureDistance(bool value) {
   if (value) markForRebuild();
 }
 
-void DistanceJoint2D::setMaxDistanceOnly(bool value) { maxDistanceOnly_ = value; }
+void DistanceJoint2D::setMaxDistanceOnly(bool value) {
+  maxDistanceOnly_ = value;
+  markSettingsChanged();
+}
 
 b2Joint* DistanceJoint2D::createJoint(b2World& world, b2Body* a, b2Body* b, Vec2 anchorWorld, Vec2 connectedWorld) {
   if (autoConfigureDistance_) distance_ = std::max(Vec2::distance(anchorWorld, connectedWorld), kMinDistance);
@@ -53,4 +57,9 @@ b2Joint* DistanceJoint2D::createJoint(b2World& world, b2Body* a, b2Body* b, Vec2
 
 void DistanceJoint2D::applySettings() {
   if (auto* j = static_cast<b2DistanceJoint*>(joint())) setRigidOrRope(*j, distance_, maxDistanceOnly_);
+}
+
+// Starts every step without warm-start impulses (see dropDistanceImpulses).
+void DistanceJoint2D::beforeStep() {
+  if (auto* j = static_cast<b2DistanceJoint*>(joint())) dropDistanceImpulses(*j);
 }

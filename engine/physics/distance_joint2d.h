@@ -22,6 +22,7 @@ class DistanceJoint2D : public Joint2D {
  protected:
   b2Joint* createJoint(b2World& world, b2Body* a, b2Body* b, Vec2 anchorWorld, Vec2 connectedWorld) override;
   void applySettings() override;
+  void beforeStep() override;
 
  private:
   friend void registerPhysicsTypes();

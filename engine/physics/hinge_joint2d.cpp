@@ -4,13 +4,25 @@
 
 #include "engine/physics/box2d_bridge.h"
 
-void HingeJoint2D::setUseMotor(bool use) { useMotor_ = use; }
-void HingeJoint2D::setMotor(const JointMotor2D& motor) { motor_ = motor; }
-void HingeJoint2D::setUseLimits(bool use) { useLimits_ = use; }
+void HingeJoint2D::setUseMotor(bool use) {
+  useMotor_ = use;
+  markSettingsChanged();
+}
+
+void HingeJoint2D::setMotor(const JointMotor2D& motor) {
+  motor_ = motor;
+  markSettingsChanged();
+}
+
+void HingeJoint2D::setUseLimits(bool use) {
+  useLimits_ = use;
+  markSettingsChanged();
+}
 
 void HingeJoint2D::setLimits(const JointAngleLimits2D& limits) {
   limits_ = limits;
   limits_.min = std::min(limits_.min, limits_.max);
+  markSettingsChanged();
 }
 
 b2Joint* HingeJoint2D::createJoint(b2World& world, b2Body* a, b2Body* b, Vec2 anchorWorld, Vec2 connectedWorld) {

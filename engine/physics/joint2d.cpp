@@ -118,6 +118,15 @@ void Joint2D::flush() {
     joint_->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(this);
     madeWithConnected_ = other;
     rebuild_ = false;
+    settingsChanged_ = true;
   }
-  applySettings();
+  const float massA = joint_->GetBodyA()->GetMass();
+  const float massB = joint_->GetBodyB()->GetMass();
+  if (settingsChanged_ || massA != appliedMassA_ || massB != appliedMassB_) {
+    applySettings();
+    settingsChanged_ = false;
+    appliedMassA_ = massA;
+    appliedMassB_ = massB;
+  }
+  beforeStep();
 }

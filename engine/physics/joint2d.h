@@ -14,8 +14,8 @@
 // Changes take effect before the next step (or at Physics2D::syncTransforms()):
 // enabling, a new connected body or anchor re-create the Box2D joint, and only when the
 // value really changed; motor, limit, spring and length settings are applied to the
-// live joint. Disabling the joint (or deactivating its object) removes it from Box2D
-// at once. Without a Rigidbody2D on its object the joint does nothing (logged once).
+// live joint when they change (or a body's mass does). Disabling the joint (or deactivating its object) removes it from
+// Box2D at once. Without a Rigidbody2D on its object the joint does nothing (logged once).
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -72,11 +72,16 @@ class Joint2D : public Behaviour {
   // world's ground body). `anchorWorld` is `anchor` in world space, `connectedWorld`
   // the connected anchor in world space.
   virtual b2Joint* createJoint(b2World& world, b2Body* a, b2Body* b, Vec2 anchorWorld, Vec2 connectedWorld) = 0;
-  // Pushes motor, limit, spring and length settings to the live joint; also called
-  // before every step (spring stiffness follows the bodies' masses).
+  // Pushes motor, limit, spring and length settings to the live joint: when it is made,
+  // after markSettingsChanged(), and when a body's mass changed (spring stiffness
+  // follows the masses).
   virtual void applySettings() {}
   // Asks for the Box2D joint to be made again before the next step.
   void markForRebuild();
+  // Asks for applySettings() before the next step; every setter of a setting calls it.
+  void markSettingsChanged() { settingsChanged_ = true; }
+  // Before every step the live joint takes part in, after any applySettings().
+  virtual void beforeStep() {}
 
   b2Body* bodyA() const;
   b2Body* bodyB() const;
@@ -100,6 +105,10 @@ class Joint2D : public Behaviour {
   int worldIndex_ = -1;
   b2Joint* joint_ = nullptr;
   bool rebuild_ = true;
+  bool settingsChanged_ = true;
+  // Body masses the settings were last applied with.
+  float appliedMassA_ = -1.0f;
+  float appliedMassB_ = -1.0f;
   bool warnedNoBody_ = false;
   // Bodies the live joint was made with, to see a destroyed or replaced body.
   Rigidbody2D* madeWithConnected_ = nullptr;

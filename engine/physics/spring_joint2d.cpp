@@ -12,6 +12,7 @@ constexpr float kMinDistance = 0.005f;
 void SpringJoint2D::setDistance(float metres) {
   autoConfigureDistance_ = false;
   distance_ = std::max(metres, kMinDistance);
+  markSettingsChanged();
 }
 
 void SpringJoint2D::setAutoConfigureDistance(bool value) {
@@ -20,8 +21,15 @@ void SpringJoint2D::setAutoConfigureDistance(bool value) {
   if (value) markForRebuild();
 }
 
-void SpringJoint2D::setFrequency(float hertz) { frequency_ = std::max(hertz, 0.0f); }
-void SpringJoint2D::setDampingRatio(float ratio) { dampingRatio_ = std::max(ratio, 0.0f); }
+void SpringJoint2D::setFrequency(float hertz) {
+  frequency_ = std::max(hertz, 0.0f);
+  markSettingsChanged();
+}
+
+void SpringJoint2D::setDampingRatio(float ratio) {
+  dampingRatio_ = std::max(ratio, 0.0f);
+  markSettingsChanged();
+}
 
 b2Joint* SpringJoint2D::createJoint(b2World& world, b2Body* a, b2Body* b, Vec2 anchorWorld, Vec2 connectedWorld) {
   if (autoConfigureDistance_) distance_ = std::max(Vec2::distance(anchorWorld, connectedWorld), kMinDistance);
@@ -62,4 +70,9 @@ void SpringJoint2D::applySettings() {
     j->SetStiffness(0.0f);
     j->SetDamping(0.0f);
   }
+}
+
+// Starts every step without warm-start impulses (see dropDistanceImpulses).
+void SpringJoint2D::beforeStep() {
+  if (auto* j = static_cast<b2DistanceJoint*>(joint())) dropDistanceImpulses(*j);
 }

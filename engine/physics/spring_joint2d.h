@@ -23,6 +23,7 @@ class SpringJoint2D : public Joint2D {
  protected:
   b2Joint* createJoint(b2World& world, b2Body* a, b2Body* b, Vec2 anchorWorld, Vec2 connectedWorld) override;
   void applySettings() override;
+  void beforeStep() override;
 
  private:
   friend void registerPhysicsTypes();

@@ -9,10 +9,18 @@ void WheelJoint2D::setSuspension(const JointSuspension2D& suspension) {
   // The axis is part of the joint's frame; only a new angle needs a new joint.
   if (suspension.angle != suspension_.angle) markForRebuild();
   suspension_ = suspension;
+  markSettingsChanged();
 }
 
-void WheelJoint2D::setUseMotor(bool use) { useMotor_ = use; }
-void WheelJoint2D::setMotor(const JointMotor2D& motor) { motor_ = motor; }
+void WheelJoint2D::setUseMotor(bool use) {
+  useMotor_ = use;
+  markSettingsChanged();
+}
+
+void WheelJoint2D::setMotor(const JointMotor2D& motor) {
+  motor_ = motor;
+  markSettingsChanged();
+}
 
 b2Joint* WheelJoint2D::createJoint(b2World& world, b2Body* a, b2Body* b, Vec2 anchorWorld, Vec2 connectedWorld) {
   b2WheelJointDef def;
