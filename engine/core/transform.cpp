@@ -161,10 +161,13 @@ Vec3 Transform::inverseTransformPoint(Vec3 worldPoint) const {
   return {(w.m11 * dx - w.m01 * dy) / det, (-w.m10 * dx + w.m00 * dy) / det, (worldPoint.z - w.tz) / w.sz};
 }
 
+// Position and rotation need only the parent's map, not this transform's own (which
+// takes a sine and cosine to rebuild): the same sums world() makes.
 Vec3 Transform::position() const {
   if (parent_ == nullptr) return localPosition_;
-  const WorldMap& w = world();
-  return {w.tx, w.ty, w.tz};
+  const WorldMap& p = parent_->world();
+  return {p.m00 * localPosition_.x + p.m01 * localPosition_.y + p.tx,
+          p.m10 * localPosition_.x + p.m11 * localPosition_.y + p.ty, p.sz * localPosition_.z + p.tz};
 }
 
 void Transform::setPosition(Vec3 worldPosition) {
@@ -175,7 +178,7 @@ void Transform::setPosition(Vec3 worldPosition) {
 
 float Transform::rotation() const {
   if (parent_ == nullptr) return mathf::normalizeDegrees(localRotation_);
-  return mathf::normalizeDegrees(world().rotation);
+  return mathf::normalizeDegrees(parent_->world().rotation + localRotation_);
 }
 
 void Transform::setRotation(float worldDegrees) {

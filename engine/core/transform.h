@@ -61,6 +61,9 @@ class Transform : public Component {
   Vec3 eulerAngles() const { return {0.0f, 0.0f, rotation()}; }
   // Product of the scales up the hierarchy.
   Vec3 lossyScale() const;
+  // Changes whenever this transform or one up its chain is changed (or re-parented):
+  // while it stays the same, so do all world values.
+  std::uint64_t changeStamp() const { return chainStamp(); }
 
   void translate(Vec3 delta) { setPosition(position() + delta); }
   void rotate(float degrees) {

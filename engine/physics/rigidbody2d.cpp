@@ -123,16 +123,20 @@ void Rigidbody2D::refreshMass() {
 void Rigidbody2D::takeOverTransform() {
   if (body_ == nullptr) return;
   const Transform* t = transform();
-  const Vec3 p = t->position();
-  const float r = t->rotation();
-  if (!(p == syncedPosition_) || r != syncedRotation_) {
-    body_->SetTransform(::toB2(p.xy()), r * kDegToRad);
-    body_->SetAwake(true);
-    syncedPosition_ = p;
-    syncedRotation_ = r;
-    // A teleport is not drawn as a slide.
-    currentPosition_ = previousPosition_ = p.xy();
-    currentRotation_ = previousRotation_ = r;
+  const std::uint64_t stamp = t->changeStamp();
+  if (stamp != syncedStamp_) {
+    const Vec3 p = t->position();
+    const float r = t->rotation();
+    if (!(p == syncedPosition_) || r != syncedRotation_) {
+      body_->SetTransform(::toB2(p.xy()), r * kDegToRad);
+      body_->SetAwake(true);
+      syncedPosition_ = p;
+      syncedRotation_ = r;
+      // A teleport is not drawn as a slide.
+      currentPosition_ = previousPosition_ = p.xy();
+      currentRotation_ = previousRotation_ = r;
+    }
+    syncedStamp_ = stamp;
   }
   if (hasPendingPosition_ || hasPendingRotation_) {
     const float angle = hasPendingRotation_ ? pendingRotation_ * kDegToRad : body_->GetAngle();
@@ -188,6 +192,7 @@ void Rigidbody2D::restoreTruePose() {
   // wrote; this is the pose the next step compares against.
   syncedPosition_ = t->position();
   syncedRotation_ = t->rotation();
+  syncedStamp_ = t->changeStamp();
 }
 
 void Rigidbody2D::writePose(Vec2 position, float rotation) {
@@ -200,12 +205,17 @@ void Rigidbody2D::writePose(Vec2 position, float rotation) {
     t->setLocalRotation(rotation);
     syncedPosition_ = written;
     syncedRotation_ = rotation;
+    syncedStamp_ = t->changeStamp();
     return;
   }
-  t->setPosition({position.x, position.y, t->position().z});
+  // The world z stays: the parent's map applied to the local z, read without working
+  // out this transform's own (outdated) world map first.
+  const float z = t->parent()->transformPoint({0.0f, 0.0f, t->localPosition().z}).z;
+  t->setPosition({position.x, position.y, z});
   t->setRotation(rotation);
   syncedPosition_ = t->position();
   syncedRotation_ = t->rotation();
+  syncedStamp_ = t->changeStamp();
 }
 
 // --- settings ----------------------------------------------------------------

@@ -168,9 +168,11 @@ class Rigidbody2D : public Behaviour {
   PhysicsWorld* world_ = nullptr;
   int worldIndex_ = -1;
 
-  // Last pose written to / taken from the transform, to see moves made by code.
+  // Last pose written to / taken from the transform, to see moves made by code; while
+  // the transform's change stamp is still syncedStamp_, nothing moved it.
   Vec3 syncedPosition_;
   float syncedRotation_ = 0.0f;
+  std::uint64_t syncedStamp_ = 0;
   // The two latest physics poses, for interpolation.
   bool showingInterpolated_ = false;
   Vec3 truePosition_;  // the transform's world pose before the display pose was shown
