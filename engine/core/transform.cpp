@@ -176,6 +176,36 @@ void Transform::setPosition(Vec3 worldPosition) {
   localPositionChanged();
 }
 
+Transform::Pose2D Transform::setWorldPose2D(Vec2 position, float degrees) {
+  if (parent_ == nullptr) {
+    localPosition_ = {position.x, position.y, localPosition_.z};
+    localRotation_ = mathf::normalizeDegrees(degrees);
+    touch();
+    localPositionChanged();
+    return {localPosition_, localRotation_};
+  }
+  const WorldMap& p = parent_->world();
+  const float det = p.m00 * p.m11 - p.m01 * p.m10;
+  if (std::fabs(det) < 1e-12f || p.sz == 0.0f) {
+    // A lost axis up the chain: the general path undoes it level by level.
+    setPosition({position.x, position.y, this->position().z});
+    setRotation(degrees);
+    return {this->position(), rotation()};
+  }
+  // The sums of position(), inverseTransformPoint() and setRotation(), on one map.
+  const float z = p.sz * localPosition_.z + p.tz;
+  const float dx = position.x - p.tx;
+  const float dy = position.y - p.ty;
+  localPosition_ = {(p.m11 * dx - p.m01 * dy) / det, (-p.m10 * dx + p.m00 * dy) / det, (z - p.tz) / p.sz};
+  localRotation_ = mathf::normalizeDegrees(degrees - mathf::normalizeDegrees(p.rotation));
+  touch();
+  const Pose2D shown{{p.m00 * localPosition_.x + p.m01 * localPosition_.y + p.tx,
+                      p.m10 * localPosition_.x + p.m11 * localPosition_.y + p.ty, p.sz * localPosition_.z + p.tz},
+                     mathf::normalizeDegrees(p.rotation + localRotation_)};
+  localPositionChanged();
+  return shown;
+}
+
 float Transform::rotation() const {
   if (parent_ == nullptr) return mathf::normalizeDegrees(localRotation_);
   return mathf::normalizeDegrees(parent_->world().rotation + localRotation_);

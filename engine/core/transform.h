@@ -61,6 +61,14 @@ class Transform : public Component {
   Vec3 eulerAngles() const { return {0.0f, 0.0f, rotation()}; }
   // Product of the scales up the hierarchy.
   Vec3 lossyScale() const;
+  // setPosition({x, y, world z kept}) and setRotation(degrees) in one go, with one look
+  // at the parent's map; returns the world pose the transform reports afterwards
+  // (through a parent it may be a rounding off what was asked).
+  struct Pose2D {
+    Vec3 position;
+    float rotation = 0.0f;
+  };
+  Pose2D setWorldPose2D(Vec2 position, float degrees);
   // Changes whenever this transform or one up its chain is changed (or re-parented):
   // while it stays the same, so do all world values.
   std::uint64_t changeStamp() const { return chainStamp(); }

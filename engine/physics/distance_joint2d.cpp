@@ -26,7 +26,9 @@ void setRigidOrRope(b2DistanceJoint& j, float length, bool ropeOnly) {
 
 void DistanceJoint2D::setDistance(float metres) {
   autoConfigureDistance_ = false;
-  distance_ = std::max(metres, kMinDistance);
+  const float distance = std::max(metres, kMinDistance);
+  if (distance == distance_) return;
+  distance_ = distance;
   markSettingsChanged();
 }
 
@@ -37,6 +39,7 @@ void DistanceJoint2D::setAutoConfigureDistance(bool value) {
 }
 
 void DistanceJoint2D::setMaxDistanceOnly(bool value) {
+  if (value == maxDistanceOnly_) return;
   maxDistanceOnly_ = value;
   markSettingsChanged();
 }

@@ -5,23 +5,27 @@
 #include "engine/physics/box2d_bridge.h"
 
 void HingeJoint2D::setUseMotor(bool use) {
+  if (use == useMotor_) return;
   useMotor_ = use;
   markSettingsChanged();
 }
 
 void HingeJoint2D::setMotor(const JointMotor2D& motor) {
+  if (motor == motor_) return;
   motor_ = motor;
   markSettingsChanged();
 }
 
 void HingeJoint2D::setUseLimits(bool use) {
+  if (use == useLimits_) return;
   useLimits_ = use;
   markSettingsChanged();
 }
 
 void HingeJoint2D::setLimits(const JointAngleLimits2D& limits) {
-  limits_ = limits;
-  limits_.min = std::min(limits_.min, limits_.max);
+  const JointAngleLimits2D ordered{std::min(limits.min, limits.max), limits.max};
+  if (ordered == limits_) return;
+  limits_ = ordered;
   markSettingsChanged();
 }
 

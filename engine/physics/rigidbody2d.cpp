@@ -208,13 +208,9 @@ void Rigidbody2D::writePose(Vec2 position, float rotation) {
     syncedStamp_ = t->changeStamp();
     return;
   }
-  // The world z stays: the parent's map applied to the local z, read without working
-  // out this transform's own (outdated) world map first.
-  const float z = t->parent()->transformPoint({0.0f, 0.0f, t->localPosition().z}).z;
-  t->setPosition({position.x, position.y, z});
-  t->setRotation(rotation);
-  syncedPosition_ = t->position();
-  syncedRotation_ = t->rotation();
+  const Transform::Pose2D shown = t->setWorldPose2D(position, rotation);
+  syncedPosition_ = shown.position;
+  syncedRotation_ = shown.rotation;
   syncedStamp_ = t->changeStamp();
 }
 

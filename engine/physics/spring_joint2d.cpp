@@ -11,7 +11,9 @@ constexpr float kMinDistance = 0.005f;
 
 void SpringJoint2D::setDistance(float metres) {
   autoConfigureDistance_ = false;
-  distance_ = std::max(metres, kMinDistance);
+  const float distance = std::max(metres, kMinDistance);
+  if (distance == distance_) return;
+  distance_ = distance;
   markSettingsChanged();
 }
 
@@ -22,11 +24,13 @@ void SpringJoint2D::setAutoConfigureDistance(bool value) {
 }
 
 void SpringJoint2D::setFrequency(float hertz) {
+  if (std::max(hertz, 0.0f) == frequency_) return;
   frequency_ = std::max(hertz, 0.0f);
   markSettingsChanged();
 }
 
 void SpringJoint2D::setDampingRatio(float ratio) {
+  if (std::max(ratio, 0.0f) == dampingRatio_) return;
   dampingRatio_ = std::max(ratio, 0.0f);
   markSettingsChanged();
 }

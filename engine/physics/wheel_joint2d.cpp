@@ -13,11 +13,13 @@ void WheelJoint2D::setSuspension(const JointSuspension2D& suspension) {
 }
 
 void WheelJoint2D::setUseMotor(bool use) {
+  if (use == useMotor_) return;
   useMotor_ = use;
   markSettingsChanged();
 }
 
 void WheelJoint2D::setMotor(const JointMotor2D& motor) {
+  if (motor == motor_) return;
   motor_ = motor;
   markSettingsChanged();
 }
