@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -17,6 +18,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/physics_world.h"
@@ -55,10 +57,11 @@ enum class Change {
   StopRoutines,  // the victim's and the acting behaviour's own
   AddDelayedCall,
   CancelDelayedCalls,  // the victim's and the acting behaviour's own
+  LoadSceneNow,        // deletes the bystanders, which come first in every list
 };
-constexpr std::array kChanges = {Change::AddSubsystems,   Change::RemoveSubsystem,   Change::AddBehaviour,
-                                 Change::RemoveBehaviour, Change::StartRoutine,      Change::StopRoutines,
-                                 Change::AddDelayedCall,  Change::CancelDelayedCalls};
+constexpr std::array kChanges = {Change::AddSubsystems,   Change::RemoveSubsystem,    Change::AddBehaviour,
+                                 Change::RemoveBehaviour, Change::StartRoutine,       Change::StopRoutines,
+                                 Change::AddDelayedCall,  Change::CancelDelayedCalls, Change::LoadSceneNow};
 
 const char* passName(Pass p) {
   constexpr std::array names = {"Start",      "FixedUpdate",   "PhysicsStep", "Update",      "DelayedCall",
@@ -67,8 +70,9 @@ const char* passName(Pass p) {
   return names[static_cast<std::size_t>(p)];
 }
 const char* changeName(Change c) {
-  constexpr std::array names = {"AddSubsystems", "RemoveSubsystem", "AddBehaviour",   "RemoveBehaviour",
-                                "StartRoutine",  "StopRoutines",    "AddDelayedCall", "CancelDelayedCalls"};
+  constexpr std::array names = {"AddSubsystems",   "RemoveSubsystem",    "AddBehaviour",
+                                "RemoveBehaviour", "StartRoutine",       "StopRoutines",
+                                "AddDelayedCall",  "CancelDelayedCalls", "LoadSceneNow"};
   return names[static_cast<std::size_t>(c)];
 }
 
@@ -126,7 +130,15 @@ class Victim : public Behaviour {
     startCoroutine(loop());
     invokeRepeating(&Victim::tick, 0.0f, 0.01f);
   }
-  void update() override { ++updates; }
+  void update() override {
+    if (lastUpdateFrame == Time::frameCount()) ++repeatedUpdates;
+    lastUpdateFrame = Time::frameCount();
+    ++updates;
+  }
+
+ public:
+  std::uint64_t lastUpdateFrame = 0;
+  int repeatedUpdates = 0;
 };
 
 // Runs `act` (once) in the behaviour pass, delayed call or routine it is told; its
@@ -176,6 +188,11 @@ class Spawned : public Behaviour {
   void update() override { ++updates; }
 };
 
+class Bystander : public Behaviour {
+ protected:
+  void update() override {}
+};
+
 class FrameChangeTest : public ::testing::TestWithParam<std::tuple<Pass, Change>> {};
 
 TEST_P(FrameChangeTest, ChangeDuringPassIsSafeAndTakesEffect) {
@@ -195,6 +212,8 @@ TEST_P(FrameChangeTest, ChangeDuringPassIsSafeAndTakesEffect) {
     GameObject::dontDestroyOnLoad(o);
     return o;
   };
+  std::vector<ObjectId> bystanders;
+  for (int i = 0; i < 3; ++i) bystanders.push_back(GameObject::create("Bystander")->addComponent<Bystander>()->id());
   Actor* actor = persistent("Actor")->addComponent<Actor>();
   GameObject* victimObject = persistent("Victim");
   const ObjectId victimId = victimObject->id();
@@ -246,6 +265,7 @@ TEST_P(FrameChangeTest, ChangeDuringPassIsSafeAndTakesEffect) {
         victim->cancelInvoke();
         acting->cancelInvoke();
         break;
+      case Change::LoadSceneNow: EXPECT_TRUE(SceneManager::loadSceneNow("Next")); break;
     }
   };
 
@@ -275,7 +295,8 @@ TEST_P(FrameChangeTest, ChangeDuringPassIsSafeAndTakesEffect) {
   }
 
   if (pass == Pass::SceneUnloading) {
-    EXPECT_EQ(tailSystem->count(Pass::SceneUnloading), 1);
+    // A scene loaded at once from inside the unloading is one more unloading.
+    EXPECT_EQ(tailSystem->count(Pass::SceneUnloading), change == Change::LoadSceneNow ? 2 : 1);
   }
 
   switch (change) {
@@ -313,6 +334,12 @@ TEST_P(FrameChangeTest, ChangeDuringPassIsSafeAndTakesEffect) {
         EXPECT_EQ(acting->delayedCalls, actingCallsAtChange);
       }
       break;
+    case Change::LoadSceneNow:
+      for (ObjectId id : bystanders) EXPECT_EQ(Object::resolve(id), nullptr);
+      break;
+  }
+  if (change != Change::RemoveBehaviour) {
+    EXPECT_EQ(victim->repeatedUpdates, 0);
   }
   if (change != Change::RemoveBehaviour) {
     EXPECT_GE(victim->updates - before.updates, 2);
