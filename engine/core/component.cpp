@@ -1,5 +1,6 @@
 #include "engine/core/component.h"
 
+#include "engine/core/contract.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -36,6 +37,7 @@ void Behaviour::refreshEnableState() {
 }
 
 void Behaviour::scheduleInvoke(Method method, float delaySeconds, float repeatSeconds) {
+  if (!ENGINE_EXPECT_ENGINE() || !ENGINE_EXPECT(method != nullptr)) return;
   Engine::current().scheduler().addInvoke(this, method, Time::time() + delaySeconds, repeatSeconds);
 }
 
@@ -52,6 +54,10 @@ bool Behaviour::isInvoking(Method method) const {
 RoutineHandle Behaviour::startCoroutine(Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return {};
+  if (!ENGINE_EXPECT_ENGINE()) {
+    h.destroy();
+    return {};
+  }
   return Engine::current().scheduler().startRoutine(this, h);
 }
 

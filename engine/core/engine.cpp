@@ -1,9 +1,10 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
-#include <cassert>
+#include <cstdlib>
 #include <iterator>
 
+#include "engine/core/contract.h"
 #include "engine/core/engine_reset_hook.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -17,7 +18,7 @@ constexpr std::size_t kReservedSubsystems = 32;
 }  // namespace
 
 Engine::Engine() {
-  assert(currentEngine == nullptr && "only one Engine at a time");
+  ENGINE_EXPECT(currentEngine == nullptr);  // one Engine at a time
   currentEngine = this;
   Time::reset();
   Input::reset();
@@ -37,17 +38,20 @@ Engine::~Engine() {
   subsystems_.clear();
   ownedSubsystems_.clear();
   EngineResetHook::resetAll();
-  currentEngine = nullptr;
+  if (currentEngine == this) currentEngine = nullptr;
 }
 
 Engine& Engine::current() {
-  assert(currentEngine != nullptr && "no Engine");
+  // Callers that may run without an Engine check exists() (ENGINE_EXPECT_ENGINE) first:
+  // there is no Engine to hand out in its place.
+  if (!ENGINE_EXPECT(currentEngine != nullptr)) std::abort();
   return *currentEngine;
 }
 
 bool Engine::exists() { return currentEngine != nullptr; }
 
 void Engine::addSubsystem(EngineSubsystem* subsystem) {
+  if (!ENGINE_EXPECT(subsystem != nullptr)) return;
   if (std::find(subsystems_.begin(), subsystems_.end(), subsystem) == subsystems_.end()) {
     subsystems_.push_back(subsystem);
   }
@@ -89,7 +93,7 @@ void Engine::settle() {
 
 EngineSubsystem* Engine::adoptSubsystem(std::unique_ptr<EngineSubsystem> subsystem) {
   EngineSubsystem* raw = subsystem.get();
-  if (raw == nullptr) return nullptr;
+  if (!ENGINE_EXPECT(raw != nullptr)) return nullptr;
   ownedSubsystems_.push_back(std::move(subsystem));
   addSubsystem(raw);
   return raw;

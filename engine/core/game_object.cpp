@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/contract.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -23,6 +24,7 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::adoptNew(std::unique_ptr<GameObject> object) {
+  if (!ENGINE_EXPECT_ENGINE()) return nullptr;
   GameObject* raw = object.get();
   std::vector<std::unique_ptr<GameObject>> batch;
   batch.push_back(std::move(object));
@@ -36,7 +38,10 @@ GameObject* GameObject::create(std::string name, Transform* parent) {
   return adoptNew(std::move(object));
 }
 
-void GameObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::setLayer(int layer) {
+  if (!ENGINE_EXPECT(layer >= 0 && layer < 32)) return;
+  layer_ = layer;
+}
 
 bool GameObject::persistent() const {
   const Transform* t = transform_.get();

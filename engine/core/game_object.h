@@ -35,7 +35,7 @@ class GameObject : public Object {
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag) { tag_ = std::move(tag); }
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
-  // 0 to 31.
+  // 0 to 31; another value is refused.
   int layer() const { return layer_; }
   void setLayer(int layer);
 

@@ -1,5 +1,7 @@
 #include "engine/core/input.h"
 
+#include "engine/core/contract.h"
+
 #include <algorithm>
 
 namespace {
@@ -14,7 +16,11 @@ bool Input::anyKeyDown() {
 }
 
 int Input::pointerCount() { return pointerCount_; }
-const Pointer& Input::pointer(int index) { return pointers_[static_cast<std::size_t>(index)]; }
+const Pointer& Input::pointer(int index) {
+  static const Pointer none{-1, {}, {}, PointerPhase::Ended};
+  if (!ENGINE_EXPECT(index >= 0 && index < pointerCount_)) return none;
+  return pointers_[static_cast<std::size_t>(index)];
+}
 
 Pointer* Input::findPointer(int id) {
   for (int i = 0; i < pointerCount_; ++i) {

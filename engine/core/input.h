@@ -99,6 +99,7 @@ class Input {
 
   // Pointers held this frame, plus those that ended this frame (phase Ended).
   static int pointerCount();
+  // Index 0 to pointerCount() - 1; another index is refused with a pointer of id -1.
   static const Pointer& pointer(int index);
   static const Pointer* pointerById(int id);
 

@@ -1,5 +1,6 @@
 #include "engine/core/scene_manager.h"
 
+#include "engine/core/contract.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -9,17 +10,23 @@ SceneManager& self() { return Engine::current().scenes(); }
 }  // namespace
 
 void SceneManager::registerScene(std::string name, SceneBuilder builder) {
+  if (!ENGINE_EXPECT_ENGINE()) return;
   self().builders_[std::move(name)] = std::move(builder);
 }
 
-void SceneManager::setSceneSource(SceneBuilder source) { self().source_ = std::move(source); }
+void SceneManager::setSceneSource(SceneBuilder source) {
+  if (!ENGINE_EXPECT_ENGINE()) return;
+  self().source_ = std::move(source);
+}
 
 bool SceneManager::canLoad(std::string_view name) {
+  if (!ENGINE_EXPECT_ENGINE()) return false;
   SceneManager& m = self();
   return m.builders_.count(std::string(name)) > 0 || static_cast<bool>(m.source_);
 }
 
 void SceneManager::loadScene(std::string_view name) {
+  if (!ENGINE_EXPECT_ENGINE()) return;
   SceneManager& m = self();
   m.pendingName_ = std::string(name);
   m.pending_ = true;
@@ -27,17 +34,32 @@ void SceneManager::loadScene(std::string_view name) {
 
 std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(std::string_view name) {
   auto op = std::make_shared<SceneLoadOperation>(std::string(name));
+  if (!ENGINE_EXPECT_ENGINE()) {
+    op->failed_ = true;
+    op->markDone();
+    return op;
+  }
   op->requestFrame_ = Time::frameCount();
   op->setProgress(0.1f);
   self().asyncLoads_.push_back(op);
   return op;
 }
 
-bool SceneManager::loadSceneNow(std::string_view name) { return self().switchTo(std::string(name)); }
+bool SceneManager::loadSceneNow(std::string_view name) {
+  if (!ENGINE_EXPECT_ENGINE()) return false;
+  return self().switchTo(std::string(name));
+}
 
-const std::string& SceneManager::activeSceneName() { return self().activeName_; }
+const std::string& SceneManager::activeSceneName() {
+  static const std::string none;
+  if (!ENGINE_EXPECT_ENGINE()) return none;
+  return self().activeName_;
+}
 
-int SceneManager::loadCount() { return self().loadCount_; }
+int SceneManager::loadCount() {
+  if (!ENGINE_EXPECT_ENGINE()) return 0;
+  return self().loadCount_;
+}
 
 SceneBuild SceneManager::build(const std::string& name) {
   if (auto it = builders_.find(name); it != builders_.end()) return it->second(name);

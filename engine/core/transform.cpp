@@ -1,5 +1,7 @@
 #include "engine/core/transform.h"
 
+#include "engine/core/contract.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -118,6 +120,11 @@ bool Transform::isChildOf(const Transform* other) const {
     if (t == other) return true;
   }
   return false;
+}
+
+Transform* Transform::child(int index) const {
+  if (!ENGINE_EXPECT(index >= 0 && index < childCount())) return nullptr;
+  return children_[static_cast<std::size_t>(index)];
 }
 
 int Transform::siblingIndex() const {

@@ -23,7 +23,8 @@ class Transform : public Component {
   // editor would; with `worldPositionStays` false the local values are kept instead.
   void setParent(Transform* parent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(children_.size()); }
-  Transform* child(int index) const { return children_[static_cast<std::size_t>(index)]; }
+  // Index 0 to childCount() - 1.
+  Transform* child(int index) const;
   const std::vector<Transform*>& children() const { return children_; }
   // Child by name, or by a path of names separated by '/'.
   Transform* find(std::string_view path) const;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/contract.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box2d_bridge.h"
@@ -25,6 +26,9 @@ int builtInLayer(std::string_view name) {
 }
 
 PhysicsWorld* worldIfAny() { return Engine::exists() ? &PhysicsWorld::current() : nullptr; }
+// The world, for calls that change it or need its settings: they need an Engine.
+PhysicsWorld* requiredWorld() { return ENGINE_EXPECT_ENGINE() ? &PhysicsWorld::current() : nullptr; }
+bool isLayer(int layer) { return layer >= 0 && layer < Physics2D::kLayerCount; }
 
 bool accepts(const Collider2D* c, const b2Fixture* f, LayerMask mask, bool hitTriggers) {
   if (c == nullptr || !c->isActiveAndEnabled() || c->destroyPending()) return false;
@@ -123,12 +127,16 @@ Vec2 Physics2D::gravity() { return fromB2(PhysicsWorld::current().world().GetGra
 void Physics2D::setGravity(Vec2 gravity) { PhysicsWorld::current().world().SetGravity(toB2(gravity)); }
 
 void Physics2D::ignoreLayerCollision(int layer1, int layer2, bool ignore) {
-  PhysicsWorld::current().ignoreLayerCollision(layer1, layer2, ignore);
+  if (PhysicsWorld* w = requiredWorld()) w->ignoreLayerCollision(layer1, layer2, ignore);
 }
 bool Physics2D::getIgnoreLayerCollision(int layer1, int layer2) {
-  return PhysicsWorld::current().ignoresLayerCollision(layer1, layer2);
+  const PhysicsWorld* w = requiredWorld();
+  return w != nullptr && w->ignoresLayerCollision(layer1, layer2);
 }
-LayerMask Physics2D::getLayerCollisionMask(int layer) { return PhysicsWorld::current().collisionMask(layer); }
+LayerMask Physics2D::getLayerCollisionMask(int layer) {
+  const PhysicsWorld* w = requiredWorld();
+  return w != nullptr ? w->collisionMask(layer) : LayerMask::none();
+}
 
 int Physics2D::nameToLayer(std::string_view name) {
   if (PhysicsWorld* w = worldIfAny()) return w->nameToLayer(name);
@@ -136,6 +144,7 @@ int Physics2D::nameToLayer(std::string_view name) {
 }
 
 std::string Physics2D::layerToName(int layer) {
+  if (!ENGINE_EXPECT(isLayer(layer))) return {};
   if (PhysicsWorld* w = worldIfAny()) return w->layerToName(layer);
   for (std::string_view n : {"Default", "TransparentFX", "Ignore Raycast", "Water", "UI"}) {
     if (builtInLayer(n) == layer) return std::string(n);
@@ -143,7 +152,9 @@ std::string Physics2D::layerToName(int layer) {
   return {};
 }
 
-void Physics2D::setLayerName(int layer, std::string_view name) { PhysicsWorld::current().setLayerName(layer, name); }
+void Physics2D::setLayerName(int layer, std::string_view name) {
+  if (PhysicsWorld* w = requiredWorld()) w->setLayerName(layer, name);
+}
 
 LayerMask Physics2D::getMask(std::initializer_list<std::string_view> names) {
   LayerMask mask;

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <span>
 
+#include "engine/core/contract.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -22,6 +23,8 @@ int hierarchyDepth(const Rigidbody2D* body) {
 }
 
 Vec2 bodyVelocity(const b2Fixture* fixture) { return fromB2(fixture->GetBody()->GetLinearVelocity()); }
+bool isLayer(int layer) { return layer >= 0 && layer < 32; }
+
 }  // namespace
 
 // Box2D calls these from inside Step (and EndContact also from body or fixture removal
@@ -141,10 +144,7 @@ void PhysicsWorld::remove(Joint2D* joint) { removeIndexed(joints_, joint); }
 // --- settings ----------------------------------------------------------------
 
 void PhysicsWorld::ignoreLayerCollision(int layer1, int layer2, bool ignore) {
-  if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) {
-    Log::warning("Physics2D: ignoreLayerCollision with a layer outside 0..31 ignored");
-    return;
-  }
+  if (!ENGINE_EXPECT(isLayer(layer1) && isLayer(layer2))) return;
   const auto bit1 = 1u << layer1;
   const auto bit2 = 1u << layer2;
   if (ignore) {
@@ -162,12 +162,12 @@ void PhysicsWorld::ignoreLayerCollision(int layer1, int layer2, bool ignore) {
 }
 
 bool PhysicsWorld::ignoresLayerCollision(int layer1, int layer2) const {
-  if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) return false;
+  if (!ENGINE_EXPECT(isLayer(layer1) && isLayer(layer2))) return false;
   return (ignoreMatrix_[static_cast<std::size_t>(layer1)] & (1u << layer2)) != 0;
 }
 
 LayerMask PhysicsWorld::collisionMask(int layer) const {
-  if (layer < 0 || layer >= 32) return LayerMask::none();
+  if (!ENGINE_EXPECT(isLayer(layer))) return LayerMask::none();
   return LayerMask(static_cast<std::int32_t>(~ignoreMatrix_[static_cast<std::size_t>(layer)]));
 }
 
@@ -180,15 +180,12 @@ int PhysicsWorld::nameToLayer(std::string_view name) const {
 }
 
 std::string PhysicsWorld::layerToName(int layer) const {
-  if (layer < 0 || layer >= 32) return {};
+  if (!ENGINE_EXPECT(isLayer(layer))) return {};
   return layerNames_[static_cast<std::size_t>(layer)];
 }
 
 void PhysicsWorld::setLayerName(int layer, std::string_view name) {
-  if (layer < 0 || layer >= 32) {
-    Log::warning("Physics2D: layer name for a layer outside 0..31 ignored");
-    return;
-  }
+  if (!ENGINE_EXPECT(isLayer(layer))) return;
   layerNames_[static_cast<std::size_t>(layer)] = std::string(name);
 }
 

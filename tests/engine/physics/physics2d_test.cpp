@@ -6,6 +6,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "physics_test_scene.h"
+#include "tests/engine/core/contract_breaks.h"
 
 using namespace physics_test;
 
@@ -84,9 +85,13 @@ TEST(Physics2D, LayerNamesAndMasks) {
   Physics2D::setLayerName(8, "Bike");
   EXPECT_EQ(Physics2D::nameToLayer("Bike"), 8);
   EXPECT_EQ(Physics2D::layerToName(8), "Bike");
-  EXPECT_EQ(Physics2D::layerToName(40), "");
   EXPECT_EQ(Physics2D::getMask({"Default", "Bike", "Nope"}).value, (1 << 0) | (1 << 8));
-  Physics2D::setLayerName(32, "Out of range");  // ignored with a warning
+  {
+    ContractBreaks breaks;  // a layer outside 0..31 is refused
+    EXPECT_EQ(Physics2D::layerToName(40), "");
+    Physics2D::setLayerName(32, "Out of range");
+    EXPECT_EQ(breaks.take().size(), 2u);
+  }
   EXPECT_EQ(Physics2D::nameToLayer("Out of range"), -1);
   EXPECT_TRUE(LayerMask::all().contains(31));
   EXPECT_FALSE(LayerMask::of(40).contains(40));
