@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/data/scene_loader.h"
 #include "engine/render/render_system.h"
+#include "game/level/level_scenes.h"
 #include "game/state/global_values_manager.h"
 #include "platforms/platform_stand_ins.h"
 #include "platforms/services_host/services_host_stand_in.h"
@@ -27,7 +28,7 @@ GameSession::GameSession(const RunOptions& options, std::string& error, std::uni
   } else if (options.headless) {
     store_ = std::make_unique<SettingsStore>();
   } else {
-    store_ = std::make_unique<SettingsStore>(SettingsStore::defaultPath());
+    store_ = std::make_unique<SettingsStore>(SettingsStore::defaultPath(kAppFolder));
   }
   SettingsStore::install(store_.get());
 
@@ -50,7 +51,7 @@ GameSession::GameSession(const RunOptions& options, std::string& error, std::uni
     engine_->adoptSubsystem(std::move(render));
   }
   setUpGame(options.platform);
-  installSceneFiles();
+  installSceneFiles(levelSceneFiles);
 
   if (!SceneManager::loadSceneNow(kStartScene)) {
     error = "the start-up scene \"" + std::string(kStartScene) + "\" could not be loaded";

@@ -5,6 +5,7 @@
 #include "engine/fx/fx_types.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/ui_types.h"
 #include "game/audio/audio_types.h"
 #include "game/guide/guide_types.h"
@@ -32,5 +33,6 @@ void registerAllTypes() {
 
 void setUpGame(RuntimePlatform platform) {
   registerAllTypes();
+  Text::setDefaultFont(kDefaultFont);
   Application::setPlatform(platform);
 }

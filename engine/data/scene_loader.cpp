@@ -1,7 +1,5 @@
 #include "engine/data/scene_loader.h"
 
-#include <charconv>
-#include <cstdio>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -17,23 +15,10 @@
 
 namespace {
 
-constexpr std::string_view kLevelPrefix = "Level";
-
 SceneBuild failed(std::string error) {
   SceneBuild b;
   b.error = std::move(error);
   return b;
-}
-
-// N of "LevelN", when the rest of the name is a plain decimal number from 1.
-std::optional<int> levelNumber(std::string_view sceneName) {
-  if (!sceneName.starts_with(kLevelPrefix)) return std::nullopt;
-  const std::string_view digits = sceneName.substr(kLevelPrefix.size());
-  if (digits.empty() || digits[0] == '0') return std::nullopt;
-  int n = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return n;
 }
 
 bool isPlainSceneName(std::string_view name) {
@@ -51,20 +36,26 @@ std::string loadDocument(const std::filesystem::path& file, LoadedFile& out) {
   return loadObjectsDocument(file, out.name, out.doc);
 }
 
-SceneBuild composeLevel(std::string_view sceneName, int level) {
-  char track[32];
-  std::snprintf(track, sizeof track, "tracks/%02d", level);
-  const std::filesystem::path templateFile = AssetDatabase::resolve("scenes/Level", {".json"});
-  const std::filesystem::path trackFile = AssetDatabase::resolve(track, {".json"});
-  if (templateFile.empty() || trackFile.empty()) {
-    return failed("no scene file for \"" + std::string(sceneName) + "\" (scenes/" + std::string(sceneName) +
-                  ".json, or scenes/Level.json with " + track + ".json)");
+SceneBuild composeScene(std::string_view sceneName, const std::vector<std::string>& parts) {
+  std::vector<std::filesystem::path> files;
+  std::string wanted;
+  bool missing = parts.empty();
+  for (const std::string& part : parts) {
+    wanted += (wanted.empty() ? "" : " with ") + part + ".json";
+    files.push_back(AssetDatabase::resolve(part, {".json"}));
+    missing = missing || files.back().empty();
   }
-  LoadedFile templ;
-  LoadedFile trk;
-  if (std::string e = loadDocument(templateFile, templ); !e.empty()) return failed(e);
-  if (std::string e = loadDocument(trackFile, trk); !e.empty()) return failed(e);
-  return buildSceneObjects({{templ.name, &templ.doc["objects"]}, {trk.name, &trk.doc["objects"]}});
+  if (missing) {
+    return failed("no scene file for \"" + std::string(sceneName) + "\" (scenes/" + std::string(sceneName) +
+                  ".json, or " + wanted + ")");
+  }
+  std::vector<LoadedFile> loaded(files.size());
+  std::vector<SceneSource> sources;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (std::string e = loadDocument(files[i], loaded[i]); !e.empty()) return failed(e);
+    sources.push_back({loaded[i].name, &loaded[i].doc["objects"]});
+  }
+  return buildSceneObjects(sources);
 }
 
 }  // namespace
@@ -77,7 +68,7 @@ SceneBuild loadSceneFromText(std::string_view fileNameForMessages, std::string_v
   return buildSceneObjects({{fileName, &doc["objects"]}});
 }
 
-SceneBuild loadSceneFile(std::string_view sceneName) {
+SceneBuild loadSceneFile(std::string_view sceneName, const SceneComposer& composer) {
   registerDataTypes();
   if (!isPlainSceneName(sceneName)) return failed("invalid scene name \"" + std::string(sceneName) + "\"");
   const std::filesystem::path file = AssetDatabase::resolve("scenes/" + std::string(sceneName), {".json"});
@@ -86,13 +77,17 @@ SceneBuild loadSceneFile(std::string_view sceneName) {
     if (std::string e = loadDocument(file, scene); !e.empty()) return failed(e);
     return buildSceneObjects({{scene.name, &scene.doc["objects"]}});
   }
-  if (const std::optional<int> level = levelNumber(sceneName)) return composeLevel(sceneName, *level);
+  if (composer) {
+    if (const std::optional<std::vector<std::string>> parts = composer(sceneName))
+      return composeScene(sceneName, *parts);
+  }
   return failed("no scene file \"scenes/" + std::string(sceneName) + ".json\"");
 }
 
-void installSceneFiles() {
+void installSceneFiles(SceneComposer composer) {
   registerDataTypes();
-  SceneManager::setSceneSource(loadSceneFile);
+  SceneManager::setSceneSource(
+      [composer = std::move(composer)](std::string_view sceneName) { return loadSceneFile(sceneName, composer); });
 }
 
 GameObject* instantiatePrefab(const PrefabAsset& prefab, Transform* parent, std::string* error) {

@@ -14,6 +14,8 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/core/contract.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -391,7 +393,10 @@ SettingsStore& SettingsStore::active() {
 
 void SettingsStore::install(SettingsStore* store) { installedStore = store; }
 
-fs::path SettingsStore::defaultPath() {
+fs::path SettingsStore::defaultPath(std::string_view appFolder) {
+  const bool plainName = !appFolder.empty() && appFolder != "." && appFolder != ".." &&
+                         appFolder.find_first_of("/\\") == std::string_view::npos;
+  if (!ENGINE_EXPECT(plainName)) return {};
   fs::path base;
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   if (dataHome != nullptr && *dataHome != '\0' && fs::path(dataHome).is_absolute()) {
@@ -404,7 +409,7 @@ fs::path SettingsStore::defaultPath() {
     }
     base = home != nullptr ? fs::path(home) / ".local" / "share" : fs::temp_directory_path();
   }
-  return base / "bikegame" / "settings.db";
+  return base / fs::path(appFolder) / "settings.db";
 }
 
 void SettingsStore::setErrorHook(SettingsLogHook hook) { errorHook = hook != nullptr ? hook : &writeToStderr; }

@@ -34,9 +34,10 @@ class SettingsStore {
   /// keeps ownership; a store that is destroyed while installed uninstalls itself.
   static void install(SettingsStore* store);
 
-  /// $XDG_DATA_HOME/bikegame/settings.db, or ~/.local/share/bikegame/settings.db when
-  /// XDG_DATA_HOME is unset, empty or relative.
-  static std::filesystem::path defaultPath();
+  /// $XDG_DATA_HOME/APP/settings.db, or ~/.local/share/APP/settings.db when
+  /// XDG_DATA_HOME is unset, empty or relative; APP is the app's own folder name, a
+  /// plain name (no separators, not "." or ".."); another is refused with an empty path.
+  static std::filesystem::path defaultPath(std::string_view appFolder);
 
   /// Where error lines go (damaged file, failed save, unusable file). nullptr restores
   /// the default, which writes the line and '\n' to stderr.

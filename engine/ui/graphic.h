@@ -87,8 +87,13 @@ enum class TextAnchor {
 // unclosed one lasts to the end. Lines break at '\n' only.
 class Text : public Graphic {
  public:
+  // The font of a Text made without one; the app names it before the first scene
+  // (none by default: such texts are not drawn, and the renderer says so once).
+  static void setDefaultFont(std::string resourcePath);
+  static const std::string& defaultFont();
+
   std::string text;
-  std::string font = "Fonts/SIMHEI";
+  std::string font = defaultFont();
   int fontSize = 32;
   bool bold = false;
   TextAnchor alignment = TextAnchor::UpperLeft;

@@ -15,6 +15,13 @@ using data_test::Mode;
 using data_test::Probe;
 using data_test::Tuning;
 
+// A game's rule, as a game would hand it in: "LevelN" (one digit) is the template
+// scenes/Level plus the track tracks/0N.
+std::optional<std::vector<std::string>> levels(std::string_view scene) {
+  if (scene.size() != 6 || !scene.starts_with("Level") || scene[5] < '1' || scene[5] > '9') return std::nullopt;
+  return std::vector<std::string>{"scenes/Level", "tracks/0" + std::string(1, scene[5])};
+}
+
 class SceneLoaderTest : public ::testing::Test {
  protected:
   // The object of the build named `name`, or null.
@@ -241,7 +248,9 @@ TEST_F(SceneLoaderTest, SceneFilesLoadByNameAndLevelsComposeTemplateAndTrack) {
   ASSERT_EQ(menu.objects.size(), 1u);
   EXPECT_EQ(menu.objects[0]->getComponent<Probe>()->label, "menu");
 
-  const SceneBuild level = loadSceneFile("Level3");
+  // The engine composes nothing of its own: without the game's rule a level is a file.
+  EXPECT_EQ(loadSceneFile("Level3").error, "no scene file \"scenes/Level3.json\"");
+  const SceneBuild level = loadSceneFile("Level3", levels);
   ASSERT_EQ(level.error, "");
   ASSERT_EQ(level.objects.size(), 2u);
   GameObject* state = named(level, "LevelState");
@@ -255,7 +264,7 @@ TEST_F(SceneLoaderTest, SceneFilesLoadByNameAndLevelsComposeTemplateAndTrack) {
 }
 
 TEST_F(SceneLoaderTest, SceneManagerLoadsSceneFilesOnceInstalled) {
-  installSceneFiles();
+  installSceneFiles(levels);
   ASSERT_TRUE(SceneManager::loadSceneNow("Level3"));
   EXPECT_EQ(SceneManager::activeSceneName(), "Level3");
   EXPECT_EQ(engine_.objects().size(), 2u);
@@ -286,7 +295,7 @@ TEST_F(SceneLoaderTest, MissingOrUnreadableSceneFilesAndBadNamesAreErrors) {
       {"", "invalid scene name \"\""},
   };
   for (const Case& c : cases) {
-    const SceneBuild build = loadSceneFile(c.scene);
+    const SceneBuild build = loadSceneFile(c.scene, levels);
     EXPECT_EQ(build.error, c.error) << c.scene;
     EXPECT_TRUE(build.objects.empty());
   }

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/core/contract_breaks.h"
+
 namespace fs = std::filesystem;
 using Value = SettingsStore::Value;
 
@@ -525,7 +527,19 @@ TEST(SettingsStoreDefaultPathTest, FollowsXdgDataHomeElseHome) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dataHome ? c.dataHome : "(unset)");
     const ScopedEnvironment dataHome("XDG_DATA_HOME", c.dataHome);
-    EXPECT_EQ(SettingsStore::defaultPath(), fs::path(c.expected));
+    EXPECT_EQ(SettingsStore::defaultPath("bikegame"), fs::path(c.expected));
+  }
+}
+
+TEST(SettingsStoreDefaultPathTest, TheAppsFolderIsAPlainName) {
+  const ScopedEnvironment home("HOME", "/home/rider");
+  const ScopedEnvironment dataHome("XDG_DATA_HOME", nullptr);
+  EXPECT_EQ(SettingsStore::defaultPath("another-app"), fs::path("/home/rider/.local/share/another-app/settings.db"));
+  for (const char* folder : {"", ".", "..", "../elsewhere", "a/b", "/etc"}) {
+    SCOPED_TRACE(folder);
+    ContractBreaks breaks;
+    EXPECT_EQ(SettingsStore::defaultPath(folder), fs::path());
+    EXPECT_EQ(breaks.take().size(), 1u);
   }
 }
 
