@@ -8,19 +8,28 @@ constexpr float kFarPixels = 16777216.0f;  // beyond any target; keeps float to 
 constexpr std::uint32_t kEvenBytes = 0x00ff00ffu;
 
 // The first pixel whose centre is at or past `edge` (pixel centres sit at i + 0.5).
-// Written so that a NaN, from edges of overflowing length, lands on the far left.
+// Written so that a NaN, from edges of overflowing length, lands on the far left, and
+// without std::ceil, a library call on the baseline x86-64 target.
 int firstCentreAtOrAfter(float edge) {
   if (!(edge > -kFarPixels)) edge = -kFarPixels;
   if (edge > kFarPixels) edge = kFarPixels;
-  return static_cast<int>(std::ceil(edge - 0.5f));
+  const float v = edge - 0.5f;
+  const int truncated = static_cast<int>(v);
+  return static_cast<float>(truncated) < v ? truncated + 1 : truncated;
 }
 
-// x of the edge from `top` to `bottom` (top.y < bottom.y) at height y. Every triangle
-// sharing the edge evaluates it with the same operands, so neighbours split a row at
+// The edge from `top` to `bottom` (top.y < bottom.y). Every triangle sharing an edge
+// makes it from the same two points in the same order, so neighbours split each row at
 // exactly the same x.
-float edgeX(const RenderVertex& top, const RenderVertex& bottom, float y) {
-  return top.x + (bottom.x - top.x) * (y - top.y) / (bottom.y - top.y);
-}
+struct Edge {
+  float x;
+  float y;
+  float slope;  // x per y
+
+  Edge(const RenderVertex& top, const RenderVertex& bottom)
+      : x(top.x), y(top.y), slope((bottom.x - top.x) / (bottom.y - top.y)) {}
+  float at(float rowY) const { return x + slope * (rowY - y); }
+};
 
 // Two channels at once in the even bytes of a word: (a * alpha + b * keep) / 255,
 // rounded down. Each 16-bit lane holds at most 255 * 255, so lanes never carry into
@@ -69,15 +78,23 @@ void PixelRasterizer::fillTriangle(const RenderVertex* v) {
   }
   const std::uint32_t color = pack(v->r, v->g, v->b);
   const int rowFirst = std::max(clipTop_, firstCentreAtOrAfter(y0));
+  const int rowMiddle = std::clamp(firstCentreAtOrAfter(y1), rowFirst, std::max(rowFirst, clipBottom_));
   const int rowEnd = std::min(clipBottom_, firstCentreAtOrAfter(y2));
-  for (int row = rowFirst; row < rowEnd; ++row) {
-    const float y = static_cast<float>(row) + 0.5f;
-    const float xLong = edgeX(*p[0], *p[2], y);
-    const float xShort = y < y1 ? edgeX(*p[0], *p[1], y) : edgeX(*p[1], *p[2], y);
-    const int first = std::max(clipLeft_, firstCentreAtOrAfter(std::min(xLong, xShort)));
-    const int end = std::min(clipRight_, firstCentreAtOrAfter(std::max(xLong, xShort)));
-    if (first < end) fillRow(row, first, end, color, alpha);
-  }
+  const Edge longEdge(*p[0], *p[2]);
+  const auto span = [&](int rowBegin, int rowStop, const Edge& shortEdge) {
+    for (int row = rowBegin; row < rowStop; ++row) {
+      const float y = static_cast<float>(row) + 0.5f;
+      const float xLong = longEdge.at(y);
+      const float xShort = shortEdge.at(y);
+      const int first = std::max(clipLeft_, firstCentreAtOrAfter(std::min(xLong, xShort)));
+      const int end = std::min(clipRight_, firstCentreAtOrAfter(std::max(xLong, xShort)));
+      if (first < end) fillRow(row, first, end, color, alpha);
+    }
+  };
+  // Rows whose centres lie above the middle vertex meet the upper short edge, the rest
+  // the lower one; a flat half has no rows.
+  if (y1 > y0) span(rowFirst, std::min(rowMiddle, rowEnd), Edge(*p[0], *p[1]));
+  if (y2 > y1) span(std::max(rowMiddle, rowFirst), rowEnd, Edge(*p[1], *p[2]));
 }
 
 void PixelRasterizer::fillRow(int row, int first, int end, std::uint32_t color, std::uint32_t alpha) {

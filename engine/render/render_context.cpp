@@ -232,6 +232,46 @@ void RenderContext::fillPixelCircle(Vec2 c, float r, Rgba8 color, int segments) 
   }
 }
 
+void RenderContext::fillRing(Vec3 center, float outerRadius, float innerRadius, Color color, int segments) {
+  if (innerRadius <= 0.0f) {
+    fillCircle(center, outerRadius, color, segments);
+    return;
+  }
+  if (color.a <= 0.0f || outerRadius <= innerRadius || !inFront(center)) return;
+  const float scale = pixelsPerUnit(center);
+  fillPixelRing(toPixels(center), outerRadius * scale, innerRadius * scale, rgba8(color), segments);
+}
+
+void RenderContext::fillPixelRing(Vec2 c, float outer, float inner, Rgba8 color, int segments) {
+  if (offScreen(c.x - outer, c.y - outer, c.x + outer, c.y + outer)) return;
+  segments = std::clamp(segments, 6, 256);
+  // The same turning unit vector as fillPixelCircle, so the inner points are the
+  // points of a circle of the inner radius.
+  const float step = 2.0f * kPi / static_cast<float>(segments);
+  const float cosStep = std::cos(step);
+  const float sinStep = std::sin(step);
+  float dx = 1.0f;
+  float dy = 0.0f;
+  Vec2 previousOuter{c.x + outer, c.y};
+  Vec2 previousInner{c.x + inner, c.y};
+  for (int i = 1; i <= segments; ++i) {
+    const float nx = dx * cosStep - dy * sinStep;
+    dy = dx * sinStep + dy * cosStep;
+    dx = nx;
+    const bool last = i == segments;
+    const Vec2 nextOuter = last ? Vec2{c.x + outer, c.y} : Vec2{c.x + outer * dx, c.y - outer * dy};
+    const Vec2 nextInner = last ? Vec2{c.x + inner, c.y} : Vec2{c.x + inner * dx, c.y - inner * dy};
+    pushPixel(previousOuter, color);
+    pushPixel(nextOuter, color);
+    pushPixel(nextInner, color);
+    pushPixel(previousOuter, color);
+    pushPixel(nextInner, color);
+    pushPixel(previousInner, color);
+    previousOuter = nextOuter;
+    previousInner = nextInner;
+  }
+}
+
 void RenderContext::fillRoundedRect(const Vec3 (&corners)[4], float radius, Color color) {
   if (color.a <= 0.0f) return;
   for (const Vec3& p : corners) {

@@ -50,6 +50,9 @@ class RenderContext {
   // A simple polygon, convex or concave, either winding (ear clipping).
   void fillPolygon(std::span<const Vec3> points, Color color);
   void fillCircle(Vec3 center, float radius, Color color, int segments = 32);
+  // The band between two circles; its inner edge meets a fillCircle of `innerRadius`
+  // with the same centre and segments exactly (no gap, no pixel covered twice).
+  void fillRing(Vec3 center, float outerRadius, float innerRadius, Color color, int segments = 32);
   // Rounded rectangle from its four corners (bottom-left, top-left, top-right,
   // bottom-right); `radius` in current-space units, 0 for sharp corners.
   void fillRoundedRect(const Vec3 (&corners)[4], float radius, Color color);
@@ -75,6 +78,7 @@ class RenderContext {
   void pushQuad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Rgba8 color);
   void pushLine(Vec2 a, Vec2 b, float halfWidthA, float halfWidthB, Rgba8 color);
   void fillPixelCircle(Vec2 center, float radius, Rgba8 color, int segments);
+  void fillPixelRing(Vec2 center, float outer, float inner, Rgba8 color, int segments);
   // True when the pixel box lies wholly outside the target.
   bool offScreen(float minX, float minY, float maxX, float maxY) const;
 

@@ -8,6 +8,17 @@
 #include "engine/render/ui_material_program.h"
 #include "engine/ui/graphic.h"
 
+namespace {
+// `top` laid over `bottom` ("over" of two translucent colours) as one colour.
+Color over(Color top, Color bottom) {
+  const float a = top.a + bottom.a * (1.0f - top.a);
+  if (a <= 0.0f) return {0.0f, 0.0f, 0.0f, 0.0f};
+  const float below = bottom.a * (1.0f - top.a);
+  return {(top.r * top.a + bottom.r * below) / a, (top.g * top.a + bottom.g * below) / a,
+          (top.b * top.a + bottom.b * below) / a, a};
+}
+}  // namespace
+
 void Image::drawUi(UiDrawContext& ui) {
   const RectTransform* rt = rectTransform();
   if (rt == nullptr) return;
@@ -54,8 +65,11 @@ void Image::drawUi(UiDrawContext& ui) {
       const float radius = std::min(r.width, r.height) * 0.5f * unit;
       const int segments = std::clamp(static_cast<int>(radius * 0.5f), 16, 96);
       if (outlinePixels > 0.0f) {
-        context.fillCircle(center, radius, outline, segments);
-        context.fillCircle(center, std::max(radius - outlinePixels, 0.0f), fillColor, segments);
+        // The outline as a ring and the inside in the fill laid over the outline colour:
+        // what a full outline disc under the fill shows, with each pixel drawn once.
+        const float inner = std::max(radius - outlinePixels, 0.0f);
+        context.fillRing(center, radius, inner, outline, segments);
+        context.fillCircle(center, inner, over(fillColor, outline), segments);
       } else {
         context.fillCircle(center, radius, fillColor, segments);
       }
