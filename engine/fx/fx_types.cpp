@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/fx/fx_codecs.h"
+#include "engine/physics/physics_codecs.h"
 
 namespace {
 using nlohmann::json;
@@ -161,5 +162,8 @@ void registerFxTypes() {
       .field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
       .field("endSizeMultiplier", &ParticleSystem::endSizeMultiplier)
       .field("particleShape", &ParticleSystem::particleShape)
-      .field("sortingOrder", &ParticleSystem::sortingOrder);
+      .field("sortingOrder", &ParticleSystem::sortingOrder)
+      .field("collisionLayers", &ParticleSystem::collisionLayers)
+      .field("collisionBounce", &ParticleSystem::collisionBounce)
+      .field("collisionFriction", &ParticleSystem::collisionFriction);
 }

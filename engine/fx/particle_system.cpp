@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/physics/physics2d.h"
 #include "engine/render/render_context.h"
 
 namespace {
@@ -16,6 +17,10 @@ constexpr float kMinLifetime = 0.001f;
 constexpr int kCircleSegments = 12;
 // A frame of many metres (a teleport) would otherwise spray a burst along the jump.
 constexpr float kMaxEmitDistancePerFrame = 50.0f;
+// A particle's floor is looked for from this high above its birth point (an emitter
+// may sit a little under the surface it rides on) down to this far below it.
+constexpr float kFloorSearchAbove = 1.0f;
+constexpr float kFloorSearchBelow = 4.0f;
 
 Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 }  // namespace
@@ -156,6 +161,30 @@ void ParticleSystem::emitOne(Vec2 worldOrigin, Vec2 up) {
   const float r4 = random();
   p.startColor = startColor.evaluate(r1, r2, r3, r4);
   p.age = 0.0f;
+  p.floorNormal = {};
+  if (simulationSpace == ParticleSystemSimulationSpace::World && collisionLayers != LayerMask::none()) landOnFloor(p);
+}
+
+void ParticleSystem::landOnFloor(Particle& p) {
+  const Vec2 from{p.position.x, p.position.y + kFloorSearchAbove};
+  const RaycastHit2D hit =
+      Physics2D::raycast(from, {0.0f, -1.0f}, kFloorSearchAbove + kFloorSearchBelow, collisionLayers);
+  p.floorX = p.position.x;
+  p.floorNormal = {};
+  if (!hit || hit.normal.y <= 0.0f) return;  // no ground below, or only the underside of some
+  p.floorNormal = hit.normal;
+  p.floorHeight = Vec2::dot(hit.normal, hit.point);
+  collideWithFloor(p);
+}
+
+void ParticleSystem::collideWithFloor(Particle& p) const {
+  const float above = Vec2::dot(p.floorNormal, p.position) - p.floorHeight - currentSize(p) * 0.5f;
+  if (above >= 0.0f) return;
+  p.position -= p.floorNormal * above;
+  const float into = Vec2::dot(p.velocity, p.floorNormal);
+  if (into >= 0.0f) return;
+  const Vec2 along = p.velocity - p.floorNormal * into;
+  p.velocity = along * (1.0f - collisionFriction) - p.floorNormal * (into * collisionBounce);
 }
 
 void ParticleSystem::simulate(float seconds) {
@@ -173,6 +202,13 @@ void ParticleSystem::simulate(float seconds) {
     }
     p.velocity += gravity * seconds;
     p.position += p.velocity * seconds;
+    if (p.floorNormal.y > 0.0f) {
+      // The floor is the surface line where it was found: past a bend it is looked up again.
+      if (std::fabs(p.position.x - p.floorX) > kFloorRefreshDistance)
+        landOnFloor(p);
+      else
+        collideWithFloor(p);
+    }
     ++i;
   }
 

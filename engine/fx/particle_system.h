@@ -30,6 +30,14 @@
 //
 // Simulation space: Local particles move with the object; World particles stay where
 // they were emitted.
+//
+// Ground (World space only, while collisionLayers is not empty): each particle looks
+// for the surface of those layers straight below it (one ray cast) when it is born and
+// again every kFloorRefreshDistance it moves sideways, and takes the surface line there
+// as its floor. A particle born under it starts on it, and one that falls onto it never
+// sinks in: its edge rests on the line, its speed into the ground comes back times
+// collisionBounce and its speed along it is kept times (1 - collisionFriction). Where
+// no ground is below (a pit) a particle has no floor and falls freely.
 
 #include <cstdint>
 #include <span>
@@ -40,6 +48,7 @@
 #include "engine/core/object.h"
 #include "engine/fx/gradient.h"
 #include "engine/fx/min_max.h"
+#include "engine/physics/layer_mask.h"
 #include "engine/render/world_drawable.h"
 
 enum class ParticleSystemSimulationSpace { Local = 0, World = 1 };
@@ -53,6 +62,11 @@ struct Particle {
   float size = 0.0f;      // metres (diameter)
   float lifetime = 0.0f;  // seconds
   float age = 0.0f;       // seconds
+  // The floor: points p with dot(floorNormal, p) >= floorHeight are above it. A zero
+  // normal: no floor.
+  Vec2 floorNormal;
+  float floorHeight = 0.0f;
+  float floorX = 0.0f;  // where the floor was found
 };
 
 class ParticleSystem : public Behaviour, public WorldDrawable {
@@ -79,6 +93,10 @@ class ParticleSystem : public Behaviour, public WorldDrawable {
   float endSizeMultiplier = 1.0f;  // size at the end of life, relative to the start
   ParticleShape particleShape = ParticleShape::Circle;
   int sortingOrder = 0;
+  static constexpr float kFloorRefreshDistance = 0.1f;  // metres
+  LayerMask collisionLayers = LayerMask::none();
+  float collisionBounce = 0.2f;
+  float collisionFriction = 0.3f;
 
   ParticleSystem() = default;
   ~ParticleSystem() override = default;
@@ -136,6 +154,10 @@ class ParticleSystem : public Behaviour, public WorldDrawable {
   // Moves the cycle on while playing; false when nothing is to be emitted (not playing,
   // or a non-looping system that just ran out and stopped).
   bool advanceCycle(float seconds);
+  // Finds the particle's floor and lifts it onto it (World space with collision on).
+  void landOnFloor(Particle& p);
+  // Keeps a particle that moved under its floor on it.
+  void collideWithFloor(Particle& p) const;
   // Uniform in [0, 1]; each system has its own sequence, so particles do not shift
   // the game's Random stream.
   float random();

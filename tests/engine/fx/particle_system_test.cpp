@@ -6,6 +6,12 @@
 #include "engine/core/engine_subsystem.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/edge_collider2d.h"
+#include "engine/physics/physics2d.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // Particles are simulated only while frames are drawn: this stands in for a renderer.
@@ -210,4 +216,94 @@ TEST(ParticleSystem, WithNothingDrawingOnlyTheCycleRuns) {
   engine.runFrames(30, 1.0 / 60.0);
   EXPECT_NEAR(p->particleCount(), 50, 2);  // 100/s from the first drawn frame on
   EXPECT_EQ(once->particleCount(), 0);
+}
+
+namespace {
+// A ground on layer 9 along a slope rising to the right (y = 0.2 x), and an emitter
+// just under its surface spraying along it, with gravity pulling the particles down.
+struct GroundedSpray {
+  static constexpr int kGroundLayer = 9;
+  static constexpr float kSlope = 0.2f;
+
+  explicit GroundedSpray(bool collide) {
+    GameObject* ground = GameObject::create("Ground");
+    ground->setLayer(kGroundLayer);
+    ground->addComponent<EdgeCollider2D>()->setPoints({{-50.0f, -50.0f * kSlope}, {50.0f, 50.0f * kSlope}});
+    system = makeSystem("Dust");
+    system->transform()->setPosition({0.0f, -0.05f, 0.0f});
+    system->transform()->setRotation(-100.0f);  // spraying forwards and a little down
+    system->simulationSpace = ParticleSystemSimulationSpace::World;
+    system->startSpeed = MinMaxCurve::of(3.0f);
+    system->startSize = MinMaxCurve::of(0.1f);
+    system->endSizeMultiplier = 2.0f;
+    system->gravityModifier = 1.0f;
+    system->shapeAngle = 30.0f;
+    if (collide) system->collisionLayers = LayerMask::of(kGroundLayer);
+    Physics2D::syncTransforms();
+  }
+
+  // How far the lowest particle edge lies under the surface (0 when none does).
+  float deepestSink() const {
+    float deepest = 0.0f;
+    for (const Particle& p : system->particles()) {
+      const Vec2 at = system->worldPosition(p);
+      const float clearance = (at.y - kSlope * at.x) / std::sqrt(1.0f + kSlope * kSlope);
+      deepest = std::max(deepest, system->currentSize(p) * 0.5f - clearance);
+    }
+    return deepest;
+  }
+
+  ParticleSystem* system = nullptr;
+};
+}  // namespace
+
+TEST(ParticleSystem, ParticlesWithCollisionLayersNeverSinkIntoTheGround) {
+  Engine engine;
+  const DrawnFrames drawn(engine);
+  GroundedSpray sinking(false);
+  engine.runFrames(30, 1.0 / 60.0);
+  EXPECT_GT(sinking.deepestSink(), 0.2f);  // without collision they fall through
+
+  GroundedSpray resting(true);
+  sinking.system->gameObject()->setActive(false);
+  float worst = 0.0f;
+  for (int frame = 0; frame < 60; ++frame) {
+    engine.frame(1.0 / 60.0);
+    worst = std::max(worst, resting.deepestSink());
+  }
+  EXPECT_GT(resting.system->particleCount(), 30);
+  EXPECT_LT(worst, 1e-3f);
+}
+
+TEST(ParticleSystem, AParticleFallingOntoItsFloorBouncesAndSlides) {
+  Engine engine;
+  GameObject* ground = GameObject::create("Ground");
+  ground->setLayer(9);
+  ground->addComponent<EdgeCollider2D>()->setPoints({{-50.0f, 0.0f}, {50.0f, 0.0f}});
+  ParticleSystem* p = makeSystem("Spark");
+  p->transform()->setPosition({0.0f, 1.0f, 0.0f});
+  p->transform()->setRotation(180.0f + 45.0f);  // down and to the right
+  p->simulationSpace = ParticleSystemSimulationSpace::World;
+  p->emissionEnabled = false;
+  p->shapeAngle = 0.0f;
+  p->startSpeed = MinMaxCurve::of(10.0f);
+  p->startSize = MinMaxCurve::of(0.0f);
+  p->collisionLayers = LayerMask::of(9);
+  p->collisionBounce = 0.5f;
+  p->collisionFriction = 0.25f;
+  Physics2D::syncTransforms();
+  p->emit(1);
+  ASSERT_EQ(p->particleCount(), 1);
+  p->simulate(0.15f);  // 1.06 m down: it hits the floor within this step
+  const Particle& spark = p->particles()[0];
+  EXPECT_FLOAT_EQ(spark.position.y, 0.0f);
+  EXPECT_NEAR(spark.velocity.y, 0.5f * 10.0f * std::sqrt(0.5f), 1e-3f);
+  EXPECT_NEAR(spark.velocity.x, 0.75f * 10.0f * std::sqrt(0.5f), 1e-3f);
+
+  // Born over a pit with nothing below: no floor, it falls freely.
+  p->transform()->setPosition({80.0f, 1.0f, 0.0f});
+  p->clear();
+  p->emit(1);
+  p->simulate(0.5f);
+  EXPECT_LT(p->particles()[0].position.y, -1.0f);
 }

@@ -167,6 +167,47 @@ TEST(RenderSystemTest, WorldShapesDrawThroughThePerspectiveCamera) {
   EXPECT_NEAR(back.y, 1.0f, 1e-3f);
 }
 
+// A ground of many segments, in two strips that meet, shows no background through it:
+// below its surface every pixel of every column is the ground's, at vertices and where
+// the strips meet too, with the vertices at fractions of a pixel.
+TEST(RenderSystemTest, FilledStripsShowNoSeamsAtVerticesOrWhereTheyMeet) {
+  Engine engine;
+  registerAll();
+  auto render = RenderSystem::createHeadless(kWidth, kHeight);
+  engine.addSubsystem(render.get());
+  GameObject* cameraObject = GameObject::create("Camera");
+  cameraObject->transform()->setPosition({0.0137f, 0.371f, -9.713f});
+  cameraObject->addComponent<Camera>()->backgroundColor = Color::fromRgba8(0, 0, 255);
+  const Color dirt = Color::fromRgba8(200, 120, 40);
+  auto strip = [&](float fromX, float toX, float baseY) {
+    GameObject* o = GameObject::create("Ground");
+    auto* r = o->addComponent<FilledStripRenderer>();
+    r->color = dirt;
+    r->lineColor = dirt;
+    r->baseY = baseY;
+    constexpr int kSegments = 97;
+    for (int i = 0; i <= kSegments; ++i) {
+      const float x = fromX + (toX - fromX) * static_cast<float>(i) / kSegments;
+      // Slopes, with a flat run every few segments (a flat segment is an upright
+      // rectangle, which a back end may fill by another rule than triangles).
+      const float y = i % 5 < 2 ? -1.0f : -1.0f + 0.8f * std::sin(x * 1.7f) + 0.05f * static_cast<float>(i % 3);
+      r->points.push_back({x, y});
+    }
+  };
+  strip(-12.0f, 0.0f, -20.0f);
+  strip(0.0f, 12.0f, -30.0f);
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(render->capture(rgba));
+  int seamPixels = 0;
+  for (int x = 0; x < kWidth; ++x) {
+    int y = 0;
+    while (y < kHeight && at(rgba, x, y).b > 200) ++y;  // sky down to the surface
+    ASSERT_LT(y, kHeight - 50) << "no ground in column " << x;
+    for (; y < kHeight; ++y) seamPixels += at(rgba, x, y).b > 100 ? 1 : 0;
+  }
+  EXPECT_EQ(seamPixels, 0);
+}
+
 // Shapes wholly off screen cost nothing: a ground a hundred times longer sends the
 // triangles of its visible part only, and the picture is the same.
 TEST(RenderSystemTest, OffScreenShapesSendNoTriangles) {

@@ -1,6 +1,8 @@
 #include "game/riding/bike_wheel_particles.h"
 
+#include "engine/core/engine_subsystem.h"
 #include "engine/fx/particle_system.h"
+#include "engine/physics/physics2d.h"
 #include "game/riding/ground_touch_trigger.h"
 #include "tests/game/riding/riding_test_support.h"
 
@@ -92,5 +94,53 @@ TEST_F(BikeParticlesTest, MissingSystemsAreSkipped) {
   bike->startDriveParticles();
   bike->stopDriveParticles();
   SUCCEED();
+}
+}  // namespace
+
+namespace {
+// Particles are simulated only while frames are drawn: this stands in for a renderer.
+class DrawnFrames : public EngineSubsystem {
+ public:
+  explicit DrawnFrames(Engine& engine) : engine_(engine) { engine_.addSubsystem(this); }
+  ~DrawnFrames() override { engine_.removeSubsystem(this); }
+  DrawnFrames(const DrawnFrames&) = delete;
+  DrawnFrames& operator=(const DrawnFrames&) = delete;
+  bool draws() const override { return true; }
+
+ private:
+  Engine& engine_;
+};
+
+// Riding TestTrack, its ramps, pit and hump included: every dust and spark particle the
+// bike throws stays on or above the ground under it, by the drawn circle's edge.
+class BikeParticlesRideTest : public TestTrackTest {};
+
+TEST_F(BikeParticlesRideTest, DustAndSparksNeverSinkIntoTheGround) {
+  const ParticleSystem* systems[] = {
+      bike->FrontWheelParticles->BrakeParticlesForward.get(), bike->FrontWheelParticles->BrakeParticlesBackward.get(),
+      bike->BackWheelParticles->BrakeParticlesForward.get(), bike->BackWheelParticles->BrakeParticlesBackward.get(),
+      bike->SpeedUpParticles.get()};
+  const LayerMask ground = LayerMask::of(9);
+  const DrawnFrames drawn(engine);
+  float deepest = 0.0f;
+  int seen = 0;
+  GlobalValuesManager::isSpeedUp = true;
+  for (int frame = 0; frame < 60 * 9; ++frame) {
+    GlobalValuesManager::IsBraking = frame % 120 > 100;  // some braking dust now and then
+    engine.frame(1.0 / 60);
+    for (const ParticleSystem* s : systems) {
+      ASSERT_NE(s, nullptr);
+      for (const Particle& p : s->particles()) {
+        const Vec2 at = s->worldPosition(p);
+        const RaycastHit2D hit = Physics2D::raycast({at.x, at.y + 20.0f}, {0.0f, -1.0f}, 40.0f, ground);
+        if (!hit) continue;
+        ++seen;
+        const float sink = hit.point.y - (at.y - s->currentSize(p) * 0.5f);
+        deepest = std::max(deepest, sink);
+      }
+    }
+  }
+  EXPECT_GT(seen, 1000);
+  EXPECT_LT(deepest, 0.05f);
 }
 }  // namespace
