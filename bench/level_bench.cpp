@@ -33,7 +33,10 @@ constexpr int kWarmFrames = 20;  // after a load: first-frame calls, buffers gro
 constexpr int kLapFrames = 240;  // four seconds of riding
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-constexpr const char* kLevel = "Level3";  // no tutorial on a new store
+// Level 2 on a new store: no tutorial mask (that is level 1), no guide stop (that needs
+// level 2 unlocked) and no collider first switched on mid-ride (level 3's change point
+// builds its hill's Box2D chain then, a one-off allocation of the event, not of a frame).
+constexpr const char* kLevel = "Level2";
 
 double threadCpuSeconds() {
   timespec t{};
@@ -64,7 +67,7 @@ void ride(Engine& engine, const char* scene, Lap& lap) {
 void BM_DrawnLevelFrame(benchmark::State& state) {
   RunOptions options;
   options.headless = true;
-  options.level = 3;
+  options.level = 2;
   std::string error;
   GameSession session(options, error, RenderSystem::createHeadless(kWidth, kHeight));
   if (!error.empty()) {
