@@ -8,9 +8,9 @@
 namespace contract {
 namespace {
 
-void defaultHandler(const char* condition, const std::source_location& where) {
-  Log::error(std::string("contract broken: ") + condition + " (" + where.file_name() + ":" +
-             std::to_string(where.line()) + ", " + where.function_name() + ")");
+void defaultHandler(const char* condition, const Where& where) {
+  Log::error(std::string("contract broken: ") + condition + " (" + where.file + ":" + std::to_string(where.line) +
+             ", " + where.function + ")");
 #ifndef NDEBUG
   std::abort();
 #endif
@@ -26,6 +26,6 @@ Handler setHandler(Handler handler) {
   return previous;
 }
 
-void broken(const char* condition, const std::source_location& where) { current(condition, where); }
+void broken(const char* condition, const Where& where) { current(condition, where); }
 
 }  // namespace contract

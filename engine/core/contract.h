@@ -11,21 +11,26 @@
 //
 // Tests swap the handler (contract::setHandler) to see breaks in any build.
 
-#include <source_location>
-
 namespace contract {
 
-using Handler = void (*)(const char* condition, const std::source_location& where);
+// Where a check stands in the source. (std::source_location is not there for every
+// compiler the project builds with: clang 14 over libstdc++ 12 lacks it.)
+struct Where {
+  const char* file;
+  int line;
+  const char* function;
+};
+
+using Handler = void (*)(const char* condition, const Where& where);
 
 // Installs `handler` (nullptr: the default one) and returns the previous handler.
 Handler setHandler(Handler handler);
 
 // Reports a break to the handler. The default logs "contract broken: CONDITION
 // (FILE:LINE, FUNCTION)" as an error, then aborts in debug builds.
-void broken(const char* condition, const std::source_location& where);
+void broken(const char* condition, const Where& where);
 
-inline bool check(bool holds, const char* condition,
-                  const std::source_location& where = std::source_location::current()) {
+inline bool check(bool holds, const char* condition, const Where& where) {
   if (!holds) broken(condition, where);
   return holds;
 }
@@ -33,7 +38,8 @@ inline bool check(bool holds, const char* condition,
 }  // namespace contract
 
 // True when `condition` holds; otherwise reports the break and yields false.
-#define ENGINE_EXPECT(condition) (::contract::check(static_cast<bool>(condition), #condition))
+#define ENGINE_EXPECT(condition) \
+  (::contract::check(static_cast<bool>(condition), #condition, ::contract::Where{__FILE__, __LINE__, __func__}))
 
 // The Engine calls that need one check this first.
 #define ENGINE_EXPECT_ENGINE() ENGINE_EXPECT(::Engine::exists())

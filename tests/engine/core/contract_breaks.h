@@ -23,7 +23,7 @@ class ContractBreaks {
     static std::vector<std::string> conditions;
     return conditions;
   }
-  static void record(const char* condition, const std::source_location&) { seen().emplace_back(condition); }
+  static void record(const char* condition, const contract::Where&) { seen().emplace_back(condition); }
 
   contract::Handler previous_;
 };
