@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -43,10 +46,45 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& error) {
   return backend;
 }
 
+MixerAudioBackend::OutputProbe MixerAudioBackend::OutputProbe::fromEnvironment() {
+  OutputProbe probe;
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  probe.driverNamed = set("SDL_AUDIODRIVER") || set("PULSE_SERVER");
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) probe.runtimeDir = runtime;
+  if (const char* home = std::getenv("HOME")) probe.files.push_back(std::string(home) + "/.asoundrc");
+  return probe;
+}
+
+bool MixerAudioBackend::outputMayExist(const OutputProbe& probe) {
+  namespace fs = std::filesystem;
+  if (probe.driverNamed) return true;
+  std::error_code ec;
+  auto exists = [&ec](const fs::path& p) { return !p.empty() && fs::exists(p, ec); };
+  if (!probe.runtimeDir.empty() &&
+      (exists(fs::path(probe.runtimeDir) / "pulse" / "native") || exists(fs::path(probe.runtimeDir) / "pipewire-0")))
+    return true;
+  for (const std::string& file : probe.files) {
+    if (exists(file)) return true;
+  }
+  for (fs::directory_iterator it(probe.devSnd, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return true;  // a playback device
+  }
+  return false;
+}
+
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::openInBackground() {
   std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
   backend->chunks_.reserve(64);
   MixerAudioBackend* self = backend.get();
+  if (!outputMayExist(OutputProbe::fromEnvironment())) {
+    self->openError_ = "no sound card or sound server on this machine";
+    self->device_.store(Device::Failed, std::memory_order_release);
+    return backend;
+  }
   self->opener_ = std::thread([self] {
     std::string error;
     const bool opened = openDevice(error);
@@ -70,7 +108,7 @@ MixerAudioBackend::~MixerAudioBackend() {
 void MixerAudioBackend::deviceUpdate() {
   const Device device = device_.load(std::memory_order_acquire);
   if (device != Device::Opened && device != Device::Failed) return;
-  opener_.join();
+  if (opener_.joinable()) opener_.join();
   if (device == Device::Failed) {
     device_ = Device::Silent;
     Log::warning("audio: no sound device, playing silently (" + openError_ + ")");

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/object.h"
@@ -31,6 +32,20 @@ class MixerAudioBackend final : public AudioBackend {
   // opens, the back end stays silent and says so in the log (on the thread that
   // advances it). Call with SDL initialised and no other SDL subsystem starting.
   static std::unique_ptr<MixerAudioBackend> openInBackground();
+
+  // Where a sound output could be: an audio driver named in SDL_AUDIODRIVER, a sound
+  // server's socket (PULSE_SERVER, XDG_RUNTIME_DIR/pulse/native or pipewire-0,
+  // /run/pulse/native), an ALSA configuration, or a playback device under /dev/snd.
+  struct OutputProbe {
+    std::string devSnd = "/dev/snd";
+    std::string runtimeDir;  // XDG_RUNTIME_DIR
+    std::vector<std::string> files{"/run/pulse/native", "/etc/asound.conf"};
+    bool driverNamed = false;  // SDL_AUDIODRIVER or PULSE_SERVER set
+    static OutputProbe fromEnvironment();
+  };
+  // False when none of those exists: then no device is looked for, which takes a tenth
+  // of a second on a machine without sound (and holds up leaving the game).
+  static bool outputMayExist(const OutputProbe& probe);
   ~MixerAudioBackend() override;
 
   // Open and in use (false while still opening, and when none could be opened).

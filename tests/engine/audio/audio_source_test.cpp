@@ -1,6 +1,9 @@
 #include "engine/audio/audio_source.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
 
 #include <SDL_mixer.h>
 
@@ -230,6 +233,41 @@ TEST(AudioMixerBackend, OpensInTheBackgroundAndStartsWhatIsStillPlaying) {
   EXPECT_EQ(Mix_Playing(-1), 0);
   AudioSystem::useSilent();
   unsetenv("SDL_AUDIODRIVER");
+}
+
+// Without a sound card or a sound server nothing is looked for: the back end is silent
+// at once (and leaving the game does not wait for a search).
+TEST(AudioMixerBackend, LooksForADeviceOnlyWhereOneCouldBe) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("bikegame-sound-probe-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "snd");
+  fs::create_directories(root / "run");
+  MixerAudioBackend::OutputProbe probe;
+  probe.devSnd = (root / "snd").string();
+  probe.runtimeDir = (root / "run").string();
+  probe.files = {(root / "asound.conf").string()};
+  EXPECT_FALSE(MixerAudioBackend::outputMayExist(probe));
+
+  std::ofstream(root / "snd" / "controlC0").put('x');
+  std::ofstream(root / "snd" / "pcmC0D0c").put('x');  // capture only
+  EXPECT_FALSE(MixerAudioBackend::outputMayExist(probe));
+
+  struct Case {
+    const char* what;
+    fs::path file;
+  };
+  for (const Case& c :
+       {Case{"playback device", root / "snd" / "pcmC0D0p"}, Case{"pulse socket", root / "run" / "pulse" / "native"},
+        Case{"pipewire socket", root / "run" / "pipewire-0"}, Case{"ALSA configuration", root / "asound.conf"}}) {
+    fs::create_directories(c.file.parent_path());
+    std::ofstream(c.file).put('x');
+    EXPECT_TRUE(MixerAudioBackend::outputMayExist(probe)) << c.what;
+    fs::remove(c.file);
+  }
+  probe.driverNamed = true;
+  EXPECT_TRUE(MixerAudioBackend::outputMayExist(probe));
+  fs::remove_all(root);
 }
 
 }  // namespace
