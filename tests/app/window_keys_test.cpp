@@ -14,21 +14,9 @@
 #include "engine/core/time.h"
 #include "game/riding/bike.h"
 #include "game/state/global_values_manager.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/app/window_test_support.h"
 
 namespace {
-
-// The window brings in X11 and GL driver libraries whose own leaks are not the game's;
-// they are loaded and unloaded at run time, so no suppression can name them.
-struct IgnoreLeaksOfTheWindowLibraries {
-#if defined(__SANITIZE_ADDRESS__)
-  IgnoreLeaksOfTheWindowLibraries() { __lsan_disable(); }
-  ~IgnoreLeaksOfTheWindowLibraries() { __lsan_enable(); }
-#endif
-};
 
 const Bike* findBike() {
   for (const auto& object : Engine::current().objects()) {
@@ -39,15 +27,6 @@ const Bike* findBike() {
 
 // Counter-clockwise positive, in -180..180.
 float signedAngle(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
-
-void pushKey(SDL_Keycode key, bool down) {
-  SDL_Event event{};
-  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.sym = key;
-  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-  SDL_PushEvent(&event);
-}
 
 // Lets the bike settle on the test track, holds `key` for a second in the window and
 // returns how far the bike turned meanwhile (degrees, counter-clockwise positive).

@@ -21,21 +21,11 @@
 #include "game/level/level_screens.h"
 #include "game/riding/bike.h"
 #include "game/state/global_values_manager.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/app/window_test_support.h"
 
 namespace {
 
 using G = GlobalValuesManager;
-
-struct IgnoreLeaksOfTheWindowLibraries {
-#if defined(__SANITIZE_ADDRESS__)
-  IgnoreLeaksOfTheWindowLibraries() { __lsan_disable(); }
-  ~IgnoreLeaksOfTheWindowLibraries() { __lsan_enable(); }
-#endif
-};
 
 // The button's centre in SDL window coordinates (origin top-left).
 SDL_Point centreOf(const char* name) {
@@ -46,15 +36,6 @@ SDL_Point centreOf(const char* name) {
   const float x = (corners[0].x + corners[2].x) * 0.5f;
   const float y = (corners[0].y + corners[2].y) * 0.5f;
   return {static_cast<int>(x), static_cast<int>(Input::screenSize().y - y)};
-}
-
-void pushKey(SDL_Keycode key, bool down) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = key;
-  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-  SDL_PushEvent(&e);
 }
 
 void pushMouse(SDL_Point p, bool down) {

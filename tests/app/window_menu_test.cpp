@@ -16,19 +16,9 @@
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
 #include "game/menu/scroll_rect_snap_controller.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/app/window_test_support.h"
 
 namespace {
-
-struct IgnoreLeaksOfTheWindowLibraries {
-#if defined(__SANITIZE_ADDRESS__)
-  IgnoreLeaksOfTheWindowLibraries() { __lsan_disable(); }
-  ~IgnoreLeaksOfTheWindowLibraries() { __lsan_enable(); }
-#endif
-};
 
 SDL_Window* gameWindow() {
   for (Uint32 id = 1; id < 64; ++id) {
