@@ -9,24 +9,12 @@
 #include "engine/core/transform.h"
 #include "engine/physics/edge_collider2d.h"
 #include "engine/physics/physics2d.h"
+#include "tests/engine/fx/drawn_frames.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-// Particles are simulated only while frames are drawn: this stands in for a renderer.
-class DrawnFrames : public EngineSubsystem {
- public:
-  explicit DrawnFrames(Engine& engine) : engine_(engine) { engine_.addSubsystem(this); }
-  ~DrawnFrames() override { engine_.removeSubsystem(this); }
-  DrawnFrames(const DrawnFrames&) = delete;
-  DrawnFrames& operator=(const DrawnFrames&) = delete;
-  bool draws() const override { return true; }
-
- private:
-  Engine& engine_;
-};
-
 ParticleSystem* makeSystem(const char* name = "Smoke", Transform* parent = nullptr) {
   GameObject* o = GameObject::create(name, parent);
   auto* p = o->addComponent<ParticleSystem>();

@@ -4,6 +4,7 @@
 #include "engine/fx/particle_system.h"
 #include "engine/physics/physics2d.h"
 #include "game/riding/ground_touch_trigger.h"
+#include "tests/engine/fx/drawn_frames.h"
 #include "tests/game/riding/riding_test_support.h"
 
 namespace {
@@ -98,19 +99,6 @@ TEST_F(BikeParticlesTest, MissingSystemsAreSkipped) {
 }  // namespace
 
 namespace {
-// Particles are simulated only while frames are drawn: this stands in for a renderer.
-class DrawnFrames : public EngineSubsystem {
- public:
-  explicit DrawnFrames(Engine& engine) : engine_(engine) { engine_.addSubsystem(this); }
-  ~DrawnFrames() override { engine_.removeSubsystem(this); }
-  DrawnFrames(const DrawnFrames&) = delete;
-  DrawnFrames& operator=(const DrawnFrames&) = delete;
-  bool draws() const override { return true; }
-
- private:
-  Engine& engine_;
-};
-
 // Riding TestTrack, its ramps, pit and hump included: every dust and spark particle the
 // bike throws stays on or above the ground under it, by the drawn circle's edge.
 class BikeParticlesRideTest : public TestTrackTest {};
