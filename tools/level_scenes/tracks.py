@@ -1,29 +1,14 @@
-"""The shipped tracks. Each function returns the track's objects."""
+"""The shipped tracks, in level order. Each function returns the track's objects.
 
-from track import (Profile, backdrop, finish_line, flag, ground, rock, trigger, tree, cloud, strip, polygon)
+Levels 1 to 3 are here; later ones come in blocks of their own modules.
+"""
 
-GRASSLAND = {"dirt": "#6B4E2EFF", "grass": "#4CAF50FF", "tree": "#2E7D32FF", "rock": "#8D8D8DFF",
-             "far": "#9CC3DBFF", "near": "#7FB069FF", "sky": ("#3A7BD5", "#BFE3F7")}
-DESERT = {"dirt": "#C8955AFF", "grass": "#E8C07DFF", "tree": "#6B8E23FF", "rock": "#A0522DFF",
-          "far": "#E9C9A0FF", "near": "#D9A86CFF", "sky": ("#4A90C8", "#F6E3B4")}
-AUTUMN = {"dirt": "#5D4037FF", "grass": "#D35400FF", "tree": "#E67E22FF", "rock": "#7B7B7BFF",
-          "far": "#B7A6C9FF", "near": "#A1887FFF", "sky": ("#5B4A8B", "#F2B880")}
-
-
-def start_flag(profile):
-    return flag("startFlag", -3.0, profile.y_at(-3.0), "#2ECC71FF")
-
-
-def scatter_trees(profile, xs, theme, prefix="tree"):
-    out = []
-    for i, x in enumerate(xs):
-        out.append(tree("%s%d" % (prefix, i), x, profile.y_at(x) - 0.05, theme, 0.8 + 0.25 * (i % 3)))
-    return out
-
-
-def scatter_rocks(profile, xs, theme):
-    return [rock("rock%d" % i, x, profile.y_at(x) - 0.1, theme, 0.6 + 0.2 * (i % 3)) for i, x in enumerate(xs)]
-
+from themes import AUTUMN, DESERT, GRASSLAND, scatter_rocks, scatter_trees, start_flag
+from track import Profile, backdrop, finish_line, ground, polygon, strip, trigger
+import tracks_04_08
+import tracks_09_12
+import tracks_13_16
+import tracks_17_20
 
 def level_one():
     """Rolling meadow: holding the accelerator is all it takes."""
@@ -118,4 +103,5 @@ def level_three():
     return objects
 
 
-TRACKS = [level_one, level_two, level_three]
+TRACKS = ([level_one, level_two, level_three] + tracks_04_08.TRACKS + tracks_09_12.TRACKS + tracks_13_16.TRACKS
+          + tracks_17_20.TRACKS)

@@ -1,0 +1,3 @@
+"""Levels 4 to 8."""
+
+TRACKS = []

@@ -1,0 +1,3 @@
+"""Levels 9 to 12."""
+
+TRACKS = []

@@ -1,0 +1,3 @@
+"""Levels 13 to 16."""
+
+TRACKS = []

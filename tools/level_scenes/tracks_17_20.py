@@ -1,0 +1,3 @@
+"""Levels 17 to 20."""
+
+TRACKS = []
