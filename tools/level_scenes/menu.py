@@ -215,15 +215,27 @@ def level_cell(n, pos):
 
 
 def select_panel(level_count):
-    per_row = 5
+    # The cells fill the grid area in as few rows as keep them largest, shrunk only when
+    # they would not fit at full size.
+    width, height, pitch = 1300.0, 560.0, 250.0
+
+    def cell_scale(rows):
+        per_row = -(-level_count // rows)
+        return min(1.0, width / (per_row * pitch), height / (rows * pitch))
+
+    rows = max(range(1, level_count + 1), key=lambda r: (round(cell_scale(r), 6), -r))
+    per_row = -(-level_count // rows)
+    scale = cell_scale(rows)
     cells = []
-    rows = (level_count + per_row - 1) // per_row
     for i in range(level_count):
         row, col = divmod(i, per_row)
         in_row = min(per_row, level_count - row * per_row)
-        x = (col - (in_row - 1) / 2) * 250
-        y = 40 - row * 250 + (rows - 1) * 125
-        cells.append(level_cell(i + 1, (x, y)))
+        x = (col - (in_row - 1) / 2) * pitch * scale
+        y = 15 + ((rows - 1) / 2 - row) * pitch * scale
+        cell = level_cell(i + 1, (round(x, 1), round(y, 1)))
+        if scale < 1.0:
+            cell["rect"]["scale"] = [round(scale, 4), round(scale, 4), 1]
+        cells.append(cell)
     return screen("selectPanel", "SelectPanel",
                   {"type": "SelectPanel", "bikeScroll": "@bikeScroll", "mainPanel": "@mainPanel"}, (1400, 860), [
                       title("selectTitle", "选择关卡  LEVELS", 340),
