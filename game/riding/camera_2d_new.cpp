@@ -50,18 +50,48 @@ Vec2 Camera2DNew::groundCorrectionFor(Vec3 placed, Vec3 body, const Camera& came
   const float halfHeight = depth * tanHalf;
   const float halfWidth = halfHeight * camera.aspect();
   const float sampleHalf = halfWidth * std::clamp(GroundSampleWidth, 0.0f, 1.0f);
+  const float viewHeight = 2.0f * halfHeight;
   const float rayTop = placed.y + halfHeight + kRayHeadroom;
+  const float rayBottom = rayTop - kRayLength;
+  // The highest ground decides the correction, and it needs none once some ground
+  // reaches this high in the view. So each sample first looks down only to here, and
+  // the first that finds ground ends the look-up: riding on the ground that is one
+  // short ray a frame. Only when every sample is clear do they look on below, each no
+  // lower than the highest ground found so far. The result is the one a full ray per
+  // sample gives; starting from the sample that was highest last time only makes it
+  // quicker.
+  const float shownLevel = placed.y - halfHeight + GroundInViewFraction * viewHeight;
+  const auto sampleX = [&](int i) {
+    const float t = static_cast<float>(i) / static_cast<float>(kGroundSamples - 1);
+    return placed.x - sampleHalf + 2.0f * sampleHalf * t;
+  };
+  const auto firstHitBetween = [&](float x, float top, float bottom, float& y) {
+    if (!(top > bottom)) return false;
+    if (Physics2D::raycast({x, top}, {0.0f, -1.0f}, groundHits_, top - bottom, GroundLayers) == 0) return false;
+    y = groundHits_[0].point.y;
+    return true;
+  };
+  const int first = std::clamp(groundSampleHint_, 0, kGroundSamples - 1);
+  const auto sampleAt = [&](int n) { return (first + n) % kGroundSamples; };
+  float hitY = 0.0f;
+  for (int n = 0; n < kGroundSamples; ++n) {
+    const int i = sampleAt(n);
+    if (firstHitBetween(sampleX(i), rayTop, std::max(shownLevel, rayBottom), hitY)) {
+      groundSampleHint_ = i;
+      return {};
+    }
+  }
   bool found = false;
   float ground = 0.0f;  // the highest ground surface under the sampled middle
-  for (int i = 0; i < kGroundSamples; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(kGroundSamples - 1);
-    const float x = placed.x - sampleHalf + 2.0f * sampleHalf * t;
-    if (Physics2D::raycast({x, rayTop}, {0.0f, -1.0f}, groundHits_, kRayLength, GroundLayers) == 0) continue;
-    ground = found ? std::max(ground, groundHits_[0].point.y) : groundHits_[0].point.y;
+  for (int n = 0; n < kGroundSamples; ++n) {
+    const int i = sampleAt(n);
+    const float top = std::min(shownLevel, rayTop);
+    if (!firstHitBetween(sampleX(i), top, found ? std::max(ground, rayBottom) : rayBottom, hitY)) continue;
+    if (!found || hitY > ground) groundSampleHint_ = i;
+    ground = found ? std::max(ground, hitY) : hitY;
     found = true;
   }
   if (!found) return {};
-  const float viewHeight = 2.0f * halfHeight;
   // The view's bottom must lie this low for the ground to fill its share of the view.
   const float bottomNeeded = ground - GroundInViewFraction * viewHeight;
   if (placed.y - halfHeight <= bottomNeeded) return {};

@@ -14,7 +14,8 @@
 // as far as keeps TrackedBodyTopMargin of the view above the tracked body, then moved
 // back (at most GroundMaxZoomOut metres) for the rest. The correction eases in and out
 // over GroundEaseSeconds; the frames in between are covered by the part of the view
-// outside the sampled middle.
+// outside the sampled middle. Riding on the ground the look-up is one short ray (see
+// groundCorrectionFor).
 
 #include <array>
 
@@ -68,4 +69,7 @@ class Camera2DNew : public Behaviour {
 
   Vec2 groundCorrection_{};
   std::array<RaycastHit2D, 1> groundHits_{};
+  // The sample looked at first: the one that found the highest ground last time (the
+  // front one to begin with, clear of the bike).
+  int groundSampleHint_ = kGroundSamples - 1;
 };
