@@ -1,9 +1,33 @@
 #include "game/level/level_scenes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <memory>
 
+#include "engine/core/log.h"
 #include "game/state/global_values_manager.h"
+
+namespace {
+
+std::string templateOfLevel(int level) {
+  if (AssetDatabase::resolve(LevelScenes::kAssetPath, {".json"}).empty()) return LevelScenes::kDefaultTemplate;
+  std::string error;
+  const std::shared_ptr<LevelScenes> scenes = AssetDatabase::load<LevelScenes>(LevelScenes::kAssetPath, error);
+  if (!scenes) {
+    if (error.empty()) error = std::string(LevelScenes::kAssetPath) + ".json: not a LevelScenes record";
+    Log::error(error + "; level " + std::to_string(level) + " uses " + LevelScenes::kDefaultTemplate);
+    return LevelScenes::kDefaultTemplate;
+  }
+  return scenes->templateFor(level);
+}
+
+}  // namespace
+
+const std::string& LevelScenes::templateFor(int level) const {
+  const bool isLong = !longTemplate.empty() && std::ranges::find(longLevels, level) != longLevels.end();
+  return isLong ? longTemplate : levelTemplate;
+}
 
 std::optional<std::vector<std::string>> levelSceneFiles(std::string_view sceneName) {
   const std::string_view prefix = SceneNames::LevelPrefix;
@@ -15,5 +39,5 @@ std::optional<std::vector<std::string>> levelSceneFiles(std::string_view sceneNa
   if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
   char track[32];
   std::snprintf(track, sizeof track, "tracks/%02d", level);
-  return std::vector<std::string>{"scenes/Level", track};
+  return std::vector<std::string>{templateOfLevel(level), track};
 }

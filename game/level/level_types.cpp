@@ -6,6 +6,7 @@
 #include "game/level/finish_panel.h"
 #include "game/level/game_over_panel.h"
 #include "game/level/input_panel.h"
+#include "game/level/level_scenes.h"
 #include "game/level/level_triggers.h"
 #include "game/level/result_animations.h"
 #include "game/level/speed_up_btn.h"
@@ -51,6 +52,13 @@ void registerControls() {
   TypeRegistry::component<SpeedUpBtn>("SpeedUpBtn")
       .field("moveEnum", &SpeedUpBtn::moveEnum)
       .field("guidePanel", &SpeedUpBtn::guidePanel);
+}
+
+void registerScenes() {
+  TypeRegistry::asset<LevelScenes>("LevelScenes")
+      .field("levelTemplate", &LevelScenes::levelTemplate)
+      .field("longTemplate", &LevelScenes::longTemplate)
+      .field("longLevels", &LevelScenes::longLevels);
 }
 
 void registerTriggers() {
@@ -128,4 +136,5 @@ void registerLevelTypes() {
   registerControls();
   registerTriggers();
   registerScreens();
+  registerScenes();
 }

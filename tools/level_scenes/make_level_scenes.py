@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the level template, the tracks, the loading and menu scenes, the bike looks of
+"""Writes the level templates and their scene list, the tracks, the loading and menu scenes, the bike looks of
 the BikeAndCharacter prefab and the guide materials.
 
     tools/level_scenes/make_level_scenes.py [ASSETS_DIR]
@@ -34,10 +34,20 @@ def write(path, document, compact=False):
             f.write("\n")
 
 
+def level_scenes():
+    """The scene list's record: which levels take the template with the one-minute panel (a track asks for
+    it with `long_panel = True` on its function)."""
+    long_levels = [n for n, build in enumerate(tracks.TRACKS, start=1) if getattr(build, "long_panel", False)]
+    return {"type": "LevelScenes", "levelTemplate": "scenes/Level", "longTemplate": "scenes/LevelLong",
+            "longLevels": long_levels}
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
     write(os.path.join(assets, "scenes", "Level.json"), template.level_template())
+    write(os.path.join(assets, "scenes", "LevelLong.json"), template.level_template(long_panel=True))
+    write(os.path.join(assets, "configs", "LevelScenes.json"), level_scenes())
     write(os.path.join(assets, "scenes", "Main.json"), menu.main_scene(len(tracks.TRACKS)), compact=True)
     write(os.path.join(assets, "scenes", "Loading.json"), loading.loading_scene(len(tracks.TRACKS)))
     bikes.update_prefab(os.path.join(assets, "prefabs", "BikeAndCharacter.json"))
@@ -45,7 +55,7 @@ def main():
         write(os.path.join(assets, name + ".json"), material)
     for number, build in enumerate(tracks.TRACKS, start=1):
         write(os.path.join(assets, "tracks", "%02d.json" % number), {"objects": build()})
-    print("wrote the level template, %d tracks, the loading and menu scenes and the bike looks" % len(tracks.TRACKS))
+    print("wrote the level templates, %d tracks, the loading and menu scenes and the bike looks" % len(tracks.TRACKS))
 
 
 if __name__ == "__main__":

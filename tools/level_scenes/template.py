@@ -25,10 +25,11 @@ def control(oid, name, move, pos, anchor, glyph, color, guide=None):
 
 def input_panel(long_panel=False):
     panel_type = "InputPanelSevenTeen" if long_panel else "InputPanel"
+    seconds = 60 if long_panel else 40
     clock = node("clock", "Countdown", rect((0, -70), (360, 120), TOP), [
         image("#00000088", cornerRadius=60),
     ], [
-        node("secondTxt", "SecondTxt", rect((-65, 0), (220, 110)), [text("40:", 88, "#FFFFFF", "MiddleRight", True)]),
+        node("secondTxt", "SecondTxt", rect((-65, 0), (220, 110)), [text("%d:" % seconds, 88, "#FFFFFF", "MiddleRight", True)]),
         node("msecondTxt", "MsecondTxt", rect((105, -6), (100, 90)), [text("99", 56, "#F5C542", "MiddleLeft", True)]),
     ])
     pause = node("pause", "PauseButton", rect((-90, -90), (130, 130), TOP_RIGHT), [
@@ -224,10 +225,10 @@ def guide_overlay(oid, name, target, material, hint, hint_pos):
     ], [label(oid + "Hint", hint, 56, "#FFFFFF", rect(hint_pos, (1100, 200)), bold=True)], active=False)
 
 
-def canvas():
+def canvas(long_panel=False):
     children = [
         level_number(),
-        input_panel(),
+        input_panel(long_panel),
         win_banner(),
         lose_animation(),
         win_screen(),
@@ -251,8 +252,9 @@ def canvas():
     ], children)
 
 
-def level_template():
-    ui = canvas()
+def level_template(long_panel=False):
+    """The template of every level; `long_panel` gives its control panel a minute on the clock."""
+    ui = canvas(long_panel)
     ui["id"] = "levelCanvas"
     # The controller sits on the canvas; references name it as levelUi.
     ui_manager = node("levelUi", "UIManager", dict(STRETCH), [ui["components"].pop()])
