@@ -78,12 +78,14 @@ TEST(LevelRunTest, NextLevelPaysTheTotalAndLevelTwoStopsAtItsGuideUntilRotateClo
 }
 
 TEST(LevelRunTest, AHeadStrikeLosesAndTheContinueVideoRidesOn) {
-  const auto lost = play("--level 3 --seconds 4 --input ccw@0-5");
+  // Holding rotate counter-clockwise at speed loops the bike over onto the rider's head.
+  const auto lost = play("--level 3 --seconds 4 --input accelerate@0-4,ccw@1-4");
   EXPECT_EQ(lost["outcome"], "lose");
   EXPECT_EQ(lost["screen"], "lose");
   EXPECT_TRUE(logged(lost, "失败"));
 
-  const auto resumed = play("--level 3 --seconds 6 --input ccw@0-3,click:ContinueButton@4,accelerate@4.5-6");
+  const auto resumed =
+      play("--level 3 --seconds 6 --input accelerate@0-3,ccw@1-3,click:ContinueButton@4,accelerate@4.5-6");
   EXPECT_EQ(resumed["outcome"], "playing");
   EXPECT_EQ(resumed["screen"], "none");
   EXPECT_TRUE(logged(resumed, "继续游戏"));

@@ -1,6 +1,7 @@
 // TestTrack driven through the global control flags, as the on-screen buttons do.
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/transform.h"
 #include "engine/physics/physics2d.h"
@@ -26,10 +27,15 @@ class RidingScenarioTest : public TestTrackTest {
     character->StopMovement();
   }
 
-  // Degrees turned counter-clockwise over `seconds` of counter-clockwise input, high in
-  // the air, starting from a fresh TestTrack. The angle is followed frame by frame so
-  // whole turns count. `directTurn` false switches the direct air rotation off.
-  float airTurn(float seconds, bool directTurn) {
+  // High in the air, holding one rotation key from a fresh TestTrack: the degrees turned
+  // in `seconds` (counter-clockwise positive, whole turns counted) and the time the first
+  // full turn took (a negative value when none was made). `directTurn` false switches
+  // the direct air rotation off.
+  struct AirTurn {
+    float degrees = 0.0f;
+    float fullTurnSeconds = -1.0f;
+  };
+  AirTurn airTurn(float seconds, bool counterClockwise, bool directTurn = true) {
     SetUp();
     if (!directTurn) {
       auto config = bike->Config->ShallowCopy();  // the shared record stays as loaded
@@ -38,16 +44,19 @@ class RidingScenarioTest : public TestTrackTest {
     }
     placeRig({0.0f, 60.0f}, 1.0f);
     run(0.1f);
-    GlobalValuesManager::IsRotatingCCW = true;
-    float turned = 0.0f;
+    bool& key = counterClockwise ? GlobalValuesManager::IsRotatingCCW : GlobalValuesManager::IsRotatingCW;
+    key = true;
+    AirTurn turn;
     float last = bike->BodyAngle();
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+    const int frames = static_cast<int>(seconds * 60.0f);
+    for (int i = 1; i <= frames; ++i) {
       run(1.0f / 60.0f);
-      turned += mathf::deltaAngle(last, bike->BodyAngle());
+      turn.degrees += mathf::deltaAngle(last, bike->BodyAngle());
       last = bike->BodyAngle();
+      if (turn.fullTurnSeconds < 0.0f && std::fabs(turn.degrees) >= 360.0f) turn.fullTurnSeconds = i / 60.0f;
     }
-    GlobalValuesManager::IsRotatingCCW = false;
-    return turned;
+    key = false;
+    return turn;
   }
 };
 
@@ -103,16 +112,24 @@ TEST_F(RidingScenarioTest, AccelerationHoldsAWheelieWithoutFlippingOver) {
   EXPECT_FALSE(GlobalValuesManager::isGameOver);
 }
 
-TEST_F(RidingScenarioTest, AirRotationTurnsAFlipInAboutASecond) {
+TEST_F(RidingScenarioTest, AFullFlipInTheAirTakesAboutASecondOfHolding) {
   Log::Capture log;
-  const float withDirectTurn = airTurn(1.0f, true);
-  EXPECT_GT(withDirectTurn, 270.0f);
-  EXPECT_LT(withDirectTurn, 450.0f);
+  const AirTurn backward = airTurn(2.0f, true);
+  EXPECT_GE(backward.fullTurnSeconds, 0.8f);
+  EXPECT_LE(backward.fullTurnSeconds, 1.5f);
   EXPECT_EQ(log.count("向后翻滚一周"), 1);
 
-  // The direct rotation adds its 50 degrees per second on top of the torque.
-  const float torqueOnly = airTurn(1.0f, false);
-  EXPECT_NEAR(withDirectTurn - torqueOnly, 50.0f, 20.0f);
+  const AirTurn forward = airTurn(2.0f, false);
+  EXPECT_LT(forward.degrees, 0.0f);
+  EXPECT_GE(forward.fullTurnSeconds, 0.8f);
+  EXPECT_LE(forward.fullTurnSeconds, 1.5f);
+
+  // Most of the turn is the direct rotation, on top of what the torque alone turns.
+  const float withDirectTurn = airTurn(1.0f, true).degrees;
+  const float directRate = bike->Config->BikeMoveRotation;
+  const float torqueOnly = airTurn(1.0f, true, false).degrees;
+  EXPECT_GT(torqueOnly, 20.0f);
+  EXPECT_NEAR(withDirectTurn - torqueOnly, directRate, 0.25f * directRate);
 }
 
 TEST_F(RidingScenarioTest, LandingOnTheHeadRaisesGameOverOnceAndThrowsTheRiderOff) {
@@ -150,5 +167,136 @@ TEST_F(RidingScenarioTest, ContinueAfterACrashRidesOn) {
   run(1.5f);
   EXPECT_GT(bike->BodyPosition().x, x + 5.0f);
   EXPECT_FALSE(GlobalValuesManager::isGameOver);
+}
+
+// Handling on the long flat ground: what rotate counter-clockwise does from rest, at
+// speed and in a wheelie, and landings from a drop.
+class HandlingTest : public FlatTrackTest {
+ protected:
+  // From a fresh rest: accelerate for `seconds`, then keep accelerating.
+  void rideUp(float seconds) {
+    loadFlatTrack();
+    GlobalValuesManager::isSpeedUp = true;
+    run(seconds);
+  }
+
+  // Seconds of holding rotate counter-clockwise until the bike has turned past vertical
+  // (or the head struck), at most `limit`; `limit` when it never does.
+  float secondsToLoopOver(float limit) {
+    GlobalValuesManager::IsRotatingCCW = true;
+    float turned = 0.0f;
+    float last = bike->BodyAngle();
+    float seconds = 0.0f;
+    while (seconds < limit && turned <= 90.0f && !GlobalValuesManager::isGameOver) {
+      frame();
+      seconds += 1.0f / 60.0f;
+      turned += mathf::deltaAngle(last, bike->BodyAngle());
+      last = bike->BodyAngle();
+    }
+    GlobalValuesManager::IsRotatingCCW = false;
+    return seconds;
+  }
+
+  // A player feathering the key: presses while the bike is below `targetPitch` and lets go
+  // above it, never pressing or letting go for less than `minHold` seconds. Returns the
+  // longest stretch with the front wheel in the air within `seconds`; `crashed` is set if
+  // the bike went past vertical or the head struck.
+  float featherWheelie(float targetPitch, float minHold, float seconds, bool& crashed) {
+    bool pressing = false;
+    float sinceChange = minHold;
+    float up = 0.0f;
+    float longestUp = 0.0f;
+    crashed = false;
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+      sinceChange += 1.0f / 60.0f;
+      const bool want = bike->BikePitchAngle() < targetPitch;
+      if (want != pressing && sinceChange >= minHold) {
+        pressing = want;
+        sinceChange = 0.0f;
+      }
+      GlobalValuesManager::IsRotatingCCW = pressing;
+      frame();
+      up = bike->IsFrontTouchingGround() ? 0.0f : up + 1.0f / 60.0f;
+      longestUp = std::max(longestUp, up);
+      crashed = crashed || bike->BikePitchAngle() > 90.0f || GlobalValuesManager::isGameOver;
+    }
+    GlobalValuesManager::IsRotatingCCW = false;
+    return longestUp;
+  }
+
+  // The whole rig `height` above its resting place, moving at `velocity`, turned `angle`.
+  void dropRig(float height, Vec2 velocity, float angle) {
+    const Vec3 at = controller->transform()->position();
+    controller->transform()->setPosition({at.x, at.y + height, 0.0f});
+    bike->transform()->setRotation(angle);
+    Physics2D::syncTransforms();
+    for (Rigidbody2D* body :
+         {bike->BikeBody.get(), bike->FrontWheelBody.get(), bike->BackWheelBody.get(), character->HeadBody.get(),
+          character->TorsoBody.get(), character->UpperArmBody.get(), character->LowerArmBody.get(),
+          character->UpperLegBody.get(), character->LowerLegBody.get()}) {
+      body->setVelocity(velocity);
+      body->setAngularVelocity(0.0f);
+    }
+  }
+};
+
+TEST_F(HandlingTest, HoldingRotateCounterClockwiseFromRestDoesNotThrowTheBikeOver) {
+  GlobalValuesManager::IsRotatingCCW = true;
+  float steepest = 0.0f;
+  for (int i = 0; i < 5 * 60; ++i) {
+    frame();
+    steepest = std::max(steepest, bike->BikePitchAngle());
+  }
+  EXPECT_LT(steepest, 45.0f);
+  EXPECT_FALSE(GlobalValuesManager::isGameOver);
+
+  GlobalValuesManager::IsRotatingCCW = false;
+  run(3.0f);
+  EXPECT_NEAR(bike->BikePitchAngle(), 0.0f, 5.0f);
+  EXPECT_TRUE(bike->IsFrontTouchingGround());
+  EXPECT_TRUE(bike->IsBackTouchingGround());
+  EXPECT_TRUE(character->IsConnectedToBike());
+}
+
+TEST_F(HandlingTest, AWheelieAtSpeedHoldsForThreeSecondsOfFeathering) {
+  for (float rideSeconds : {0.8f, 1.2f, 1.6f}) {
+    SCOPED_TRACE(rideSeconds);
+    rideUp(rideSeconds);
+    ASSERT_GT(bike->Velocity(), 7.0f);
+    bool crashed = false;
+    EXPECT_GE(featherWheelie(45.0f, 0.25f, 3.5f, crashed), 3.0f);
+    EXPECT_FALSE(crashed);
+    EXPECT_TRUE(character->IsConnectedToBike());
+  }
+}
+
+TEST_F(HandlingTest, HoldingRotateCounterClockwiseAtSpeedLoopsTheBikeOverAfterAboutASecond) {
+  for (float rideSeconds : {1.0f, 1.3f}) {
+    SCOPED_TRACE(rideSeconds);
+    rideUp(rideSeconds);
+    ASSERT_GT(bike->Velocity(), 8.0f);
+    const float seconds = secondsToLoopOver(3.0f);
+    EXPECT_GE(seconds, 0.8f);
+    EXPECT_LE(seconds, 2.0f);
+  }
+}
+
+TEST_F(HandlingTest, LandingOnBothWheelsFromThreeMetresKeepsTheRiderOn) {
+  for (float speed : {0.0f, 5.0f, 10.0f, 15.0f, 20.0f}) {
+    for (float angle : {-8.0f, 0.0f, 8.0f}) {
+      SCOPED_TRACE(testing::Message() << speed << " m/s, " << angle << " degrees");
+      loadFlatTrack();
+      dropRig(3.0f, {speed, 0.0f}, angle);
+      for (int i = 0; i < 150; ++i) {
+        frame();
+        if (!character->IsConnectedToBike()) break;
+      }
+      EXPECT_TRUE(character->IsConnectedToBike());
+      EXPECT_FALSE(GlobalValuesManager::isGameOver);
+      EXPECT_TRUE(bike->IsFrontTouchingGround());
+      EXPECT_TRUE(bike->IsBackTouchingGround());
+      EXPECT_NEAR(bike->BikePitchAngle(), 0.0f, 5.0f);
+    }
+  }
 }
 }  // namespace

@@ -15,10 +15,10 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/render_types.h"
 #include "game/audio/audio_types.h"
+#include "game/menu/menu_types.h"
 #include "game/riding/bike.h"
 #include "game/riding/bike_and_character.h"
 #include "game/riding/character.h"
-#include "game/menu/menu_types.h"
 #include "game/riding/riding_types.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/state_types.h"
@@ -70,6 +70,37 @@ class TestTrackTest : public RidingEngineTest {
   }
 
   void run(float seconds) { engine.runFrames(static_cast<int>(seconds * 60.0f + 0.5f), 1.0 / 60.0); }
+
+  Bike* bike = nullptr;
+  BikeAndCharacter* controller = nullptr;
+  Character* character = nullptr;
+};
+
+// The shipped bike on a long flat ground and nothing else, for handling figures that
+// need more room than TestTrack's 60 m start: the rig sits at rest at x = 0.
+class FlatTrackTest : public RidingEngineTest {
+ protected:
+  void SetUp() override { loadFlatTrack(); }
+
+  void loadFlatTrack() {
+    static constexpr const char* kScene = R"({"objects": [
+      {"id": "ground", "name": "Ground", "layer": 9, "tag": "Ground", "components": [
+        {"type": "EdgeCollider2D", "points": [[-30, 0], [2000, 0]], "sharedMaterial": "asset:configs/GroundMaterial"}]},
+      {"id": "bike", "prefab": "prefabs/BikeAndCharacter", "name": "BikeAndCharacter",
+       "transform": {"position": [0, 0.95, 0]}}]})";
+    clearGlobalRidingFlags();
+    SceneManager::setSceneSource([](std::string_view) { return loadSceneFromText("FlatTrack.json", kScene); });
+    ASSERT_TRUE(SceneManager::loadSceneNow("FlatTrack"));
+    bike = GameObject::find("BikeAndCharacter/Bike")->getComponent<Bike>();
+    controller = GameObject::find("BikeAndCharacter")->getComponent<BikeAndCharacter>();
+    character = GameObject::find("BikeAndCharacter")->getComponent<Character>();
+    ASSERT_NE(bike, nullptr);
+    ASSERT_NE(character, nullptr);
+    run(1.0f);  // settled on its springs
+  }
+
+  void run(float seconds) { engine.runFrames(static_cast<int>(seconds * 60.0f + 0.5f), 1.0 / 60.0); }
+  void frame() { engine.runFrames(1, 1.0 / 60.0); }
 
   Bike* bike = nullptr;
   BikeAndCharacter* controller = nullptr;
