@@ -194,8 +194,10 @@ def level_four():
             (arch_x1 + 1.5, top - 2), (arch_x1 - 1, top), (arch_x0 + 2, top + 0.3), (arch_x0 - 1.0, top - 1.5)]
     objects = [ground("ground", "Ground", p.points, theme)]
     objects.append(solid_ground("arch", "RockArch", arch, theme))
-    objects.append(polygon("archPillar", "ArchPillar", (0, 0), [(arch_x1 - 1, 0), (arch_x1 + 3, 0), (arch_x1 + 2, top - 1),
-                                                                 (arch_x1 - 0.5, top - 1)], theme["shade"], -1, z=3.0))
+    for i, (x0, x1) in enumerate(((arch_x0 - 1.5, arch_x0 + 2.5), (arch_x1 - 1, arch_x1 + 3))):
+        objects.append(polygon("archPillar%d" % i, "ArchPillar", (0, 0), [(x0, -4), (x1, -4), (x1 - 0.8, top - 1),
+                                                                         (x0 + 0.6, top - 1)], theme["shade"], -1,
+                               z=3.0))
     objects.append(polygon("archBand", "Strata", (0, 0), [(arch_x0 - 0.3, 6.3), (arch_x1 + 0.8, 6.3),
                                                           (arch_x1 + 1.0, 7.0), (arch_x0 - 0.6, 7.0)],
                            theme["band"], 1, z=-0.1))
@@ -211,11 +213,12 @@ def level_four():
 
 
 def level_five():
-    """Prairie kerbs: three ledges up; lift the front wheel onto each or stall against it."""
+    """Prairie kerbs: three stone ledges up; pop the front wheel onto each or stall standing against it."""
     theme = PRAIRIE
     p = Profile(-30.0, 0.0).flat(50).hill(20, 0.8).flat(10)
     steps = []
-    for height, run in ((1.0, 32), (1.1, 32), (1.2, 34)):
+    # Lower ledges the driven back wheel walks up by itself; from 1.2 m the bike stands against the face
+    for height, run in ((1.2, 32), (1.25, 32), (1.3, 34)):
         steps.append(p.end[0])
         p.drop(-height)
         p.flat(run)
@@ -224,6 +227,15 @@ def level_five():
     p.runout(finish_x)
 
     objects = [ground("ground", "Ground", p.points, theme)]
+    for i, x in enumerate(steps):  # each ledge faced with stone
+        lo, hi = p.y_at(x - 0.5), p.y_at(x + 0.5)
+        for k in range(3):
+            y0 = lo + (hi - lo) * k / 3
+            y1 = lo + (hi - lo) * (k + 1) / 3
+            off = 0.25 * (k % 2)
+            objects.append(polygon("kerb%d_%d" % (i, k), "Stone", (0, 0),
+                                   [(x - 0.1 + off, y0), (x + 0.9 + off, y0), (x + 0.9 + off, y1 - 0.03),
+                                    (x - 0.1 + off, y1 - 0.03)], "#B0A8A0FF", 1, "#6F6862FF", z=-0.05))
     objects += prairie_backdrop(theme, -30, finish_x + 40, 2.2)
     objects.append(start_flag(p))
     objects.append(fence("fenceA", p, -25, 18, theme["fence"]))
@@ -275,40 +287,38 @@ def level_six():
 
 
 def level_seven():
-    """Autumn ridge: two steep climbs, each crest under an overhanging rock; lean forward and ease off at the top."""
+    """Autumn ridges: steep climbs into rock-roofed crests; climb steadily and keep the front down over the top."""
     theme = AUTUMN
     p = Profile(-30.0, 0.0).flat(50)
     climbs = []
-    roofs = []
-    for rise, deg in ((7.0, 32.0), (9.0, 35.0)):
-        climbs.append(p.end[0])
-        p.ease(4, 0.6, 6)
-        p.slope((rise - 1.2) / math.tan(math.radians(deg)), rise - 1.2)
-        p.ease(4, 0.6, 6)
-        crest_x, crest_y = p.end
-        p.flat(16)
-        roofs.append((crest_x, crest_y))
-        p.ease(18, -rise * 0.6)
-        p.flat(14)
-    p.ease(20, -p.end[1]).flat(30)
+    for rise, up in ((10.0, 35.0), (12.0, 35.0)):
+        x0 = p.end[0]
+        p.ease(6, 1.0, 8)
+        p.slope((rise - 2.0) / math.tan(math.radians(up)), rise - 2.0)
+        p.ease(6, 1.0, 8)
+        crest = p.end[0]
+        p.flat(10)
+        climbs.append((x0, crest))
+        p.ease(24, -rise + 1.5, 16)
+        p.flat(24)
+    p.ease(12, -p.end[1]).flat(30)
     finish_x = p.end[0]
     p.runout(finish_x)
 
     objects = [ground("ground", "Ground", p.points, theme)]
-    for i, (cx, cy) in enumerate(roofs):
-        under = cy + 3.2
-        roof = [(cx - 2.5, under + 1.2), (cx - 0.5, under + 0.1), (cx + 12, under), (cx + 15, under + 0.6),
-                (cx + 17, under + 6), (cx + 2, under + 5), (cx - 3, under + 3)]
-        objects.append(solid_ground("overhang%d" % i, "Overhang", roof, dict(theme, dirt="#6D5A4EFF",
-                                                                             grass="#8E7B6BFF")))
-        objects.append(polygon("overhangCliff%d" % i, "Cliff", (0, 0), [(cx + 10, cy - 0.5), (cx + 19, cy - 0.5),
-                                                                       (cx + 18, under + 5.5), (cx + 13, under + 4)],
-                               "#5A4A40FF", -1, z=2.0))
+    # Over each crest a roof of rock 4 m above the road: a bike thrown off the top meets it head first.
+    clear = 4.0
+    for i, (x0, crest) in enumerate(climbs):
+        xa, xb = crest - 8, crest + 14
+        under = [(xa + (xb - xa) * k / 24, p.y_at(xa + (xb - xa) * k / 24) + clear) for k in range(25)]
+        top = max(y for _, y in under) + 5
+        roof = [(xa - 1.5, under[0][1] + 1.2)] + under + [(xb + 1.5, under[-1][1] + 1.5), (xb + 1, top), (xa, top)]
+        objects.append(solid_ground("roof%d" % i, "RockRoof", roof, dict(theme, dirt="#6D5A4EFF", grass="#8E7B6BFF")))
     objects += backdrop(theme, -30, finish_x + 40, 5.3)
     objects.append(start_flag(p))
-    objects += scatter_trees(p, [-14, 8, 30, climbs[0] + 34, climbs[1] - 8, climbs[1] + 38, finish_x - 14,
+    objects += scatter_trees(p, [-14, 8, 30, climbs[0][1] + 30, climbs[1][0] - 8, climbs[1][1] + 32, finish_x - 14,
                                  finish_x + 12], theme)
-    objects += scatter_rocks(p, [20, climbs[0] - 5, climbs[1] + 28, finish_x - 30], theme)
+    objects += scatter_rocks(p, [20, climbs[0][0] - 5, climbs[1][1] + 26, finish_x - 30], theme)
     objects.append(finish_line(finish_x, p.y_at(finish_x)))
     return objects
 
