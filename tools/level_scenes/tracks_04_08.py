@@ -213,12 +213,13 @@ def level_four():
 
 
 def level_five():
-    """Prairie kerbs: three stone ledges up; pop the front wheel onto each or stall standing against it."""
+    """Prairie ledges: three stone steps up; lift the front wheel onto each or stall standing against it."""
     theme = PRAIRIE
     p = Profile(-30.0, 0.0).flat(50).hill(20, 0.8).flat(10)
     steps = []
-    # Lower ledges the driven back wheel walks up by itself; from 1.2 m the bike stands against the face
-    for height, run in ((1.2, 32), (1.25, 32), (1.3, 34)):
+    # The driven back wheel walks up a lower face by itself; against these the bike that only
+    # accelerates ends standing on its back wheel, while one that lifts its front in time gets up.
+    for height, run in ((1.3, 32), (1.35, 32), (1.4, 34)):
         steps.append(p.end[0])
         p.drop(-height)
         p.flat(run)
