@@ -169,6 +169,21 @@ def sign(oid, x, y, color="#F1C40FFF", z=0.4):
                 1)]}
 
 
+def ledge_stones(oid, profile, x):
+    """The face of a step up at `x`, laid in courses of stone a bit more than a third of it high."""
+    lo, hi = profile.y_at(x - 0.5), profile.y_at(x + 0.5)
+    courses = max(2, round((hi - lo) / 0.42))
+    out = []
+    for k in range(courses):
+        y0 = lo + (hi - lo) * k / courses
+        y1 = lo + (hi - lo) * (k + 1) / courses
+        off = 0.25 * (k % 2)
+        out.append(polygon("%s_%d" % (oid, k), "Stone", (0, 0), [(x - 0.1 + off, y0), (x + 0.9 + off, y0),
+                                                                (x + 0.9 + off, y1 - 0.03), (x - 0.1 + off, y1 - 0.03)],
+                           "#B0A8A0FF", 1, "#6F6862FF", z=-0.05))
+    return out
+
+
 # ---- levels ----
 
 def level_four():
@@ -217,9 +232,10 @@ def level_five():
     theme = PRAIRIE
     p = Profile(-30.0, 0.0).flat(50).hill(20, 0.8).flat(10)
     steps = []
-    # The driven back wheel walks up a lower face by itself; against these the bike that only
-    # accelerates ends standing on its back wheel, while one that lifts its front in time gets up.
-    for height, run in ((1.3, 32), (1.35, 32), (1.4, 34)):
+    # The driven back wheel walks the bike up a lower face by itself; against these one that only
+    # accelerates ends standing on its back wheel (surely so at the last), while one that lifts its
+    # front at speed gets up.
+    for height, run in ((1.3, 32), (1.45, 32), (1.6, 34)):
         steps.append(p.end[0])
         p.drop(-height)
         p.flat(run)
@@ -228,15 +244,8 @@ def level_five():
     p.runout(finish_x)
 
     objects = [ground("ground", "Ground", p.points, theme)]
-    for i, x in enumerate(steps):  # each ledge faced with stone
-        lo, hi = p.y_at(x - 0.5), p.y_at(x + 0.5)
-        for k in range(3):
-            y0 = lo + (hi - lo) * k / 3
-            y1 = lo + (hi - lo) * (k + 1) / 3
-            off = 0.25 * (k % 2)
-            objects.append(polygon("kerb%d_%d" % (i, k), "Stone", (0, 0),
-                                   [(x - 0.1 + off, y0), (x + 0.9 + off, y0), (x + 0.9 + off, y1 - 0.03),
-                                    (x - 0.1 + off, y1 - 0.03)], "#B0A8A0FF", 1, "#6F6862FF", z=-0.05))
+    for i, x in enumerate(steps):
+        objects += ledge_stones("ledge%d" % i, p, x)
     objects += prairie_backdrop(theme, -30, finish_x + 40, 2.2)
     objects.append(start_flag(p))
     objects.append(fence("fenceA", p, -25, 18, theme["fence"]))
@@ -333,7 +342,7 @@ def level_eight():
     hill_end = p.end[0]
     p.flat(12)
     kerb_x = p.end[0]
-    p.drop(-1.0)
+    p.drop(-1.45)  # a ledge as on the prairie
     p.flat(18)
     bridge_start = p.end[0]
     p.drop(6.0)
@@ -386,6 +395,7 @@ def level_eight():
     objects += backdrop(theme, -30, finish_x + 40, 6.6)
     objects.append(start_flag(p))
     objects.append(sign("dropSign", cliff_x - 12, p.y_at(cliff_x - 12)))
+    objects += ledge_stones("ledge", p, kerb_x)
     objects += scatter_trees(p, [-15, 12, 40, hill_end + 3, bridge_end + 10, cliff_x + 20, finish_x - 16,
                                  finish_x + 12], theme)
     objects += scatter_rocks(p, [25, kerb_x + 8, bridge_start + 6, cliff_x + 35], theme)
