@@ -281,6 +281,27 @@ TEST_F(HandlingTest, HoldingRotateCounterClockwiseAtSpeedLoopsTheBikeOverAfterAb
   }
 }
 
+TEST_F(HandlingTest, AShortPressAtSpeedLiftsTheFrontAndLettingGoBringsItBack) {
+  // Shorter than the loop-over time: the wheelie that follows must not carry on over,
+  // also when the back wheel skips off the ground as the roll-over protection stops it.
+  for (float rideSeconds : {0.6f, 0.8f, 1.0f, 1.2f}) {
+    for (float pressSeconds : {0.4f, 0.6f}) {
+      SCOPED_TRACE(testing::Message() << rideSeconds << " s of riding, " << pressSeconds << " s of pressing");
+      rideUp(rideSeconds);
+      float steepest = 0.0f;
+      for (int i = 0; i < 3 * 60; ++i) {
+        GlobalValuesManager::IsRotatingCCW = i < static_cast<int>(pressSeconds * 60.0f);
+        frame();
+        steepest = std::max(steepest, bike->BikePitchAngle());
+        ASSERT_GT(bike->BikePitchAngle(), -60.0f);
+      }
+      EXPECT_GT(steepest, 20.0f);
+      EXPECT_LT(steepest, 85.0f);
+      EXPECT_FALSE(GlobalValuesManager::isGameOver);
+    }
+  }
+}
+
 TEST_F(HandlingTest, LandingOnBothWheelsFromThreeMetresKeepsTheRiderOn) {
   for (float speed : {0.0f, 5.0f, 10.0f, 15.0f, 20.0f}) {
     for (float angle : {-8.0f, 0.0f, 8.0f}) {
