@@ -272,7 +272,7 @@ def level_six():
     p.to(lip_x + 0.05, -7.0)  # the pit
     p.flat(11)
     p.to(p.end[0] + 0.05, lip_y)  # its far wall, as high as the lip
-    p.flat(8).ease(14, -lip_y).flat(30).hill(24, 1.2).flat(34)
+    p.flat(1.5).slope(9, -lip_y - 1.0).ease(8, 1.0).flat(30).hill(24, 1.2).flat(34)  # landing downslope
     finish_x = p.end[0]
     p.runout(finish_x)
 
