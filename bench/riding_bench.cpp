@@ -3,6 +3,15 @@
 // takes exactly one step), against raw Box2D stepping a copy of the same bodies,
 // shapes, joints and collision layers.
 //
+// The raw copy does the same physical work as the game: a lap of the game is recorded
+// step by step (every force, torque, drag, gravity scale, mass, motor and joint
+// setting, collider switched off or on, move and velocity the game gave Box2D before
+// each step) and replayed into the copy, lap after lap. "replay_drift_m" says how far
+// the copy's bodies end from the game's after a replayed lap (a few centimetres over
+// 24 m: the solvers' warm starts differ as a lap begins; with warm starting off in both
+// the two agree to micrometres), "replay_unfollowed" counts game changes the copy could
+// not follow (0 on TestTrack).
+//
 // BM_RidingOverRawRatio (one bike) and BM_EightBikesOverRawRatio (eight bikes on the
 // same start) alternate laps of the two in one run and print "ratio" = engine time over
 // raw Box2D time. Goals: ratio at most 1.15 with one bike (1.10 beyond), at most 1.20

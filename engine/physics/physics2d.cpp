@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/core/contract.h"
 #include "engine/core/engine.h"
@@ -69,17 +70,65 @@ class RayHits {
   std::size_t count_ = 0;
 };
 
-class RayCallback : public b2RayCastCallback {
+// Keeps the nearest hit only, for a query with room for one.
+class NearestHit {
  public:
-  RayCallback(RayHits& hits, LayerMask mask, bool hitTriggers, float distance, bool nearestOnly)
-      : hits_(hits), mask_(mask), hitTriggers_(hitTriggers), distance_(distance), nearestOnly_(nearestOnly) {}
+  void add(const RaycastHit2D& hit) {
+    if (!found_ || hit.fraction < hit_.fraction) hit_ = hit;
+    found_ = true;
+  }
+  int copyTo(std::span<RaycastHit2D> out) const {
+    if (!found_ || out.empty()) return 0;
+    out[0] = hit_;
+    return 1;
+  }
 
-  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+ private:
+  RaycastHit2D hit_;
+  bool found_ = false;
+};
+
+// One walk of Box2D's broad phase along the ray. Every fixture whose box the ray
+// crosses is filtered by layer before its shape is tested, and where queries start in
+// colliders the start point is tested on the same visit: a fixture holding the start
+// point has a box holding it too, which the ray (even clipped) always crosses. This is
+// what a b2World::RayCast plus a point query around the start give, in one walk.
+template <class Hits>
+class RayWalk {
+ public:
+  RayWalk(const b2BroadPhase& broadPhase, Hits& hits, Vec2 direction, LayerMask mask, bool hitTriggers, float distance,
+          bool startInside, bool nearestOnly)
+      : broadPhase_(broadPhase),
+        hits_(hits),
+        direction_(direction),
+        mask_(mask),
+        hitTriggers_(hitTriggers),
+        distance_(distance),
+        startInside_(startInside),
+        nearestOnly_(nearestOnly) {}
+
+  // Box2D's tree calls this for each fixture box the ray crosses; the value returned
+  // clips the ray (a hit's fraction), leaves it (the current maximum) or, below 0,
+  // skips the fixture.
+  float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+    const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase_.GetUserData(proxyId));
+    b2Fixture* fixture = proxy->fixture;
     Collider2D* c = colliderOf(fixture);
-    if (!accepts(c, fixture, mask_, hitTriggers_)) return -1.0f;  // skip, go on
+    if (!accepts(c, fixture, mask_, hitTriggers_)) return -1.0f;
+    if (startInside_ && fixture->TestPoint(input.p1)) {
+      RaycastHit2D hit;
+      hit.point = fromB2(input.p1);
+      hit.normal = -direction_;
+      hit.collider = c;
+      hit.rigidbody = c->attachedRigidbody();
+      hits_.add(hit);
+    }
+    b2RayCastOutput output;
+    if (!fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+    const float fraction = output.fraction;
     RaycastHit2D hit;
-    hit.point = fromB2(point);
-    hit.normal = fromB2(normal);
+    hit.point = fromB2((1.0f - fraction) * input.p1 + fraction * input.p2);
+    hit.normal = fromB2(output.normal);
     hit.fraction = fraction;
     hit.distance = fraction * distance_;
     hit.collider = c;
@@ -90,12 +139,27 @@ class RayCallback : public b2RayCastCallback {
   }
 
  private:
-  RayHits& hits_;
+  const b2BroadPhase& broadPhase_;
+  Hits& hits_;
+  Vec2 direction_;
   LayerMask mask_;
   bool hitTriggers_;
   float distance_;
+  bool startInside_;
   bool nearestOnly_;
 };
+
+template <class Hits>
+void walkRay(PhysicsWorld& world, Hits& hits, b2Vec2 p1, Vec2 dir, float distance, LayerMask mask) {
+  b2RayCastInput input;
+  input.p1 = p1;
+  input.p2 = p1 + distance * toB2(dir);
+  input.maxFraction = 1.0f;
+  const b2BroadPhase& broadPhase = world.world().GetContactManager().m_broadPhase;
+  RayWalk<Hits> walk(broadPhase, hits, dir, mask, world.queriesHitTriggers, distance, world.queriesStartInColliders,
+                     std::is_same_v<Hits, NearestHit>);
+  broadPhase.RayCast(&walk, input);
+}
 
 class StartInsideCallback : public b2QueryCallback {
  public:
@@ -174,18 +238,25 @@ int Physics2D::raycast(Vec2 origin, Vec2 direction, std::span<RaycastHit2D> resu
   if (dir == Vec2{} || !std::isfinite(origin.x) || !std::isfinite(origin.y) || !(distance >= 0.0f)) return 0;
   distance = std::min(distance, kDefaultRayDistance);
   PhysicsWorld& world = PhysicsWorld::current();
-  RayHits hits;
   const b2Vec2 p1 = toB2(origin);
+  if (distance > 0.0f) {
+    if (results.size() == 1) {
+      NearestHit nearest;
+      walkRay(world, nearest, p1, dir, distance, layerMask);
+      return nearest.copyTo(results);
+    }
+    RayHits hits;
+    walkRay(world, hits, p1, dir, distance, layerMask);
+    return hits.copyTo(results);
+  }
+  // A ray of no length: only what holds its start.
+  RayHits hits;
   if (world.queriesStartInColliders) {
     StartInsideCallback inside(hits, p1, dir, layerMask, world.queriesHitTriggers);
     b2AABB box;
     box.lowerBound = p1 - b2Vec2(b2_linearSlop, b2_linearSlop);
     box.upperBound = p1 + b2Vec2(b2_linearSlop, b2_linearSlop);
     world.world().QueryAABB(&inside, box);
-  }
-  if (distance > 0.0f) {
-    RayCallback ray(hits, layerMask, world.queriesHitTriggers, distance, results.size() == 1);
-    world.world().RayCast(&ray, p1, toB2(origin + dir * distance));
   }
   return hits.copyTo(results);
 }

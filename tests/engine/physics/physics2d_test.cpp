@@ -76,6 +76,26 @@ TEST(Physics2D, RayStartingInsideAColliderHitsItAtTheOrigin) {
   EXPECT_NEAR(hit.point.y, 0.0f, 0.02f);
 }
 
+TEST(Physics2D, RayStartingInsideAColliderListsItFirstAmongAllItsHits) {
+  Engine engine;
+  EdgeCollider2D* ground = makeGround(0.0f, kGround);
+  Rigidbody2D* torso = makeBox({0.0f, 2.0f}, {1.0f, 1.0f}, kBike, "Torso");
+  Rigidbody2D* below = makeBox({0.0f, 1.0f}, {0.5f, 0.2f}, kBike, "Below");
+  below->setBodyType(RigidbodyType2D::Static);
+  std::array<RaycastHit2D, 4> hits{};
+  ASSERT_EQ(Physics2D::raycast({0.0f, 2.0f}, {0.0f, -1.0f}, hits, 10.0f), 3);
+  EXPECT_EQ(hits[0].rigidbody, torso);
+  EXPECT_FLOAT_EQ(hits[0].fraction, 0.0f);
+  EXPECT_EQ(hits[0].point, Vec2(0.0f, 2.0f));
+  EXPECT_EQ(hits[0].normal, Vec2(0.0f, 1.0f));
+  EXPECT_EQ(hits[1].rigidbody, below);
+  EXPECT_EQ(hits[2].collider, ground);
+  // Off the mask, the collider holding the start is passed by like any other.
+  ASSERT_EQ(Physics2D::raycast({0.0f, 2.0f}, {0.0f, -1.0f}, hits, 10.0f, LayerMask::of(kGround)), 1);
+  EXPECT_EQ(hits[0].collider, ground);
+  EXPECT_NEAR(hits[0].distance, 2.0f, 0.02f);
+}
+
 TEST(Physics2D, LayerNamesAndMasks) {
   Engine engine;
   EXPECT_EQ(Physics2D::nameToLayer("Default"), 0);
