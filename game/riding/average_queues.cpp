@@ -32,10 +32,11 @@ void Vector2AverageQueue::UpdateAverage(int numOfEntriesToAverage) {
   }
   float sumX = 0.0f;
   float sumY = 0.0f;
-  for (int i = 0; i < m; ++i) {
-    const auto slot = static_cast<std::size_t>(mod(nextIndex - m + i, slots()));
-    sumX += xValues[slot];
-    sumY += yValues[slot];
+  // Oldest first, as the sums always ran; the slot steps round the ring without a
+  // division per entry (the camera and the bike average every frame).
+  for (int i = 0, slot = mod(nextIndex - m, slots()); i < m; ++i, slot = slot + 1 == slots() ? 0 : slot + 1) {
+    sumX += xValues[static_cast<std::size_t>(slot)];
+    sumY += yValues[static_cast<std::size_t>(slot)];
   }
   averageX_ = sumX / static_cast<float>(m);
   averageY_ = sumY / static_cast<float>(m);
@@ -84,7 +85,8 @@ void FloatAverageQueue::UpdateAverage(int numOfEntriesToAverage) {
     return;
   }
   float sum = 0.0f;
-  for (int i = 0; i < m; ++i) sum += values[static_cast<std::size_t>(mod(nextIndex - m + i, slots()))];
+  for (int i = 0, slot = mod(nextIndex - m, slots()); i < m; ++i, slot = slot + 1 == slots() ? 0 : slot + 1)
+    sum += values[static_cast<std::size_t>(slot)];
   averageValue_ = sum / static_cast<float>(m);
 }
 
