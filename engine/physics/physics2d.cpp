@@ -31,10 +31,13 @@ PhysicsWorld* worldIfAny() { return Engine::exists() ? &PhysicsWorld::current() 
 PhysicsWorld* requiredWorld() { return ENGINE_EXPECT_ENGINE() ? &PhysicsWorld::current() : nullptr; }
 bool isLayer(int layer) { return layer >= 0 && layer < Physics2D::kLayerCount; }
 
+// The layer first: most fixtures a query meets are off its mask (a ground ray passes
+// the bike's and rider's shapes), and that needs no more than the collider's object.
 bool accepts(const Collider2D* c, const b2Fixture* f, LayerMask mask, bool hitTriggers) {
-  if (c == nullptr || !c->isActiveAndEnabled() || c->destroyPending()) return false;
+  const GameObject* o = c != nullptr ? c->gameObject() : nullptr;
+  if (o == nullptr || !mask.contains(o->layer())) return false;
   if (!hitTriggers && f->IsSensor()) return false;
-  return mask.contains(c->gameObject()->layer());
+  return c->isActiveAndEnabled() && !c->destroyPending();
 }
 
 // Keeps the nearest hit per collider (an edge chain is one collider of many
