@@ -411,6 +411,14 @@ def serac(oid, p, edge_x, gap, under, length, height=12.0):
     return [block] + shine + drips
 
 
+def ice_face(oid, p, x0):
+    """A sheet of blue ice over the face of the wall that starts at x0 (art only)."""
+    pts = [pt for pt in p.points if x0 - 0.01 <= pt[0] <= x0 + 2.0]
+    (xa, ya), (xb, yb) = pts[0], pts[1]
+    return polygon(oid, "IceFace", (0, 0), [(xa + 0.5, ya), (xa, ya), (xb, yb), (xb + 0.5, yb - 0.15)], "#A9CFEAFF", 1,
+                   "#E4F1FAFF")
+
+
 def level_nine():
     """Snow pass: icy walls to climb leaning forward, each topped by a ledge with a serac hanging past its edge;
     brake and drop off slowly, or meet the ice."""
@@ -433,6 +441,8 @@ def level_nine():
     p.runout(finish_x)
 
     objects = [ground("ground", "Ground", p.points, theme)]
+    for i, x in enumerate((climb_one, climb_two)):
+        objects.append(ice_face("iceWall%d" % i, p, x))
     objects += serac("seracOne", p, edge_one, 2.5, 0.2, 10.0)
     objects += serac("seracTwo", p, edge_two, 2.5, 0.2, 11.0)
     objects += snow_backdrop(theme, -30, finish_x + 40, 0.8)
@@ -502,8 +512,9 @@ def level_ten():
     for name, x0, x1 in (("rampOne", ramp_one, gap_one), ("rampTwo", ramp_two, gap_two)):
         pts = [pt for pt in p.points if x0 <= pt[0] <= x1]
         objects.append(polygon(name, "Ramp", (0, 0), pts + [(x1, pts[0][1])], "#B88A5AFF", 1, "#5E4028FF"))
-    for i, (a, b) in enumerate(((gap_one, land_one), (pontoon_start, pontoon_end), (gap_two, land_two))):
-        objects.append(pit_fill("sea%d" % i, a + 0.05, b, sea_y, sea_y - 3.0, WATER, WATER_LINE))
+    for i, (a, b, level) in enumerate(((gap_one, land_one, 1.4), (pontoon_start, pontoon_end, 1.4),
+                                       (gap_two, land_two, 0.8))):
+        objects.append(pit_fill("sea%d" % i, a + 0.05, b, sea_y + level, sea_y - 3.0, WATER, WATER_LINE))
     # The pontoon floats on the channel; once the bike is over it, it drifts off.
     objects.append(pontoon("pontoon", pontoon_start - 0.5, pontoon_end + 0.5, pontoon_y))
     objects.append(trigger("movePass", "MovePass", pontoon_end + 4.0, pontoon_y + 1.0, (1.0, 8.0), [{
@@ -617,13 +628,13 @@ def level_twelve():
     p.runout(finish_x)
 
     objects = [ground("ground", "Ground", p.points, theme)]
-    objects.append(pit_fill("lavaLake", lake + 0.05, lake_end, base - 1.8, base - 6.0, LAVA, LAVA_LINE))
+    objects.append(pit_fill("lavaLake", lake + 0.05, lake_end, base - 1.0, base - 6.0, LAVA, LAVA_LINE))
     for k, (edge, lip, far, ledge_y, drop) in enumerate(islands):
         objects.append(pit_fill("lavaPit%d" % k, lip + 0.05, far, ledge_y - drop - 1.4, ledge_y - 9.0, LAVA, LAVA_LINE))
         objects.append(sign("sign%d" % k, edge - 4, ledge_y, board="#FF6A1AFF", text_color="#1A1414FF"))
     objects += volcano_backdrop(theme, -30, finish_x + 40, 0.6)
     objects.append(start_flag(p))
-    for i, x in enumerate([-14, 12, 38, lake_end + 16, islands[1][2] + 8, finish_x + 12]):
+    for i, x in enumerate([-14, 12, 24, lake_end + 16, islands[1][2] + 8, finish_x + 12]):
         objects.append(dead_tree("deadTree%d" % i, x, p.y_at(x) - 0.05, 0.9 + 0.15 * (i % 3)))
     for i, x in enumerate([-4, 24, lake_end + 6, islands[0][2] + 10, finish_x - 14]):
         objects.append(ember_rock("emberRock%d" % i, x, p.y_at(x) - 0.1, 0.7 + 0.2 * (i % 3)))
