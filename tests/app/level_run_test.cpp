@@ -106,6 +106,22 @@ TEST(LevelRunTest, AnUntouchedLevelTimesOutAndTheVideoGivesThirtySecondsMore) {
   EXPECT_NEAR(more["remainTime"].get<double>(), 27.0, 0.1);
 }
 
+TEST(LevelRunTest, LevelSeventeenCountsDownFromAMinuteAndItsPauseButtonWorks) {
+  const auto start = play("--level 17 --seconds 2");
+  EXPECT_EQ(start["outcome"], "playing");
+  EXPECT_NEAR(start["remainTime"].get<double>(), 58.0, 0.1);
+  // Past the ordinary panel's 40 s the level is still on; the minute runs out at 60 s.
+  EXPECT_EQ(play("--level 17 --seconds 45")["outcome"], "playing");
+  EXPECT_EQ(play("--level 17 --seconds 61")["outcome"], "timeout");
+  // The video after a time-out gives 30 s, as on the ordinary panel.
+  const auto more = play("--level 17 --seconds 64 --input click:MoreTimeButton@62");
+  EXPECT_EQ(more["outcome"], "playing");
+  EXPECT_NEAR(more["remainTime"].get<double>(), 28.0, 0.1);
+  const auto paused = play("--level 17 --seconds 3 --input click:PauseButton@1");
+  EXPECT_EQ(paused["screen"], "pause");
+  EXPECT_NEAR(paused["remainTime"].get<double>(), 58.5, 0.1);  // time stops 0.5 s after the screen opens
+}
+
 TEST(LevelRunTest, PauseFreezesAndHomeOpensTheMenu) {
   const auto paused = play("--level 3 --seconds 3 --input click:PauseButton@1");
   EXPECT_EQ(paused["screen"], "pause");
