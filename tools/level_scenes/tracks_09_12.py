@@ -451,7 +451,7 @@ def level_nine():
     for i, x in enumerate([-14, 9, 26, 44, top_one + 6, edge_one + 20, climb_two - 20, top_two + 8, finish_x - 20,
                            finish_x + 14]):
         objects.append(pine("pine%d" % i, x, p.y_at(x) - 0.05, theme, 0.8 + 0.2 * (i % 3)))
-    for i, x in enumerate([18, edge_one + 30, finish_x - 8]):
+    for i, x in enumerate([6, edge_one + 30, finish_x - 8]):
         objects.append(snowman("snowman%d" % i, x, p.y_at(x) - 0.05))
     for i, x in enumerate([edge_one - 5, edge_two - 5]):
         objects.append(sign("sign%d" % i, x, p.y_at(x)))
@@ -462,7 +462,7 @@ def level_nine():
 
 
 def deck(prefix, x0, x1, y, depth=2.2):
-    """Boardwalk art over the ground between x0 and x1: planks on top, a dark face and posts below."""
+    """Boardwalk art over the ground between x0 and x1: planks on top and a dark face below them."""
     out = [polygon(prefix + "Face", "DeckFace", (0, 0), [(x0, y - depth), (x1, y - depth), (x1, y - 0.3),
                                                           (x0, y - 0.3)], "#7A5A3CFF", 1, "#4E3724FF")]
     out += planks(prefix + "Plank", x0, x1, y)
