@@ -1,7 +1,7 @@
 """Levels 13 to 16: longer combinations of obstacles, each track in a theme of its own.
 
 13 Moonlit quarry (NIGHT): steps up, a kicker under a cave roof, steps down, a double jump
-   over flooded pits, three tall steps.
+   over flooded pits, three tall steps, a steep climb with a ledge on top.
 14 Swamp run (JUNGLE): a bridge that sinks away, root steps, a hill switched on over a
    channel, a cliff onto a downhill into a tunnel, a steep climb with a ledge, steps down.
 15 Polar night (POLAR, aurora over a glacier): steps down, an ice bridge, a double jump over crevasses under an ice
@@ -382,7 +382,8 @@ def _decorate(objects, p, theme, finish_x, trees, rocks, tree_maker):
 
 
 def level_thirteen():
-    """Moonlit quarry: stairs up, a cave roof over a kicker (brake), stairs down, a double jump."""
+    """Moonlit quarry: steps up, a cave roof over a kicker (brake), steps down, a double jump, tall steps
+    and a steep climb with a ledge on top."""
     theme = NIGHT
     p = Profile(-30.0, 0.0).flat(55)
     stairs(p, 5, 0.5, 4.5)
@@ -404,12 +405,16 @@ def level_thirteen():
     b0, b1, b_floor = pit(p, 15.0, 6.5)
     p.flat(25).hill(20, 1.2).flat(10)
     stairs(p, 3, 0.8, 5.0)
+    p.flat(20)
+    climb = p.end[0]
+    p.slope(6.0, 6.0).flat(2.0).drop(-0.7).flat(10).ease(16, -6.7)
     p.flat(30)
     finish_x = p.end[0] - 10
     p.runout(finish_x)
 
     objects = [_ground(p, theme)]
     objects += night_sky(theme, -30, finish_x + 40, 1.3)
+    objects.append(warning_sign("signClimb", climb - 7, p.y_at(climb - 7)))
     objects.append(roof("caveRoof", cave[0], cave[1], top + 6.2, theme))
     objects.append(pillar("cavePillar", cave[1] - 1.0, top - 0.2, top + 6.5, theme))
     objects.append(warning_sign("signCave", sign_cave, p.y_at(sign_cave)))
