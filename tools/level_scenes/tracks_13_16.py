@@ -4,9 +4,10 @@
    over flooded pits, three tall steps, a steep climb with a ledge on top.
 14 Swamp run (JUNGLE): a bridge that sinks away, root steps, a hill switched on over a
    channel, a cliff onto a downhill into a tunnel, a steep climb with a ledge, steps down.
-15 Polar night (POLAR, aurora over a glacier): steps down, an ice bridge, a double jump over crevasses under an ice
-   roof, ice blocks up, a steep climb under a cornice.
-16 Acid moon (ALIEN, a ringed planet in a violet sky): all of it over glowing acid, and a
+15 Cherry hills (SAKURA, blossom trees, petals, red gates, koi ponds): steps down, a
+   lacquered bridge, a double jump over ponds under a stone roof, stone steps up, a steep
+   climb under an overhang.
+16 Acid moon (ALIEN, a ringed planet in a violet sky): all of it over glowing pools, and a
    kicker under a rock shelf at the end.
 
 Holding accelerate alone fails every track: a roof (or a tunnel's face) meets the rider's
@@ -28,12 +29,12 @@ NIGHT = {"dirt": "#2C2838FF", "grass": "#5B7DB1FF", "tree": "#1C3B3AFF", "rock":
 JUNGLE = {"dirt": "#4A3421FF", "grass": "#3E9E3EFF", "tree": "#1E6B2AFF", "rock": "#5E6B4AFF",
           "far": "#6FA58AFF", "near": "#3F7F4FFF", "sky": ("#2C8C7A", "#DDF2C4"),
           "roof": "#6E6A4EFF", "roofLine": "#8BC34AFF", "cloud": "#FFFFFFB0", "water": "#2F6F5ECC"}
-POLAR = {"dirt": "#6F86A6FF", "grass": "#EAF4FFFF", "tree": "#1D4A45FF", "rock": "#5C6B80FF",
-         "far": "#3C4F78FF", "near": "#8FA3C2FF", "sky": ("#0B1433", "#3F6F8F"),
-         "roof": "#8CC8E8FF", "roofLine": "#E0F6FFFF", "cloud": "#C8D8F040", "water": "#081A33F0"}
+SAKURA = {"dirt": "#6B5444FF", "grass": "#9CCC65FF", "tree": "#F8BBD0FF", "rock": "#8E8A86FF",
+          "far": "#C7B8DDFF", "near": "#A5CF8EFF", "sky": ("#6FA8DC", "#FDE3EC"),
+          "roof": "#7E7A78FF", "roofLine": "#B9B4AFFF", "cloud": "#FFFFFFE0", "water": "#3AA39AD8"}
 ALIEN = {"dirt": "#4B2E63FF", "grass": "#C06CFFFF", "tree": "#2BD9A0FF", "rock": "#6A4C85FF",
          "far": "#5A3C7AFF", "near": "#3B2352FF", "sky": ("#12082A", "#E07AA8"),
-         "roof": "#3A2450FF", "roofLine": "#9F5CE0FF", "cloud": "#F0B0D040", "water": "#7CFF4FE0"}
+         "roof": "#3A2450FF", "roofLine": "#9F5CE0FF", "cloud": "#F0B0D040", "water": "#3DF0FFD8"}
 
 
 # --- props -------------------------------------------------------------------------------
@@ -143,17 +144,74 @@ def vines(oid, x0, x1, y_top, rng, color="#2E7D32FF", leaf="#4CAF50FF"):
     return {"id": oid, "name": "Vines", "transform": {"position": [0, 0, -0.1]}, "children": children}
 
 
-def icicles(oid, x0, x1, y_top, rng):
-    children = []
-    x = x0 + 0.5
-    k = 0
-    while x < x1 - 0.4:
-        length = 0.4 + 0.7 * rng.random()
-        children.append(polygon("%s%d" % (oid, k), "Icicle", (0, 0), [(x - 0.15, y_top + 0.2), (x + 0.15, y_top + 0.2),
-                                                                      (x, y_top - length)], "#E3F4FFE0", 2))
-        x += 0.6 + 0.8 * rng.random()
-        k += 1
-    return {"id": oid, "name": "Icicles", "transform": {"position": [0, 0, -0.1]}, "children": children}
+def blossom_tree(oid, x, y, theme, scale=1.0, z=1.5):
+    """A cherry tree: a forked dark trunk under clouds of blossom."""
+    s = scale
+    bark = "#4E342EFF"
+    parts = [polygon(oid + "Trunk", "Trunk", (0, 0), [(-0.2 * s, 0), (0.2 * s, 0), (0.12 * s, 2.0 * s),
+                                                      (-0.12 * s, 2.0 * s)], bark, -1),
+             polygon(oid + "BranchL", "Branch", (0, 0), [(-0.1 * s, 1.6 * s), (0.05 * s, 1.8 * s), (-1.1 * s, 2.9 * s),
+                                                         (-1.25 * s, 2.75 * s)], bark, -1),
+             polygon(oid + "BranchR", "Branch", (0, 0), [(0.0, 1.7 * s), (0.12 * s, 1.5 * s), (1.2 * s, 2.6 * s),
+                                                         (1.05 * s, 2.75 * s)], bark, -1)]
+    for k, (cx, cy, r) in enumerate(((-1.2, 3.0, 0.9), (0.0, 3.4, 1.1), (1.2, 2.9, 0.9), (-0.6, 2.5, 0.7),
+                                     (0.7, 2.4, 0.7))):
+        parts.append({"id": "%sBloom%d" % (oid, k), "name": "Blossom",
+                      "transform": {"position": [round(cx * s, 3), round(cy * s, 3), 0]},
+                      "components": [{"type": "CircleRenderer", "radius": round(r * s, 3), "segments": 20,
+                                      "color": theme["tree"] if k % 2 == 0 else "#F48FB1FF", "sortingOrder": -1}]})
+    return {"id": oid, "name": "BlossomTree", "transform": {"position": [round(x, 3), round(y, 3), z]},
+            "children": parts}
+
+
+def petals(x0, x1, rng, count=160):
+    """Blossom petals hanging in the air between the track and the near hills."""
+    out = []
+    for k in range(count):
+        x = rng.uniform(x0 - 20, x1 + 20)
+        y = rng.uniform(-4, 14)
+        r = rng.choice((0.1, 0.13, 0.17))
+        out.append(polygon("petal%d" % k, "Petal", (x, y), [(0, 0), (r * 1.4, r * 0.5), (r * 0.6, r * 1.2)],
+                           rng.choice(("#F8BBD0FF", "#FCE4ECFF", "#F48FB1FF")), -3, z=rng.uniform(2.0, 10.0)))
+    return out
+
+
+def torii(oid, x, y, scale=1.0, z=2.5):
+    """A red gate of two posts and two beams, standing behind the track."""
+    s = scale
+    red, dark = "#C62828FF", "#3E2723FF"
+    parts = [polygon(oid + "PostL", "Post", (0, 0), [(-1.9 * s, 0), (-1.55 * s, 0), (-1.6 * s, 4.2 * s),
+                                                     (-1.85 * s, 4.2 * s)], red, -1),
+             polygon(oid + "PostR", "Post", (0, 0), [(1.55 * s, 0), (1.9 * s, 0), (1.85 * s, 4.2 * s),
+                                                     (1.6 * s, 4.2 * s)], red, -1),
+             polygon(oid + "Tie", "Beam", (0, 0), [(-2.3 * s, 3.3 * s), (2.3 * s, 3.3 * s), (2.3 * s, 3.65 * s),
+                                                   (-2.3 * s, 3.65 * s)], red, -1),
+             polygon(oid + "Top", "Beam", (0, 0), [(-2.9 * s, 4.2 * s), (2.9 * s, 4.2 * s), (3.2 * s, 4.75 * s),
+                                                   (-3.2 * s, 4.75 * s)], dark, -1)]
+    return {"id": oid, "name": "Torii", "transform": {"position": [round(x, 3), round(y, 3), z]}, "children": parts}
+
+
+def koi(oid, x0, x1, y, rng):
+    """A few carp in a pond."""
+    fish = []
+    for k in range(max(1, int((x1 - x0) / 5))):
+        fx = rng.uniform(x0 + 1.0, x1 - 1.0)
+        fy = y - rng.uniform(0.3, 1.2)
+        d = rng.choice((-1, 1))
+        fish.append(polygon("%s%d" % (oid, k), "Koi", (fx, fy),
+                            [(-0.5 * d, 0), (0, 0.18), (0.45 * d, 0), (0.7 * d, 0.2), (0.7 * d, -0.2), (0.45 * d, 0),
+                             (0, -0.18)], rng.choice(("#FF7043FF", "#FFFFFFFF", "#FFB74DFF")), 3, z=-0.3))
+    return fish
+
+
+def mountain(oid, x, y, width, height, color, cap, z=50.0):
+    """A far cone with a snow cap."""
+    cap_y = height * 0.72
+    cap_w = width * 0.5 * (1 - 0.72)
+    return [polygon(oid, "Mountain", (x, y), [(-width / 2, 0), (0, height), (width / 2, 0)], color, -9, z=z),
+            polygon(oid + "Cap", "SnowCap", (x, y), [(-cap_w, cap_y), (0, height), (cap_w, cap_y), (cap_w * 0.4, cap_y - 1.2),
+                                                     (0, cap_y - 0.3), (-cap_w * 0.5, cap_y - 1.4)], cap, -9,
+                    z=z - 0.1)]
 
 
 def lily_pads(oid, x0, x1, y, rng):
@@ -180,18 +238,6 @@ def lantern(oid, x, y):
         {"type": "CircleRenderer", "radius": 0.2, "segments": 16, "color": "#FFE9A8FF", "sortingOrder": 0}]}
     return {"id": oid, "name": "Lantern", "transform": {"position": [round(x, 3), round(y, 3), 0.8]},
             "children": [post, arm, halo, lamp]}
-
-
-def snowflakes(x0, x1, rng, count=220):
-    """Still flakes hanging between the track and the near hills."""
-    out = []
-    for k in range(count):
-        x = rng.uniform(x0 - 20, x1 + 20)
-        y = rng.uniform(-6, 16)
-        r = rng.choice((0.09, 0.12, 0.16))
-        out.append(polygon("snowflake%d" % k, "Snowflake", (x, y), [(0, r), (r, 0), (0, -r), (-r, 0)], "#FFFFFFCC", -3,
-                           z=rng.uniform(3.0, 12.0)))
-    return out
 
 
 def crystals(oid, x, y, scale, colors=("#7DF9FFFF", "#B388FFFF", "#5CFFC8FF")):
@@ -291,25 +337,11 @@ def stars(x0, x1, rng, count=150, y_range=(4, 48), z=60.0, prefix="star"):
     return out
 
 
-def aurora_sky(theme, x0, x1, seed):
-    """A polar night: stars and curtains of green and violet light over jagged ranges."""
-    rng = random.Random(seed)
-    objects = sky(theme, x0, x1) + stars(x0, x1, rng, 110, (6, 48), 60.0, "polarStar")
-    for band, (color, base, height) in enumerate((("#5CFFB838", 24, 8), ("#A47CFF28", 31, 6))):
-        def edge(x, lift):
-            return base + lift + 3.0 * math.sin(0.04 * x + 1.7 * band + seed) + 1.2 * math.sin(0.11 * x + band)
-        x = x0 - 80
-        k = 0
-        while x < x1 + 80:
-            w = 3.0
-            objects.append(polygon("aurora%d_%d" % (band, k), "Aurora", (0, 0),
-                                   [(x, edge(x, 0)), (x + w, edge(x + w, 0)),
-                                    (x + w, edge(x + w, height * (0.7 + 0.3 * math.sin(0.3 * (x + w))))),
-                                    (x, edge(x, height * (0.7 + 0.3 * math.sin(0.3 * x))))], color, -18,
-                                   z=55.0 - band))
-            x += w
-            k += 1
-    return objects + hills(theme, x0, x1, seed, 8.0, 3.0) + clouds(theme, x0, x1, seed, 24.0)
+def spring_sky(theme, x0, x1, seed):
+    """A soft spring sky, a snow-capped cone on the horizon and lavender ranges."""
+    mx = (x0 + x1) / 2 + 30
+    return (sky(theme, x0, x1) + mountain("farCone", mx, -20, 110, 46, "#A99BC9FF", "#FFFFFFFF")
+            + hills(theme, x0, x1, seed) + clouds(theme, x0, x1, seed))
 
 
 def alien_sky(theme, x0, x1, seed):
@@ -527,14 +559,15 @@ def level_fourteen():
 
 
 def level_fifteen():
-    """Polar night: an ice bridge, a double jump over crevasses under an ice roof, a climb under a cornice."""
-    theme = POLAR
+    """Cherry hills: a lacquered bridge, a double jump over koi ponds under a stone roof, stone steps,
+    a climb under an overhang."""
+    theme = SAKURA
     rng = random.Random(15)
     objects = []
     p = Profile(-30.0, 0.0).flat(60)
     stairs(p, 3, -1.0, 6.0)
     p.flat(14)
-    br0, br1, _ = sinking_bridge(objects, p, 18.0, 5.0, theme, 5, "#B0BEC5FF", "#78909CFF", "iceBridge")
+    br0, br1, _ = sinking_bridge(objects, p, 18.0, 5.0, theme, 5, "#C62828FF", "#3E2723FF", "redBridge")
     p.flat(24).hill(22, 1.5).flat(16)
     sign_jump = p.end[0] - 7
     kicker(p, 6.0, 1.8, 0.0)
@@ -557,23 +590,26 @@ def level_fifteen():
     p.runout(finish_x)
 
     objects.insert(0, _ground(p, theme))
-    objects += aurora_sky(theme, -30, finish_x + 40, 5.3)
-    objects += snowflakes(-30, finish_x + 40, rng)
-    ice_under = rim + 5.6
-    objects.append(roof("iceRoof", a0 - 2.0, b0 + 4.0, ice_under, theme, 2.5))
-    objects.append(icicles("iceRoofIcicles", a0 - 1.5, b0 + 3.5, ice_under, rng))
-    objects.append(pillar("iceRoofPillar", (island[0] + island[1]) / 2, rim - 0.1, ice_under + 1.0,
-                          theme, 1.2))
-    cornice_under = crest[1] + 4.2
-    objects.append(roof("cornice", crest[0] + 2.5, crest[0] + 16.0, cornice_under, theme, 2.0))
-    objects.append(icicles("corniceIcicles", crest[0] + 3.0, crest[0] + 15.5, cornice_under, rng))
-    objects.append(pool("crevasseA", a0, a1, a_floor, a_floor + 2.0, theme))
-    objects.append(pool("crevasseB", b0, b1, b_floor, b_floor + 2.0, theme))
+    objects += spring_sky(theme, -30, finish_x + 40, 5.3)
+    objects += petals(-30, finish_x + 40, rng)
+    stone_under = rim + 5.6
+    objects.append(roof("stoneRoof", a0 - 2.0, b0 + 4.0, stone_under, theme, 2.5))
+    objects.append(vines("stoneRoofWisteria", a0 - 1.5, b0 + 3.5, stone_under + 0.3, rng, "#6D4C41FF", "#B39DDBFF"))
+    objects.append(pillar("stoneRoofPillar", (island[0] + island[1]) / 2, rim - 0.1, stone_under + 1.0, theme, 1.2))
+    overhang_under = crest[1] + 4.2
+    objects.append(roof("overhang", crest[0] + 2.5, crest[0] + 16.0, overhang_under, theme, 2.0))
+    objects.append(vines("overhangWisteria", crest[0] + 3.0, crest[0] + 15.5, overhang_under + 0.3, rng, "#6D4C41FF",
+                         "#B39DDBFF"))
+    objects.append(pool("pondA", a0, a1, a_floor, a_floor + 2.0, theme))
+    objects.append(pool("pondB", b0, b1, b_floor, b_floor + 2.0, theme))
+    objects += koi("koiA", a0, a1, a_floor + 2.0, rng) + koi("koiB", b0, b1, b_floor + 2.0, rng)
+    objects.append(torii("startGate", 12.0, p.y_at(12.0)))
+    objects.append(torii("finishGate", finish_x + 16.0, p.y_at(finish_x + 16.0), 1.2))
     objects.append(warning_sign("signJump", sign_jump, p.y_at(sign_jump)))
     objects.append(warning_sign("signClimb", sign_climb, p.y_at(sign_climb)))
-    _decorate(objects, p, theme, finish_x, [-15, 10, 38, br1 + 8, br1 + 30, b1 + 10, crest[0] + 20, finish_x - 16,
-                                             finish_x + 14],
-              [22, br0 - 6, b1 + 22], lambda oid, x, y, s: pine(oid, x, y, theme["tree"], "#FFFFFFFF", s))
+    _decorate(objects, p, theme, finish_x, [-15, 30, 46, br1 + 8, br1 + 30, b1 + 10, crest[0] + 20, finish_x - 16,
+                                             finish_x + 30],
+              [22, br0 - 6, b1 + 22], lambda oid, x, y, s: blossom_tree(oid, x, y, theme, s))
     return objects
 
 
