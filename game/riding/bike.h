@@ -162,6 +162,9 @@ class Bike : public Behaviour {
   float SlopeInDegrees() const;
   float SlopeInDegreesAbsolute() const { return SlopeInDegrees(); }
   bool IsTouchingGround() const;
+  // Whether the motor may speed the bike up: below the speed limit, or to pull it out
+  // of a roll backwards at any speed.
+  bool MayAccelerate() const;
   bool IsFrontTouchingGround() const;
   bool IsBackTouchingGround() const;
   bool IsWaitingToRace() const { return paused; }

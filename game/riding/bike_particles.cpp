@@ -49,8 +49,7 @@ void Bike::updateParticles(float nextSpeedIncrement) {
     ExhaustParticleSystem->startColor.setAlpha(alpha);
   }
 
-  const bool driving = nextSpeedIncrement > 0.0f && touches(BackWheelGroundTouchTrigger) &&
-                       (lookingDirectionIsOppositeToVelocity || Velocity() < configMaxVelocity);
+  const bool driving = nextSpeedIncrement > 0.0f && touches(BackWheelGroundTouchTrigger) && MayAccelerate();
   if (driving) {
     startEmission(SpeedUpParticles.get());
   } else {

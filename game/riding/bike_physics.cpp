@@ -108,13 +108,21 @@ void Bike::sampleAverages() {
   }
 }
 
+bool Bike::MayAccelerate() const {
+  // A bike reared past the vertical also faces against its motion, but its back wheel
+  // still turns forward: that is no roll backwards, and the speed limit holds.
+  const bool rollsBackwards =
+      lookingDirectionIsOppositeToVelocity && BackWheelBody && BackWheelBody->angularVelocity() >= 0.0f;
+  return rollsBackwards || Velocity() < configMaxVelocity;
+}
+
 void Bike::updateSpeed() {
   if (!BackWheelJoint || !BackWheelBody) return;
   const Vec2 f = transform()->transformDirection({1.0f, 0.0f, 0.0f}).xy();
   const Vec2 v = VelocityVector();
   lookingDirectionIsOppositeToVelocity = (v + f).magnitude() < v.magnitude();
   const float speed = v.magnitude();
-  const bool canAccelerate = lookingDirectionIsOppositeToVelocity || speed < configMaxVelocity;
+  const bool canAccelerate = MayAccelerate();
   const bool drive = IsTouchingGround() && isSpeedingUp;
   nextMotorSpeedIncrement = drive && canAccelerate ? configMotorSpeedIncrement : -2.0f * configMotorSpeedIncrement;
 

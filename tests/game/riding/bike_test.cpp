@@ -209,6 +209,21 @@ TEST_F(BikeTest, RollingBackwardsFastStillLetsTheMotorDrive) {
   EXPECT_FLOAT_EQ(bike->BackWheelJoint->motor().motorSpeed, -bike->motorSpeed);
 }
 
+TEST_F(BikeTest, ABikeRearedPastTheVerticalKeepsTheSpeedLimit) {
+  // Facing up and back, it faces against its motion, but its back wheel turns forward.
+  setSensors(true, true, false);
+  bike->isSpeedingUp = true;
+  bike->motorSpeed = 1000.0f;
+  bike->transform()->setRotation(110.0f);
+  bike->BikeBody->setVelocity({bike->configMaxVelocity + 5.0f, 0.0f});
+  bike->BackWheelBody->setAngularVelocity(-(bike->configMaxVelocity + 5.0f) / 0.4f);
+  BikeTestAccess::updateSpeed(*bike);
+  EXPECT_TRUE(bike->lookingDirectionIsOppositeToVelocity);
+  EXPECT_FALSE(bike->MayAccelerate());
+  EXPECT_FLOAT_EQ(bike->nextMotorSpeedIncrement, -2.0f * bike->configMotorSpeedIncrement);
+  EXPECT_FALSE(bike->BackWheelJoint->useMotor());
+}
+
 TEST_F(BikeTest, MotorCatchesUpWithAFasterWheel) {
   setSensors(true, true, false);
   bike->isSpeedingUp = true;
