@@ -198,3 +198,38 @@ def backdrop(theme, x0, x1, seed):
         cx += 38 + 11 * (k % 3)
         k += 1
     return objects
+
+
+def far_side(hill, from_x, length, base_y=0.0, steps=12):
+    """Collision for a hill's far side: an S curve from the hill at `from_x` down to `base_y`."""
+    y = hill.y_at(from_x)
+    return Profile(from_x, y).ease(length, base_y - y, steps).points
+
+
+def switched_hill(oid, names, hill_points, far_points, art, theme, enter, leave,
+                  trigger_ids=("changePoint", "changePointTwo")):
+    """A hill whose collision a ChangePoint switches on as the bike comes (its far side's own
+    collision a moment later) and a ChangePointTwo switches off once the bike is past; `art`
+    draws the hill all the time. `enter` and `leave` place the two triggers."""
+    collider, far_collider = names
+    return [
+        ground(oid + "Collider", collider, hill_points, theme, active=False, visible=False),
+        ground(oid + "ColliderPo", far_collider, far_points, theme, active=False, visible=False),
+        art,
+        trigger(trigger_ids[0], "ChangePoint", enter[0], enter[1], (1.0, 8.0), [{
+            "type": "ChangePoint", "collider2DGeneratorHill": "@%sCollider" % oid,
+            "collider2DGeneratorPo": "@%sColliderPo" % oid}]),
+        trigger(trigger_ids[1], "ChangePointTwo", leave[0], leave[1], (1.0, 8.0), [{
+            "type": "ChangePointTwo", "collider2DGeneratorHill": "@%sCollider" % oid}]),
+    ]
+
+
+def moving_road(oid, name, line, parts, speed, trigger_at):
+    """A stretch of road (`line`, drawn by its `parts`) that a MovePass starts sliding away
+    once the bike reaches `trigger_at`."""
+    road = {"id": oid, "name": name, "layer": GROUND_LAYER, "tag": "Ground", "transform": {"position": [0, 0, 0]},
+            "components": [{"type": "EdgeCollider2D", "points": line,
+                            "sharedMaterial": "asset:configs/GroundMaterial"}],
+            "children": parts}
+    return [road, trigger("movePass", "MovePass", trigger_at[0], trigger_at[1], (1.0, 8.0), [{
+        "type": "MovePass", "passroad": "@" + oid, "speed": speed}])]

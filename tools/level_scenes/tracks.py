@@ -4,7 +4,8 @@ Levels 1 to 3 are here; later ones come in blocks of their own modules.
 """
 
 from themes import AUTUMN, DESERT, GRASSLAND, scatter_rocks, scatter_trees, start_flag
-from track import Profile, backdrop, finish_line, ground, polygon, strip, trigger
+from track import (Profile, backdrop, far_side, finish_line, ground, moving_road, polygon, strip,
+                   switched_hill, trigger)
 import tracks_04_08
 import tracks_09_12
 import tracks_13_16
@@ -70,29 +71,16 @@ def level_three():
 
     hill = Profile(hill_start, 0.0).hill(40, 4.0, 24)
     objects = [ground("ground", "Ground", p.points, theme)]
-    objects.append(ground("hillCollider", "HillCollider", hill.points, theme, active=False, visible=False))
-    # The hill's far side gets a second, longer strip of collision a moment later.
-    far_side = Profile(hill_start + 20, hill.y_at(hill_start + 20)).ease(20, -hill.y_at(hill_start + 20), 12)
-    objects.append(ground("hillColliderPo", "HillColliderFarSide", far_side.points, theme, active=False,
-                          visible=False))
-    objects.append(strip("hillArt", "Hill", hill.points, theme["dirt"], theme["grass"], -14, 0, 1))
-    objects.append(trigger("changePoint", "ChangePoint", hill_start - 6, 1.0, (1.0, 8.0), [{
-        "type": "ChangePoint", "collider2DGeneratorHill": "@hillCollider",
-        "collider2DGeneratorPo": "@hillColliderPo"}]))
-    objects.append(trigger("changePointTwo", "ChangePointTwo", hill_end + 6, 1.0, (1.0, 8.0), [{
-        "type": "ChangePointTwo", "collider2DGeneratorHill": "@hillCollider"}]))
+    objects += switched_hill("hill", ("HillCollider", "HillColliderFarSide"), hill.points,
+                             far_side(hill, hill_start + 20, 20),
+                             strip("hillArt", "Hill", hill.points, theme["dirt"], theme["grass"], -14, 0, 1), theme,
+                             (hill_start - 6, 1.0), (hill_end + 6, 1.0))
 
     bridge = [(bridge_start - 0.5, 0.0), (bridge_end + 0.5, 0.0)]
     bridge_planks = [polygon("plank%d" % i, "Plank", (0, 0),
                              [(x, -0.35), (x + 1.1, -0.35), (x + 1.1, 0.0), (x, 0.0)], "#8D6E63FF", 1,
                              "#4E342EFF") for i, x in enumerate(range(int(bridge_start), int(bridge_end), 1))]
-    objects.append({"id": "bridge", "name": "Bridge", "layer": 9, "tag": "Ground",
-                    "transform": {"position": [0, 0, 0]},
-                    "components": [{"type": "EdgeCollider2D", "points": [list(pt) for pt in bridge],
-                                    "sharedMaterial": "asset:configs/GroundMaterial"}],
-                    "children": bridge_planks})
-    objects.append(trigger("movePass", "MovePass", bridge_end + 3.0, 1.0, (1.0, 8.0), [{
-        "type": "MovePass", "passroad": "@bridge", "speed": 4}]))
+    objects += moving_road("bridge", "Bridge", [list(pt) for pt in bridge], bridge_planks, 4, (bridge_end + 3.0, 1.0))
 
     objects += backdrop(theme, -30, finish_x + 40, 2.9)
     objects.append(start_flag(p))

@@ -9,8 +9,8 @@ canyon with mesas and a spring prairie with fences and flowers.
 import math
 
 from themes import AUTUMN, DESERT, GRASSLAND, scatter_rocks, scatter_trees, start_flag
-from track import (GROUND_LAYER, Profile, backdrop, cloud, finish_line, ground, polygon, rounded, sky, strip,
-                   trigger)
+from track import (GROUND_LAYER, Profile, backdrop, cloud, far_side, finish_line, ground, moving_road, polygon,
+                   rounded, sky, strip, switched_hill)
 
 CANYON = {"dirt": "#9C4A2FFF", "grass": "#D9895BFF", "tree": "#5E7D3AFF", "rock": "#7A3B26FF",
           "far": "#D8A58AFF", "near": "#B8674AFF", "sky": ("#2F6FB0", "#F7D9B0"),
@@ -359,30 +359,17 @@ def level_eight():
 
     hill = Profile(hill_start, 0.0).hill(30, 3.5, 24)
     objects = [ground("ground", "Ground", p.points, theme)]
-    objects.append(ground("hillCollider", "HillCollider", hill.points, theme, active=False, visible=False))
-    crest = hill_start + 15
-    far_side = Profile(crest, hill.y_at(crest)).ease(15, -hill.y_at(crest), 12)
-    objects.append(ground("hillColliderPo", "HillColliderFarSide", far_side.points, theme, active=False,
-                          visible=False))
-    objects.append(strip("hillArt", "Hill", hill.points, theme["dirt"], theme["grass"], -14, 0, 1))
-    objects.append(trigger("changePoint", "ChangePoint", hill_start - 6, 1.0, (1.0, 8.0), [{
-        "type": "ChangePoint", "collider2DGeneratorHill": "@hillCollider",
-        "collider2DGeneratorPo": "@hillColliderPo"}]))
-    objects.append(trigger("changePointTwo", "ChangePointTwo", hill_end + 5, 1.0, (1.0, 8.0), [{
-        "type": "ChangePointTwo", "collider2DGeneratorHill": "@hillCollider"}]))
+    objects += switched_hill("hill", ("HillCollider", "HillColliderFarSide"), hill.points,
+                             far_side(hill, hill_start + 15, 15),
+                             strip("hillArt", "Hill", hill.points, theme["dirt"], theme["grass"], -14, 0, 1), theme,
+                             (hill_start - 6, 1.0), (hill_end + 5, 1.0))
 
     deck_y = p.y_at(bridge_start - 1)
     bridge = [(bridge_start - 0.5, deck_y), (bridge_end + 0.5, deck_y)]
     planks = [polygon("plank%d" % i, "Plank", (0, 0), [(x, deck_y - 0.35), (x + 1.1, deck_y - 0.35), (x + 1.1, deck_y),
                                                        (x, deck_y)], "#8D6E63FF", 1, "#4E342EFF")
               for i, x in enumerate(range(int(bridge_start), int(bridge_end), 1))]
-    objects.append({"id": "bridge", "name": "Bridge", "layer": GROUND_LAYER, "tag": "Ground",
-                    "transform": {"position": [0, 0, 0]},
-                    "components": [{"type": "EdgeCollider2D", "points": rounded(bridge),
-                                    "sharedMaterial": "asset:configs/GroundMaterial"}],
-                    "children": planks})
-    objects.append(trigger("movePass", "MovePass", bridge_end + 3.0, deck_y + 1.0, (1.0, 8.0), [{
-        "type": "MovePass", "passroad": "@bridge", "speed": 4}]))
+    objects += moving_road("bridge", "Bridge", rounded(bridge), planks, 4, (bridge_end + 3.0, deck_y + 1.0))
 
     # a rock shelf over the foot of the drop, as on the canyon rim: a bike that flies off the edge hits it
     under = floor_y + 3.3

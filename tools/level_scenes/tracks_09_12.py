@@ -12,7 +12,7 @@ import math
 
 from themes import start_flag
 from track import (GROUND_LAYER, Profile, cloud, finish_line, ground, polygon, rock, rounded, sky, strip,
-                   trigger)
+                   switched_hill, trigger)
 
 SNOW = {"dirt": "#8FA6BDFF", "grass": "#F5F9FCFF", "tree": "#1F5E42FF", "rock": "#65717DFF",
         "far": "#B8C9DCFF", "near": "#C3D3E5FF", "sky": ("#2D63A8", "#DCEAF6")}
@@ -572,15 +572,10 @@ def level_eleven():
 
     objects = [ground("ground", "Ground", p.points, theme)]
     heap.points.insert(0, (heap_start - 0.05, pit_floor))
-    objects.append(ground("heapCollider", "HeapCollider", heap.points, theme, active=False, visible=False))
-    objects.append(ground("heapColliderPo", "HeapColliderFoot", foot.points, theme, active=False, visible=False))
-    objects.append(strip("heapArt", "SpoilHeap", heap.points + foot.points[1:], theme["dirt"], theme["grass"], -14,
-                         0, 1))
-    objects.append(trigger("changePoint", "ChangePoint", ramp_start - 8, p.y_at(ramp_start - 8) + 1.0, (1.0, 8.0), [{
-        "type": "ChangePoint", "collider2DGeneratorHill": "@heapCollider",
-        "collider2DGeneratorPo": "@heapColliderPo"}]))
-    objects.append(trigger("changePointTwo", "ChangePointTwo", foot.end[0] + 12, foot.end[1] + 1.0,
-                           (1.0, 8.0), [{"type": "ChangePointTwo", "collider2DGeneratorHill": "@heapCollider"}]))
+    objects += switched_hill("heap", ("HeapCollider", "HeapColliderFoot"), heap.points, foot.points,
+                             strip("heapArt", "SpoilHeap", heap.points + foot.points[1:], theme["dirt"],
+                                   theme["grass"], -14, 0, 1), theme,
+                             (ramp_start - 8, p.y_at(ramp_start - 8) + 1.0), (foot.end[0] + 12, foot.end[1] + 1.0))
     objects.append(pit_fill("pitWater", lip_x + 0.05, heap_start, pit_floor + 5.0, pit_floor, "#3F7E8CE6",
                             "#A9D6DEFF"))
 

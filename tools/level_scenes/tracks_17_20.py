@@ -17,7 +17,8 @@ and aurora bands.
 
 import math
 
-from track import (GROUND_LAYER, Profile, finish_line, flag, ground, polygon, rounded, sky, strip, trigger)
+from track import (GROUND_LAYER, Profile, far_side, finish_line, flag, ground, moving_road, polygon, rounded, sky,
+                   strip, switched_hill)
 
 REFINERY = {"dirt": "#2E2B28FF", "grass": "#C0712FFF", "tree": "#3B3A2AFF", "rock": "#5C5650FF",
             "far": "#75715FFF", "near": "#4A4B44FF", "ridge": "#7E7C6CFF", "sky": ("#1D2620", "#C9B35A"),
@@ -273,29 +274,16 @@ def level_seventeen():
     p.runout(finish_x)
 
     objects.insert(0, ground("ground", "Ground", p.points, theme))
-    objects.append(ground("hillCollider", "HillCollider", hill.points, theme, active=False, visible=False))
-    far_x = hill_start + 18
-    far_side = Profile(far_x, hill.y_at(far_x)).ease(18, -hill.y_at(far_x), 12)
-    objects.append(ground("hillColliderPo", "HillColliderFarSide", far_side.points, theme, active=False,
-                          visible=False))
-    objects.append(strip("hillArt", "Hill", hill.points, theme["dirt"], theme["grass"], -14, 0, 1))
-    objects.append(trigger("changePoint", "ChangePoint", hill_start - 6, 1.0, (1.0, 8.0), [{
-        "type": "ChangePoint", "collider2DGeneratorHill": "@hillCollider",
-        "collider2DGeneratorPo": "@hillColliderPo"}]))
-    objects.append(trigger("changePointTwo", "ChangePointTwo", hill_end + 6, 1.0, (1.0, 8.0), [{
-        "type": "ChangePointTwo", "collider2DGeneratorHill": "@hillCollider"}]))
+    objects += switched_hill("hill", ("HillCollider", "HillColliderFarSide"), hill.points,
+                             far_side(hill, hill_start + 18, 18),
+                             strip("hillArt", "Hill", hill.points, theme["dirt"], theme["grass"], -14, 0, 1), theme,
+                             (hill_start - 6, 1.0), (hill_end + 6, 1.0))
 
     planks = [polygon("plank%d" % i, "Slab", (0, 0), rect_points(x, bridge_y - 0.45, x + 1.9, bridge_y),
                       "#6A6A5EFF" if i % 2 else "#5C5650FF", 1, "#E3B626AA")
               for i, x in enumerate(range(int(bridge_start), int(bridge_end), 2))]
-    objects.append({"id": "bridge", "name": "Bridge", "layer": GROUND_LAYER, "tag": "Ground",
-                    "transform": {"position": [0, 0, 0]},
-                    "components": [{"type": "EdgeCollider2D",
-                                    "points": [[bridge_start - 0.5, bridge_y], [bridge_end + 0.5, bridge_y]],
-                                    "sharedMaterial": "asset:configs/GroundMaterial"}],
-                    "children": planks})
-    objects.append(trigger("movePass", "MovePass", bridge_end + 3.0, bridge_y + 1.0, (1.0, 8.0), [{
-        "type": "MovePass", "passroad": "@bridge", "speed": 4}]))
+    objects += moving_road("bridge", "Bridge", [[bridge_start - 0.5, bridge_y], [bridge_end + 0.5, bridge_y]], planks,
+                           4, (bridge_end + 3.0, bridge_y + 1.0))
 
     for i, (x0, x1, y) in enumerate(pools + [channel, lake, (bridge_start, bridge_end, bridge_y - 5.0)]):
         # The acid stands two metres under the pit's rim; a bike that falls short sinks into it.
@@ -423,17 +411,10 @@ def level_eighteen():
     p.runout(finish_x)
 
     objects.insert(0, ground("ground", "Ground", p.points, theme))
-    objects.append(ground("rimCollider", "RimCollider", rim.points, theme, active=False, visible=False))
-    far_x = rim_start + 17
-    far_side = Profile(far_x, rim.y_at(far_x)).ease(17, -rim.y_at(far_x), 12)
-    objects.append(ground("rimColliderPo", "RimColliderFarSide", far_side.points, theme, active=False,
-                          visible=False))
-    objects.append(strip("rimArt", "CraterRim", rim.points, theme["dirt"], theme["grass"], -14, 0, 1))
-    objects.append(trigger("changePoint", "ChangePoint", rim_start - 6, 1.0, (1.0, 8.0), [{
-        "type": "ChangePoint", "collider2DGeneratorHill": "@rimCollider",
-        "collider2DGeneratorPo": "@rimColliderPo"}]))
-    objects.append(trigger("changePointTwo", "ChangePointTwo", rim_end + 6, 1.0, (1.0, 8.0), [{
-        "type": "ChangePointTwo", "collider2DGeneratorHill": "@rimCollider"}]))
+    objects += switched_hill("rim", ("RimCollider", "RimColliderFarSide"), rim.points,
+                             far_side(rim, rim_start + 17, 17),
+                             strip("rimArt", "CraterRim", rim.points, theme["dirt"], theme["grass"], -14, 0, 1), theme,
+                             (rim_start - 6, 1.0), (rim_end + 6, 1.0))
     for i, (x0, x1, y) in enumerate(craters):
         objects.append(polygon("craterFloor%d" % i, "CraterFloor", (0, 0), rect_points(x0 + 0.05, y, x1 - 0.05,
                                                                                         y + 0.3), theme["crater"], 1))
@@ -566,14 +547,8 @@ def level_nineteen():
     planks = [polygon("liftPlate%d" % i, "Plate", (0, 0), rect_points(x, lift_y - 0.4, x + 1.9, lift_y),
                       "#6B7385FF" if i % 2 else "#596173FF", 1, "#FFD54FAA")
               for i, x in enumerate(range(int(lift_start), int(lift_end), 2))]
-    objects.append({"id": "liftDeck", "name": "LiftDeck", "layer": GROUND_LAYER, "tag": "Ground",
-                    "transform": {"position": [0, 0, 0]},
-                    "components": [{"type": "EdgeCollider2D",
-                                    "points": [[lift_start - 0.5, lift_y], [lift_end + 0.5, lift_y]],
-                                    "sharedMaterial": "asset:configs/GroundMaterial"}],
-                    "children": planks})
-    objects.append(trigger("movePass", "MovePass", lift_end + 3.0, lift_y + 1.0, (1.0, 8.0), [{
-        "type": "MovePass", "passroad": "@liftDeck", "speed": 5}]))
+    objects += moving_road("liftDeck", "LiftDeck", [[lift_start - 0.5, lift_y], [lift_end + 0.5, lift_y]], planks, 5,
+                           (lift_end + 3.0, lift_y + 1.0))
     for i, x in enumerate(steps):
         objects.append(crate("container%d" % i, x, p.y_at(x - 1), 12, theme["dirt"]))
 
@@ -716,27 +691,15 @@ def level_twenty():
     p.runout(finish_x)
 
     objects.insert(0, ground("ground", "Ground", p.points, theme))
-    objects.append(ground("snowCollider", "SnowBridgeCollider", snow.points, theme, active=False, visible=False))
-    far_x = bridge_start + 16
-    far_side = Profile(far_x, snow.y_at(far_x)).ease(16, -snow.y_at(far_x), 12)
-    objects.append(ground("snowColliderPo", "SnowBridgeColliderFarSide", far_side.points, theme, active=False,
-                          visible=False))
-    objects.append(strip("snowArt", "SnowBridge", snow.points, "#DCEBFAFF", "#FFFFFFFF", -8, 0, 1))
-    objects.append(trigger("changePoint", "ChangePoint", bridge_start - 6, 1.0, (1.0, 8.0), [{
-        "type": "ChangePoint", "collider2DGeneratorHill": "@snowCollider",
-        "collider2DGeneratorPo": "@snowColliderPo"}]))
-    objects.append(trigger("changePointTwo", "ChangePointTwo", bridge_end + 6, 1.0, (1.0, 8.0), [{
-        "type": "ChangePointTwo", "collider2DGeneratorHill": "@snowCollider"}]))
+    objects += switched_hill("snow", ("SnowBridgeCollider", "SnowBridgeColliderFarSide"), snow.points,
+                             far_side(snow, bridge_start + 16, 16),
+                             strip("snowArt", "SnowBridge", snow.points, "#DCEBFAFF", "#FFFFFFFF", -8, 0, 1), theme,
+                             (bridge_start - 6, 1.0), (bridge_end + 6, 1.0))
     slabs = [polygon("iceSlab%d" % i, "IceSlab", (0, 0), rect_points(x, -0.4, x + 1.9, 0.0),
                      "#A9D6F5FF" if i % 2 else "#8CC4EBFF", 1, "#FFFFFFAA")
              for i, x in enumerate(range(int(ice_start), int(ice_end), 2))]
-    objects.append({"id": "iceBridge", "name": "IceBridge", "layer": GROUND_LAYER, "tag": "Ground",
-                    "transform": {"position": [0, 0, 0]},
-                    "components": [{"type": "EdgeCollider2D", "points": [[ice_start - 0.5, 0.0], [ice_end + 0.5, 0.0]],
-                                    "sharedMaterial": "asset:configs/GroundMaterial"}],
-                    "children": slabs})
-    objects.append(trigger("movePass", "MovePass", ice_end + 3.0, 1.0, (1.0, 8.0), [{
-        "type": "MovePass", "passroad": "@iceBridge", "speed": 4}]))
+    objects += moving_road("iceBridge", "IceBridge", [[ice_start - 0.5, 0.0], [ice_end + 0.5, 0.0]], slabs, 4,
+                           (ice_end + 3.0, 1.0))
     for i, (x0, x1, y) in enumerate(crevasses + [(ice_start, ice_end, -6.0)]):
         objects.append(polygon("crevasseIce%d" % i, "CrevasseIce", (0, 0), [(x0 + 0.05, y), (x1 - 0.05, y),
                                                                             (x1 - 0.05, y + 1.2), (x0 + 0.05, y + 0.4)],
