@@ -439,7 +439,7 @@ def level_thirteen():
     stairs(p, 3, 0.8, 5.0)
     p.flat(20)
     climb = p.end[0]
-    p.slope(6.0, 6.0).flat(2.0).drop(-0.7).flat(10).ease(16, -6.7)
+    p.slope(7.0, 5.5).flat(2.0).drop(-0.5).flat(10).ease(16, -6.0)
     p.flat(30)
     finish_x = p.end[0] - 10
     p.runout(finish_x)
