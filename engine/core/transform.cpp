@@ -155,6 +155,15 @@ Vec3 Transform::transformPoint(Vec3 local) const {
   return {w.m00 * local.x + w.m01 * local.y + w.tx, w.m10 * local.x + w.m11 * local.y + w.ty, w.sz * local.z + w.tz};
 }
 
+void Transform::transformPoints(std::span<const Vec2> local, std::span<Vec3> out) const {
+  const WorldMap& w = world();
+  const std::size_t n = std::min(local.size(), out.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec2 p = local[i];
+    out[i] = {w.m00 * p.x + w.m01 * p.y + w.tx, w.m10 * p.x + w.m11 * p.y + w.ty, w.sz * 0.0f + w.tz};
+  }
+}
+
 Vec3 Transform::inverseTransformPoint(Vec3 worldPoint) const {
   const WorldMap& w = world();
   const float det = w.m00 * w.m11 - w.m01 * w.m10;

@@ -8,6 +8,7 @@
 // reads it for depth and zoom; points at other depths keep their z offsets.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -82,6 +83,9 @@ class Transform : public Component {
 
   // Local point to world point (scale, rotation and position up the hierarchy).
   Vec3 transformPoint(Vec3 local) const;
+  // Many local points of the xy plane at once, into `out` (as long as `local`): the
+  // world map is looked up once instead of once a point.
+  void transformPoints(std::span<const Vec2> local, std::span<Vec3> out) const;
   Vec3 inverseTransformPoint(Vec3 world) const;
   // Rotation only: unit directions stay unit.
   Vec3 transformDirection(Vec3 local) const;

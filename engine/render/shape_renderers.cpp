@@ -10,7 +10,7 @@ namespace {
 // Local points to world points in the context's scratch buffer.
 std::span<Vec3> toWorld(RenderContext& context, const Transform& t, const std::vector<Vec2>& points) {
   std::span<Vec3> out = context.scratchPoints(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) out[i] = t.transformPoint(points[i]);
+  t.transformPoints(points, out);
   return out;
 }
 
