@@ -36,6 +36,26 @@ TEST(TransformTest, WorldValuesComposeThroughParents) {
   EXPECT_NEAR(child->transform()->rotation(), 330.0f, 1e-4f);
 }
 
+TEST(TransformTest, ManyPointsMapExactlyAsOneAtATime) {
+  Engine engine;
+  GameObject* parent = GameObject::create("parent");
+  parent->transform()->setLocalPosition({4, -3, 7});
+  parent->transform()->setLocalRotation(30);
+  parent->transform()->setLocalScale({1.5f, -2, 0.5f});
+  GameObject* child = GameObject::create("child", parent->transform());
+  child->transform()->setLocalPosition({1, 2, -4});
+  child->transform()->setLocalRotation(-75);
+  const Vec2 local[] = {{0, 0}, {1, 0}, {-2.5f, 3.25f}, {1e4f, -1e-3f}};
+  Vec3 world[4];
+  child->transform()->transformPoints(local, world);
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 one = child->transform()->transformPoint(local[i]);
+    EXPECT_EQ(world[i].x, one.x) << i;
+    EXPECT_EQ(world[i].y, one.y) << i;
+    EXPECT_EQ(world[i].z, one.z) << i;
+  }
+}
+
 TEST(TransformTest, CachedWorldValuesFollowEveryChangeUpTheChain) {
   Engine engine;
   GameObject* root = GameObject::create("root");
