@@ -20,6 +20,12 @@ constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
 constexpr int kFallbackRefreshHz = 60;
 
+// SDL's video drivers that open no visible window.
+bool drawsNowhere(const char* driver) {
+  return driver != nullptr &&
+         (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "evdev") == 0);
+}
+
 // Seconds per refresh of the display the window is on.
 double refreshSeconds(SDL_Window* window) {
   SDL_DisplayMode mode{};
@@ -47,6 +53,14 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {  // audio is opened by the mixer, optionally
     std::cerr << "bikegame: cannot start SDL video: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  // With no display to reach, SDL falls back to a driver that shows nothing: the game
+  // would run on unseen, and for ever without a frame limit. Only asked for by name.
+  if (drawsNowhere(SDL_GetCurrentVideoDriver()) && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    std::cerr << "bikegame: no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?); "
+                 "use --headless to run without one\n";
+    SDL_Quit();
     return 1;
   }
   // Without controller support the game still plays with keys, mouse and touches.

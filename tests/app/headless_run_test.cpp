@@ -22,9 +22,10 @@ struct RunResult {
   std::string out;
 };
 
-RunResult run(const std::string& args) {
+// `environment` goes before the program, as in "env -u NAME VAR=VALUE".
+RunResult run(const std::string& args, const std::string& environment = "") {
   RunResult r;
-  const std::string command = std::string(BIKEGAME_EXECUTABLE) + " " + args + " 2>/dev/null";
+  const std::string command = environment + " " + std::string(BIKEGAME_EXECUTABLE) + " " + args + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return r;
   std::array<char, 4096> buffer{};
@@ -114,6 +115,17 @@ TEST(WindowRunTest, OpensAWindowDrawsFramesAndSavesAScreenshot) {
   ASSERT_TRUE(std::filesystem::exists(png));
   EXPECT_GT(std::filesystem::file_size(png), 1000u);
   std::filesystem::remove(png);
+  std::filesystem::remove(store);
+}
+
+TEST(WindowRunTest, WithoutADisplayItSaysSoAndFailsInsteadOfRunningUnseen) {
+  const auto store = tempStore("nodisplay");
+  // No X server answers on display 1999 and no Wayland compositor is named.
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  const RunResult r = run("--scene Main --frames 30 --store " + store.string(),
+                          "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:1999");
+  unsetenv("ASAN_OPTIONS");
+  EXPECT_EQ(r.exitCode, 1);
   std::filesystem::remove(store);
 }
 
