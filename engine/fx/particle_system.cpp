@@ -166,9 +166,14 @@ void ParticleSystem::emitOne(Vec2 worldOrigin, Vec2 up) {
 }
 
 void ParticleSystem::landOnFloor(Particle& p) {
-  const Vec2 from{p.position.x, p.position.y + kFloorSearchAbove};
-  const RaycastHit2D hit =
-      Physics2D::raycast(from, {0.0f, -1.0f}, kFloorSearchAbove + kFloorSearchBelow, collisionLayers);
+  // Below the particle first: a look from above it would take the underside of an
+  // overhang just over it (a ray meets an edge from either side) for its floor.
+  const Vec2 down{0.0f, -1.0f};
+  RaycastHit2D hit = Physics2D::raycast(p.position, down, kFloorSearchBelow, collisionLayers);
+  if (!hit) {
+    const Vec2 from{p.position.x, p.position.y + kFloorSearchAbove};
+    hit = Physics2D::raycast(from, down, kFloorSearchAbove, collisionLayers);
+  }
   p.floorX = p.position.x;
   p.floorNormal = {};
   if (!hit || hit.normal.y <= 0.0f) return;  // no ground below, or only the underside of some

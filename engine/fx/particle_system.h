@@ -32,7 +32,8 @@
 // they were emitted.
 //
 // Ground (World space only, while collisionLayers is not empty): each particle looks
-// for the surface of those layers straight below it (one ray cast) when it is born and
+// for the surface of those layers straight below it (one ray cast; only where there is
+// none, a little above it, for an emitter sunk into its ground) when it is born and
 // again every kFloorRefreshDistance it moves sideways, and takes the surface line there
 // as its floor. A particle born under it starts on it, and one that falls onto it never
 // sinks in: its edge rests on the line, its speed into the ground comes back times

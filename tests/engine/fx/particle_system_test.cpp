@@ -288,6 +288,20 @@ TEST(ParticleSystem, AParticleFallingOntoItsFloorBouncesAndSlides) {
   EXPECT_NEAR(spark.velocity.y, 0.5f * 10.0f * std::sqrt(0.5f), 1e-3f);
   EXPECT_NEAR(spark.velocity.x, 0.75f * 10.0f * std::sqrt(0.5f), 1e-3f);
 
+  // Born half a metre under a rock's underside, over ground 2 m down: the ground is
+  // its floor, not the underside.
+  GameObject* rock = GameObject::create("Rock");
+  rock->setLayer(9);
+  rock->addComponent<EdgeCollider2D>()->setPoints(
+      {{-3.0f, 2.5f}, {3.0f, 2.5f}, {3.0f, 4.0f}, {-3.0f, 4.0f}, {-3.0f, 2.5f}});
+  Physics2D::syncTransforms();
+  p->transform()->setPosition({0.0f, 2.0f, 0.0f});
+  p->clear();
+  p->emit(1);
+  p->simulate(0.3f);
+  ASSERT_EQ(p->particleCount(), 1);
+  EXPECT_FLOAT_EQ(p->particles()[0].position.y, 0.0f);
+
   // Born over a pit with nothing below: no floor, it falls freely.
   p->transform()->setPosition({80.0f, 1.0f, 0.0f});
   p->clear();
