@@ -1,6 +1,7 @@
 #include "game/level/level_scenes.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -23,8 +24,8 @@ class LevelScenesTest : public ::testing::Test {
  protected:
   LevelScenesTest() : savedRoots_(AssetDatabase::roots()) {
     registerLevelTypes();
-    root_ = std::filesystem::temp_directory_path() /
-            ("level_scenes_test_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    root_ = std::filesystem::temp_directory_path() / ("level_scenes_test_" + std::to_string(getpid()) + "_" +
+                                                      std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(root_ / "configs");
     AssetDatabase::setRoots({root_});
     AssetDatabase::clearCache();
