@@ -38,8 +38,7 @@ RunResult run(const std::string& args, const std::string& environment = "") {
 
 std::filesystem::path tempStore(const char* name) {
   auto p = std::filesystem::temp_directory_path() /
-           (std::string("bikegame-") + name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            ".db");
+           (std::string("bikegame-") + name + "-" + std::to_string(getpid()) + ".db");
   std::filesystem::remove(p);
   return p;
 }

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -66,8 +67,7 @@ std::optional<float> turnWhileHolding(SDL_Keycode key, const std::filesystem::pa
 TEST(WindowKeysTest, RotationKeysTurnTheBikeTheirOwnWayOnly) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (run the tests under xvfb-run)";
   const auto store =
-      std::filesystem::temp_directory_path() /
-      ("bikegame-window-keys-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".db");
+      std::filesystem::temp_directory_path() / ("bikegame-window-keys-" + std::to_string(getpid()) + ".db");
   struct Case {
     const char* name;
     SDL_Keycode key;

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -97,8 +98,7 @@ struct Step {
 // Runs level 3 in a window on a new store and plays `steps`; ends after the last one.
 void playLevel(const std::vector<Step>& steps) {
   const auto store =
-      std::filesystem::temp_directory_path() /
-      ("bikegame-window-level-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".db");
+      std::filesystem::temp_directory_path() / ("bikegame-window-level-" + std::to_string(getpid()) + ".db");
   std::filesystem::remove(store);
   RunOptions options;
   options.level = 3;

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -86,8 +87,7 @@ class WindowMenuTest : public ::testing::Test {
   // the left over 0.4 s with `push`, and returns the element in focus once it rests.
   int dragCarousel(const std::function<void(SDL_Point, Phase)>& push) {
     const auto store =
-        std::filesystem::temp_directory_path() /
-        ("bikegame-window-menu-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".db");
+        std::filesystem::temp_directory_path() / ("bikegame-window-menu-" + std::to_string(getpid()) + ".db");
     std::filesystem::remove(store);
     RunOptions options;
     options.scene = "Main";
