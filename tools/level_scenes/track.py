@@ -190,14 +190,24 @@ def backdrop(theme, x0, x1, seed):
         i += 1
     objects.append(strip("farHills", "FarHills", far, theme["far"], theme["far"], -20, 40, -8))
     objects.append(strip("nearHills", "NearHills", near, theme["near"], theme["near"], -20, 18, -6))
+    return objects + cloud_row(x0, x1, seed)
+
+
+def cloud_row(x0, x1, seed, height=18, swing=4, depth=30, size=1.0, spacing=38, spacing_step=11, color=None):
+    """Clouds from x0 to past x1 around `height`, at three depths for parallax, two sizes
+    and three spacings in turn."""
+    out = []
     k = 0
     cx = x0
     while cx < x1 + 60:
-        objects.append(cloud("cloud%d" % k, cx, 18 + 4 * math.sin(cx * 0.37 + seed), 30 + 8 * (k % 3),
-                             1.0 + 0.3 * (k % 2)))
-        cx += 38 + 11 * (k % 3)
+        c = cloud("cloud%d" % k, cx, height + swing * math.sin(cx * 0.37 + seed), depth + 8 * (k % 3),
+                  size + 0.3 * (k % 2))
+        if color is not None:
+            c["components"][0]["color"] = color
+        out.append(c)
+        cx += spacing + spacing_step * (k % 3)
         k += 1
-    return objects
+    return out
 
 
 def far_side(hill, from_x, length, base_y=0.0, steps=12):

@@ -11,7 +11,7 @@ Themes and props of their own live here: SNOW, BEACH, QUARRY and VOLCANO.
 import math
 
 from themes import start_flag
-from track import (GROUND_LAYER, Profile, cloud, finish_line, ground, polygon, rock, rounded, sky, strip,
+from track import (GROUND_LAYER, Profile, cloud_row, finish_line, ground, polygon, rock, rounded, sky, strip,
                    switched_hill, trigger)
 
 SNOW = {"dirt": "#8FA6BDFF", "grass": "#F5F9FCFF", "tree": "#1F5E42FF", "rock": "#65717DFF",
@@ -301,14 +301,7 @@ def beach_backdrop(theme, x0, x1, seed):
         dunes.append((x, -1.5 + 1.6 * math.sin(0.09 * x + seed) + 0.6 * math.sin(0.23 * x + 2 * seed)))
         x += 6
     objects.append(strip("dunes", "Dunes", dunes, "#B9BE86FF", "#9EA86AFF", -20, 16, -6))
-    k = 0
-    cx = x0
-    while cx < x1 + 60:
-        objects.append(cloud("cloud%d" % k, cx, 17 + 4 * math.sin(cx * 0.37 + seed), 30 + 8 * (k % 3),
-                             0.8 + 0.3 * (k % 2)))
-        cx += 46 + 13 * (k % 3)
-        k += 1
-    return objects
+    return objects + cloud_row(x0, x1, seed, height=17, size=0.8, spacing=46, spacing_step=13)
 
 
 def quarry_backdrop(theme, x0, x1, seed):
@@ -331,14 +324,7 @@ def quarry_backdrop(theme, x0, x1, seed):
         heaps.append((x, 1 + 2.5 * abs(math.sin(0.06 * x + seed))))
         x += 5
     objects.append(strip("spoilHeaps", "SpoilHeaps", heaps, theme["near"], theme["near"], -20, 18, -6))
-    k = 0
-    cx = x0 + 10
-    while cx < x1 + 60:
-        objects.append(cloud("cloud%d" % k, cx, 20 + 3 * math.sin(cx * 0.37 + seed), 32 + 8 * (k % 3),
-                             0.9 + 0.3 * (k % 2)))
-        cx += 52 + 11 * (k % 3)
-        k += 1
-    return objects
+    return objects + cloud_row(x0 + 10, x1, seed, height=20, swing=3, depth=32, size=0.9, spacing=52)
 
 
 def volcano_backdrop(theme, x0, x1, seed):
@@ -366,14 +352,7 @@ def snow_backdrop(theme, x0, x1, seed):
         near.append((x, 1 + 3 * math.sin(0.07 * x + 3 * seed) + 1.2 * math.sin(0.21 * x + seed)))
         x += 6
     objects.append(strip("nearHills", "NearHills", near, theme["near"], "#FFFFFFFF", -20, 18, -6))
-    k = 0
-    cx = x0
-    while cx < x1 + 60:
-        objects.append(cloud("cloud%d" % k, cx, 19 + 4 * math.sin(cx * 0.37 + seed), 30 + 8 * (k % 3),
-                             1.0 + 0.3 * (k % 2)))
-        cx += 40 + 11 * (k % 3)
-        k += 1
-    return objects
+    return objects + cloud_row(x0, x1, seed, height=19, spacing=40)
 
 
 def snowfall(x0, x1, seed):

@@ -20,7 +20,7 @@ import math
 import random
 
 from themes import start_flag
-from track import (GROUND_LAYER, Profile, cloud, finish_line, ground, polygon, rounded, sky, strip,
+from track import (GROUND_LAYER, Profile, cloud_row, finish_line, ground, polygon, rounded, sky, strip,
                    trigger)
 
 NIGHT = {"dirt": "#2C2838FF", "grass": "#5B7DB1FF", "tree": "#1C3B3AFF", "rock": "#4A4E63FF",
@@ -289,16 +289,7 @@ def hills(theme, x0, x1, seed, far_height=6.0, jagged=0.0):
 
 
 def clouds(theme, x0, x1, seed, height=18.0):
-    out = []
-    k = 0
-    cx = x0
-    while cx < x1 + 60:
-        c = cloud("cloud%d" % k, cx, height + 4 * math.sin(cx * 0.37 + seed), 30 + 8 * (k % 3), 1.0 + 0.3 * (k % 2))
-        c["components"][0]["color"] = theme["cloud"]
-        out.append(c)
-        cx += 38 + 11 * (k % 3)
-        k += 1
-    return out
+    return cloud_row(x0, x1, seed, height=height, color=theme["cloud"])
 
 
 def crescent(radius, bite_center, bite_radius, steps=96):
