@@ -27,6 +27,39 @@ bool pointInTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
   const bool hasPos = d1 > 0 || d2 > 0 || d3 > 0;
   return !(hasNeg && hasPos);
 }
+
+// The points round a circle in `segments` steps from angle 0, with y growing down the
+// screen. A unit vector is turned by the step each time: one sine and cosine per
+// circle, and the same directions for every radius, so a ring's inner points are the
+// points of a circle of the inner radius. The last point is exactly the first.
+class CircleSteps {
+ public:
+  explicit CircleSteps(int segments)
+      : segments_(segments),
+        cosStep_(std::cos(2.0f * kPi / static_cast<float>(segments))),
+        sinStep_(std::sin(2.0f * kPi / static_cast<float>(segments))) {}
+
+  bool next() {
+    if (step_ == segments_) return false;
+    const float nx = dx_ * cosStep_ - dy_ * sinStep_;
+    dy_ = dx_ * sinStep_ + dy_ * cosStep_;
+    dx_ = nx;
+    ++step_;
+    return true;
+  }
+  // The current point on the circle of radius r round c.
+  Vec2 point(Vec2 c, float r) const {
+    return step_ == segments_ ? Vec2{c.x + r, c.y} : Vec2{c.x + r * dx_, c.y - r * dy_};
+  }
+
+ private:
+  int segments_;
+  float cosStep_;
+  float sinStep_;
+  float dx_ = 1.0f;
+  float dy_ = 0.0f;
+  int step_ = 0;
+};
 }  // namespace
 
 RenderContext::RenderContext(Renderer& renderer) : renderer_(&renderer) {
@@ -212,19 +245,10 @@ void RenderContext::fillCircle(Vec3 center, float radius, Color color, int segme
 
 void RenderContext::fillPixelCircle(Vec2 c, float r, Rgba8 color, int segments) {
   if (offScreen(c.x - r, c.y - r, c.x + r, c.y + r)) return;
-  segments = std::clamp(segments, 6, 256);
-  // Turning a unit vector by the step angle each time: one sine and cosine per circle.
-  const float step = 2.0f * kPi / static_cast<float>(segments);
-  const float cosStep = std::cos(step);
-  const float sinStep = std::sin(step);
-  float dx = 1.0f;
-  float dy = 0.0f;
+  CircleSteps steps(std::clamp(segments, 6, 256));
   Vec2 previous{c.x + r, c.y};
-  for (int i = 1; i <= segments; ++i) {
-    const float nx = dx * cosStep - dy * sinStep;
-    dy = dx * sinStep + dy * cosStep;
-    dx = nx;
-    const Vec2 next = i == segments ? Vec2{c.x + r, c.y} : Vec2{c.x + r * dx, c.y - r * dy};
+  while (steps.next()) {
+    const Vec2 next = steps.point(c, r);
     pushPixel(c, color);
     pushPixel(previous, color);
     pushPixel(next, color);
@@ -244,23 +268,12 @@ void RenderContext::fillRing(Vec3 center, float outerRadius, float innerRadius, 
 
 void RenderContext::fillPixelRing(Vec2 c, float outer, float inner, Rgba8 color, int segments) {
   if (offScreen(c.x - outer, c.y - outer, c.x + outer, c.y + outer)) return;
-  segments = std::clamp(segments, 6, 256);
-  // The same turning unit vector as fillPixelCircle, so the inner points are the
-  // points of a circle of the inner radius.
-  const float step = 2.0f * kPi / static_cast<float>(segments);
-  const float cosStep = std::cos(step);
-  const float sinStep = std::sin(step);
-  float dx = 1.0f;
-  float dy = 0.0f;
+  CircleSteps steps(std::clamp(segments, 6, 256));
   Vec2 previousOuter{c.x + outer, c.y};
   Vec2 previousInner{c.x + inner, c.y};
-  for (int i = 1; i <= segments; ++i) {
-    const float nx = dx * cosStep - dy * sinStep;
-    dy = dx * sinStep + dy * cosStep;
-    dx = nx;
-    const bool last = i == segments;
-    const Vec2 nextOuter = last ? Vec2{c.x + outer, c.y} : Vec2{c.x + outer * dx, c.y - outer * dy};
-    const Vec2 nextInner = last ? Vec2{c.x + inner, c.y} : Vec2{c.x + inner * dx, c.y - inner * dy};
+  while (steps.next()) {
+    const Vec2 nextOuter = steps.point(c, outer);
+    const Vec2 nextInner = steps.point(c, inner);
     pushPixel(previousOuter, color);
     pushPixel(nextOuter, color);
     pushPixel(nextInner, color);

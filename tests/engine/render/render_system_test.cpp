@@ -47,6 +47,15 @@ void registerAll() {
   registerRenderTypes();
 }
 
+// A camera object at `position` looking along +z, clearing to `background`.
+Camera* addCamera(Vec3 position, Color background) {
+  GameObject* cameraObject = GameObject::create("Camera");
+  cameraObject->transform()->setPosition(position);
+  auto* camera = cameraObject->addComponent<Camera>();
+  camera->backgroundColor = background;
+  return camera;
+}
+
 TEST(RenderSystemTest, ShowcaseSceneRendersTextShapesAndTheGuideHole) {
   Engine engine;
   registerAll();
@@ -139,10 +148,7 @@ TEST(RenderSystemTest, WorldShapesDrawThroughThePerspectiveCamera) {
   registerAll();
   auto render = RenderSystem::createHeadless(kWidth, kHeight);
   engine.addSubsystem(render.get());
-  GameObject* cameraObject = GameObject::create("Camera");
-  cameraObject->transform()->setPosition({0, 0, -10});
-  auto* camera = cameraObject->addComponent<Camera>();
-  camera->backgroundColor = Color::black();
+  Camera* camera = addCamera({0, 0, -10}, Color::black());
 
   GameObject* disc = GameObject::create("Disc");
   disc->transform()->setPosition({2, 1, 0});
@@ -158,7 +164,7 @@ TEST(RenderSystemTest, WorldShapesDrawThroughThePerspectiveCamera) {
 
   // Moving the camera away in z zooms out: the disc's edge pulls toward its centre.
   const float ppuNear = camera->pixelsPerUnit(10.0f);
-  cameraObject->transform()->setPosition({0, 0, -20});
+  camera->transform()->setPosition({0, 0, -20});
   EXPECT_NEAR(camera->pixelsPerUnit(20.0f), ppuNear * 0.5f, 1e-3f);
   const Vec3 far = camera->worldToScreenPoint({2, 1, 0});
   EXPECT_LT(far.x - kWidth * 0.5f, screen.x - kWidth * 0.5f);
@@ -175,9 +181,7 @@ TEST(RenderSystemTest, FilledStripsShowNoSeamsAtVerticesOrWhereTheyMeet) {
   registerAll();
   auto render = RenderSystem::createHeadless(kWidth, kHeight);
   engine.addSubsystem(render.get());
-  GameObject* cameraObject = GameObject::create("Camera");
-  cameraObject->transform()->setPosition({0.0137f, 0.371f, -9.713f});
-  cameraObject->addComponent<Camera>()->backgroundColor = Color::fromRgba8(0, 0, 255);
+  addCamera({0.0137f, 0.371f, -9.713f}, Color::fromRgba8(0, 0, 255));
   const Color dirt = Color::fromRgba8(200, 120, 40);
   auto strip = [&](float fromX, float toX, float baseY) {
     GameObject* o = GameObject::create("Ground");
@@ -215,9 +219,7 @@ TEST(RenderSystemTest, OffScreenShapesSendNoTriangles) {
   registerAll();
   auto render = RenderSystem::createHeadless(kWidth, kHeight);
   engine.addSubsystem(render.get());
-  GameObject* cameraObject = GameObject::create("Camera");
-  cameraObject->transform()->setPosition({0, 0, -10});
-  cameraObject->addComponent<Camera>()->backgroundColor = Color::black();
+  addCamera({0, 0, -10}, Color::black());
   auto* ground = GameObject::create("Ground")->addComponent<FilledStripRenderer>();
   ground->color = {0, 1, 0, 1};
   auto* rope = GameObject::create("Rope")->addComponent<LineStripRenderer>();
@@ -257,10 +259,7 @@ TEST(RenderSystemTest, OpaqueShapesOverwriteAndTranslucentOnesBlend) {
   registerAll();
   auto render = RenderSystem::createHeadless(kWidth, kHeight);
   engine.addSubsystem(render.get());
-  GameObject* cameraObject = GameObject::create("Camera");
-  cameraObject->transform()->setPosition({0, 0, -10});
-  auto* camera = cameraObject->addComponent<Camera>();
-  camera->backgroundColor = Color::black();
+  Camera* camera = addCamera({0, 0, -10}, Color::black());
   const auto square = [](const char* name, Vec2 centre, float half, Color color, int order) {
     auto* p = GameObject::create(name)->addComponent<PolygonRenderer>();
     p->transform()->setPosition({centre.x, centre.y, 0});
@@ -295,9 +294,7 @@ TEST(RenderSystemTest, DrawsOnlyTheFramesAskedFor) {
   auto render = RenderSystem::createHeadless(kWidth, kHeight);
   engine.addSubsystem(render.get());
   render->setDrawsEveryFrame(false);
-  GameObject* cameraObject = GameObject::create("Camera");
-  cameraObject->transform()->setPosition({0, 0, -10});
-  cameraObject->addComponent<Camera>()->backgroundColor = Color::black();
+  addCamera({0, 0, -10}, Color::black());
   auto* disc = GameObject::create("Disc")->addComponent<CircleRenderer>();
   disc->color = {1, 0, 0, 1};
 
