@@ -93,6 +93,9 @@ void StopPanel::HomeBtn() {
   G::isTrySkin = false;
   G::isOverPanelShow = false;
   G::isContinueTime = false;
+  // Home is also offered on the time-over screen: left set, the flag would open the
+  // time-over screen of the next level at once.
+  G::isOverTime = false;
   G::tryBikes = {};
   HideAd();
   SceneManager::loadScene(SceneNames::Main);

@@ -132,3 +132,53 @@ TEST(LevelRunTest, PauseFreezesAndHomeOpensTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ride that ends on each result screen, and the time by which that screen is up.
+struct ResultScreenCase {
+  const char* screen;
+  int level;
+  const char* input;  // the ride's --input, empty for none
+  double shownAt;
+};
+
+// The command line of a run of `c` that lasts `seconds`, with `more` input items after the ride's.
+std::string resultRun(const ResultScreenCase& c, double seconds, const std::string& more = "") {
+  std::string input = c.input;
+  if (!more.empty()) input += (input.empty() ? "" : ",") + more;
+  return "--level " + std::to_string(c.level) + " --seconds " + std::to_string(seconds) +
+         (input.empty() ? "" : " --input " + input);
+}
+
+constexpr std::array<ResultScreenCase, 3> kResultScreens{{
+    {"win", 1, "accelerate@0-3,accelerate@3.3-8.1,accelerate@8.2-11.5", 15.0},
+    {"lose", 3, "accelerate@0-4,ccw@1-4", 4.5},
+    {"timeover", 1, "", 42.0},
+}};
+
+}  // namespace
+
+TEST(LevelRunTest, EveryResultScreenHasAWayHome) {
+  for (const ResultScreenCase& c : kResultScreens) {
+    SCOPED_TRACE(c.screen);
+    ASSERT_EQ(play(resultRun(c, c.shownAt))["screen"], c.screen);
+    const auto home = play(resultRun(c, c.shownAt + 1, "click:HomeButton@" + std::to_string(c.shownAt)));
+    EXPECT_EQ(home["scene"], "Main");
+    EXPECT_EQ(home["timeScale"], 1.0);
+  }
+}
+
+TEST(LevelRunTest, AfterHomeFromTheTimeOverScreenTheNextRideHasItsFullTime) {
+  const auto again = play("--level 1 --seconds 46 --input click:HomeButton@43,click:StartButton@44.5");
+  EXPECT_EQ(again["scene"], "Level1");
+  EXPECT_EQ(again["outcome"], "playing");
+  EXPECT_GT(again["remainTime"].get<double>(), 38.0);
+}
+
+TEST(LevelRunTest, TheWinScreensHomePaysTheCoinsWon) {
+  const auto home =
+      play("--level 1 --seconds 17 --input accelerate@0-3,accelerate@3.3-8.1,accelerate@8.2-11.5,click:HomeButton@16");
+  EXPECT_EQ(home["scene"], "Main");
+  EXPECT_EQ(home["coins"], 300);
+}

@@ -1,8 +1,10 @@
 """The level template: everything a level scene has besides its track."""
 
-from ui import (STRETCH, button, call, image, label, node, panel_bk, rect, text, title)
+from ui import (HIDDEN_Y, STRETCH, button, call, image, label, node, panel_bk, rect, text, title)
 
 UI = "@levelUi:UIManager"
+# Every screen's way home is the pause screen's: it unfreezes, drops a bike trial and opens the menu.
+HOME = [call("@pauseScreen:StopPanel", "HomeBtn")]
 LOWER_LEFT = [0, 0]
 LOWER_RIGHT = [1, 0]
 TOP = [0.5, 1]
@@ -49,11 +51,11 @@ def input_panel(long_panel=False):
 
 
 def level_number():
-    return node("levelBadge", "LevelBadge", rect((40, -40), (300, 110), [0, 1], pivot=[0, 1]), [
+    return node("levelBadge", "LevelBadge", rect((40, -40), (350, 110), [0, 1], pivot=[0, 1]), [
         image("#00000088", cornerRadius=55),
     ], [
-        label("levelWord", "关卡", 44, "#F5C542", rect((-60, 0), (140, 100)), bold=True),
-        node("levelTxt", "LevelTxt", rect((70, 0), (140, 100)), [text("1", 72, "#FFFFFF", "MiddleCenter", True)]),
+        label("levelWord", "关卡 Level", 40, "#F5C542", rect((-50, 0), (220, 100)), bold=True),
+        node("levelTxt", "LevelTxt", rect((105, 0), (120, 100)), [text("1", 72, "#FFFFFF", "MiddleCenter", True)]),
     ])
 
 
@@ -89,12 +91,13 @@ def win_screen():
         reward_line("timetxt", "时间奖励 Time", 20),
         reward_line("sumtxt", "总计 Total", -60),
         coin_row("winCoin", -160),
-        button("doubleCoin", "DoubleCoinButton", (-320, -320), (360, 120), "▶ 双倍 x2",
+        button("doubleCoin", "DoubleCoinButton", (-380, -320), (300, 120), "▶ 双倍 x2",
                [call("@winScreen:FinishPanel", "DoubleCoin")], "#8E44AD", caption_size=44),
-        button("winRestart", "RestartButton", (0, -320), (120, 120), "↺",
+        button("winRestart", "RestartButton", (-155, -320), (120, 120), "↺",
                [call(UI, "Restart")], "#E67E22", caption_size=64),
-        button("next", "NextButton", (320, -320), (360, 120), "下一关 Next ▶",
-               [call(UI, "NextLevel")], "#27AE60", caption_size=44, active=False),
+        button("winHome", "HomeButton", (55, -320), (270, 120), "主页 Home", HOME, "#7F8C8D", caption_size=42),
+        button("next", "NextButton", (370, -320), (330, 120), "下一关 Next ▶",
+               [call(UI, "NextLevel")], "#27AE60", caption_size=42, active=False),
         button("winCoinReward", "CoinRewardButton", (430, -160), (120, 90), "+",
                [call("@winScreen:FinishPanel", "RewardBtn")], "#F39C12", caption_size=64),
     ])
@@ -132,9 +135,10 @@ def lose_screen():
         coin_row("loseCoin", 40),
         button("continue", "ContinueButton", (0, -110), (600, 130), "▶ 继续 Continue",
                [call(UI, "Continue")], "#8E44AD", caption_size=52),
-        button("loseRestart", "RestartButton", (-160, -280), (280, 110), "重来 Retry",
+        button("loseRestart", "RestartButton", (-310, -280), (280, 110), "重来 Retry",
                [call(UI, "Restart")], "#E67E22", caption_size=44),
-        button("loseCoinReward", "CoinRewardButton", (160, -280), (280, 110), "金币 Coins",
+        button("loseHome", "HomeButton", (0, -280), (280, 110), "主页 Home", HOME, "#7F8C8D", caption_size=44),
+        button("loseCoinReward", "CoinRewardButton", (310, -280), (280, 110), "金币 Coins",
                [call("@loseScreen:GameOverPanel", "RewardBtn")], "#F39C12", caption_size=44),
     ])
     return node("loseScreen", "LoseScreen", dict(STRETCH), [{
@@ -149,8 +153,10 @@ def time_over_screen():
         label("timeOverHint", "看视频再骑30秒 Watch a video for 30 s more", 42, "#DDE6F0", rect((0, 110), (1000, 80))),
         button("moreTime", "MoreTimeButton", (0, -50), (600, 130), "▶ +30s",
                [call("@timeOverScreen:TimeOverPanel", "WatchVideoToContinue")], "#8E44AD", caption_size=60),
-        button("timeOverRestart", "RestartButton", (0, -220), (360, 110), "重来 Retry",
+        button("timeOverRestart", "RestartButton", (-170, -220), (300, 110), "重来 Retry",
                [call(UI, "Restart")], "#E67E22", caption_size=44),
+        button("timeOverHome", "HomeButton", (170, -220), (300, 110), "主页 Home", HOME, "#7F8C8D",
+               caption_size=44),
     ])
     return node("timeOverScreen", "TimeOverScreen", dict(STRETCH), [{
         "type": "TimeOverPanel", "uiManager": UI, "bk": "@timeOverBk",
@@ -170,7 +176,9 @@ def switch(oid, name, pos, caption, method, banned_id):
 
 
 def pause_screen():
-    bk = panel_bk("pauseBk", (1000, 760), children=[
+    # The ride stays in view but dimmed behind the card, as the menu's screens dim the menu.
+    card = node("pauseCard", "Card", rect((0, 0), (1000, 760)),
+                [image("#1B2638F2", cornerRadius=48, outlineColor="#F5C542", outlineWidth=6)], [
         title("pauseTitle", "暂停  PAUSED", 270),
         switch("music", "MusicButton", (-130, 90), "音乐\nMusic", "MusicBtnClick", "musicBanned"),
         switch("sound", "SoundButton", (130, 90), "音效\nSound", "SoundBtnClick", "soundBanned"),
@@ -178,9 +186,9 @@ def pause_screen():
                [call("@pauseScreen:StopPanel", "Close")], "#27AE60", caption_size=50),
         button("pauseRestart", "RestartButton", (-150, -260), (260, 110), "重来 Retry",
                [call(UI, "Restart")], "#E67E22", caption_size=42),
-        button("home", "HomeButton", (150, -260), (260, 110), "主页 Home",
-               [call("@pauseScreen:StopPanel", "HomeBtn")], "#7F8C8D", caption_size=42),
+        button("home", "HomeButton", (150, -260), (260, 110), "主页 Home", HOME, "#7F8C8D", caption_size=42),
     ])
+    bk = node("pauseBk", "bk", rect((0, HIDDEN_Y), (1920, 1080)), [image([0, 0, 0, 0.55])], [card])
     return node("pauseScreen", "PauseScreen", dict(STRETCH), [{
         "type": "StopPanel", "soundBanned": "@soundBanned", "musicBanned": "@musicBanned", "bk": "@pauseBk",
     }], [bk])
