@@ -76,6 +76,8 @@ void BikeGrid::ChoseBike() {
     if (Text* text = buytxt.get()) text->text = std::to_string(price);
     setActive(buyBtn, true);
     setActive(trySkinBtn, true);
+    // The ride button would start the ride on another bike than the one on show.
+    setActive(starBtn, false);
   }
 }
 

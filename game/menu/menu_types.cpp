@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/slider.h"
+#include "game/menu/bike_carousel_focus.h"
 #include "game/menu/bike_grid.h"
 #include "game/menu/bike_picture.h"
 #include "game/menu/bike_views.h"
@@ -105,6 +106,9 @@ void registerShop() {
       .field("buytxt", &BikeGrid::buytxt)
       .method<&BikeGrid::ChoseBike>("ChoseBike")
       .method<&BikeGrid::Buy>("Buy");
+  TypeRegistry::component<BikeCarouselFocus>("BikeCarouselFocus")
+      .field("carousel", &BikeCarouselFocus::carousel)
+      .field("bikeCells", &BikeCarouselFocus::bikeCells);
   BikePicture::registerType();
   TypeRegistry::component<BikeManager>("BikeManager").field("bikeSkin", &BikeManager::bikeSkin);
   TypeRegistry::component<FrameManager>("FrameManager").field("frameList", &FrameManager::frameList);

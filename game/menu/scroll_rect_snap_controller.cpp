@@ -120,6 +120,29 @@ void ScrollRectSnapController::moveTo(int index) {
   startCoroutine(buttonWait());
 }
 
+void ScrollRectSnapController::jumpTo(int index) {
+  if (index < 0 || index >= static_cast<int>(snapPositions.size())) return;
+  currentCharacter = index;
+  const Vec3 at{snapPositions[static_cast<std::size_t>(index)], transform()->localPosition().y, 0.0f};
+  transform()->setLocalPosition(at);
+  newLerpPosition = at;
+  lerping = false;
+  if (ScrollRect* view = scrollView()) view->velocity = {};
+}
+
+void ScrollRectSnapController::glideTo(int index) {
+  if (index < 0 || index >= static_cast<int>(snapPositions.size())) return;
+  currentCharacter = index;
+  newLerpPosition = {snapPositions[static_cast<std::size_t>(index)], transform()->localPosition().y, 0.0f};
+  lerping = true;
+}
+
+bool ScrollRectSnapController::atRest() const {
+  if (lerping || holdingRect || currentCharacter < 0 || currentCharacter >= static_cast<int>(snapPositions.size()))
+    return false;
+  return std::fabs(transform()->localPosition().x - snapPositions[static_cast<std::size_t>(currentCharacter)]) < 1.0f;
+}
+
 Routine ScrollRectSnapController::buttonWait() {
   co_await WaitForSeconds{kButtonWaitSeconds};
   buttonPressed = false;

@@ -69,6 +69,13 @@ class ScrollRectSnapController : public Behaviour {
   // the same from the current fields.
   void setUpCarousel();
 
+  // Puts element `index` in the middle at once, as if the row had come to rest there.
+  void jumpTo(int index);
+  // Glides to element `index` as an arrow does, without locking the arrows.
+  void glideTo(int index);
+  // Whether the row stands still with element `currentCharacter` in the middle.
+  bool atRest() const;
+
   // The index whose window holds `x`, or -1: S - half - 1 < x <= S + half.
   int windowIndex(float x) const;
   // The scale of an element `distance` units from the centre.

@@ -172,7 +172,8 @@ def main_panel():
         button("start", "StartButton", (720, 310), (400, 140), "开始 Start ▶", [call(MAIN, "StartGame")],
                "#27AE60", caption_size=58),
         node("shopFrames", "ShopFrames", rect((0, 0), (10, 10)),
-             [{"type": "FrameManager", "frameList": ["@bike%dFrame" % n for n in range(1, 8)]}]),
+             [{"type": "FrameManager", "frameList": ["@bike%dFrame" % n for n in range(1, 8)]},
+              {"type": "BikeCarouselFocus", "carousel": SNAP, "bikeCells": ["@bike%d:BikeGrid" % n for n in range(1, 8)]}]),
     ] + shop_buttons() + carousel())
     return node("mainPanel", "MainPanel", dict(STRETCH), [{
         "type": "MainPanel", "RewardPanel": "@rewardPanel", "SetPanel": "@setPanel", "cointxt": "@coinTxt",

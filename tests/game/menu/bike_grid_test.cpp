@@ -70,7 +70,7 @@ TEST_F(BikeGridTest, ChoosingALockedBikeShowsItsPriceAndBothOffersWithoutChoosin
   EXPECT_EQ(s.buyTxt->text, std::to_string(kPrices[5]));
   EXPECT_TRUE(s.buyBtn->activeSelf());
   EXPECT_TRUE(s.trySkinBtn->activeSelf());
-  EXPECT_TRUE(s.starBtn->activeSelf());  // left as it was
+  EXPECT_FALSE(s.starBtn->activeSelf());  // it would ride another bike than the one on show
   EXPECT_EQ(G::choseBike, 1);
   EXPECT_FALSE(G::changeBike);
 }

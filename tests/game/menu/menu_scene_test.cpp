@@ -1,6 +1,9 @@
 // The shipped "Loading" and "Main" scenes, loaded as the game loads them.
 
 #include <array>
+#include <filesystem>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,8 +13,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/platform/settings_store.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "game/menu/scroll_rect_snap_controller.h"
 #include "game/state/global_values_manager.h"
@@ -32,10 +37,11 @@ class MenuSceneTest : public ::testing::Test {
     Log::setEchoToStderr(true);
   }
 
-  void start(std::optional<std::string> scene) {
+  void start(std::optional<std::string> scene, std::optional<std::filesystem::path> store = std::nullopt) {
     RunOptions options;
     options.headless = true;
     options.scene = std::move(scene);
+    options.store = std::move(store);
     std::string error;
     session = std::make_unique<GameSession>(options, error);
     ASSERT_EQ(error, "");
@@ -103,6 +109,53 @@ TEST_F(MenuSceneTest, EveryNamedButtonIsThereAndTheCarouselCentresEachBike) {
     seconds(1.0);
   }
   EXPECT_EQ(snap->currentCharacter, 6);
+}
+
+TEST_F(MenuSceneTest, TheCarouselOpensOnTheChosenBike) {
+  const auto path =
+      std::filesystem::temp_directory_path() / ("bikegame-menu-chosen-" + std::to_string(getpid()) + ".db");
+  std::filesystem::remove(path);
+  {
+    SettingsStore store(path);
+    store.setInt("UnlockBike4", 1);
+    store.setInt("ChoseBike", 4);
+    store.save();
+  }
+  start("Main", path);
+  seconds(0.5);
+  auto* snap = GameObject::find("Content")->getComponent<ScrollRectSnapController>();
+  EXPECT_EQ(snap->currentCharacter, 3);
+  EXPECT_NEAR(screenX(named("Bike4Button")), screenX(named("BikeScroll")), 0.5f);
+  EXPECT_NE(named("RideButton"), nullptr);
+  EXPECT_EQ(named("BuyButton"), nullptr);
+  session.reset();
+  std::filesystem::remove(path);
+}
+
+TEST_F(MenuSceneTest, UnderALockedBikeThePriceAndTheTryOptionStandInsteadOfRide) {
+  start("Main");
+  seconds(0.5);
+  clickButtonNamed("CarouselRightButton");  // bike 2, locked
+  seconds(1.0);
+  EXPECT_EQ(named("RideButton"), nullptr);
+  ASSERT_NE(named("BuyButton"), nullptr);
+  EXPECT_NE(named("TrySkinButton"), nullptr);
+  EXPECT_EQ(GameObject::find("BuyTxt")->getComponent<Text>()->text, "2000");
+  EXPECT_EQ(GlobalValuesManager::choseBike, 1);
+
+  clickButtonNamed("CarouselLeftButton");  // back on bike 1, owned
+  seconds(1.0);
+  EXPECT_NE(named("RideButton"), nullptr);
+  EXPECT_EQ(named("BuyButton"), nullptr);
+  EXPECT_EQ(named("TrySkinButton"), nullptr);
+
+  // A press on a cell beside the middle brings that bike to the middle.
+  clickButtonNamed("Bike2Button");
+  seconds(1.0);
+  auto* snap = GameObject::find("Content")->getComponent<ScrollRectSnapController>();
+  EXPECT_EQ(snap->currentCharacter, 1);
+  EXPECT_EQ(named("RideButton"), nullptr);
+  EXPECT_NE(named("BuyButton"), nullptr);
 }
 
 }  // namespace
