@@ -10,6 +10,8 @@
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/collider2d.h"
 #include "engine/platform/settings_store.h"
+#include "game/audio/music_manager.h"
+#include "game/riding/bike_and_character.h"
 #include "game/state/global_values_manager.h"
 
 namespace {
@@ -87,6 +89,27 @@ void GuidePoint::update() {
   hasTouch = true;
   if (GameObject* panel = GuidePanel.get()) panel->setActive(false);
   Time::setTimeScale(1.0f);
+}
+
+void DeadlyArea::start() {
+  if (bikeAndCharacter) return;
+  if (GameObject* bike = GameObject::find("BikeAndCharacter")) bikeAndCharacter = bike->getComponent<BikeAndCharacter>();
+}
+
+void DeadlyArea::PlayFailSound() {
+  if (MusicManager* music = MusicManager::instance.get()) music->PlaySound(kFailSoundId, false);
+}
+
+void DeadlyArea::endRide(Collider2D* other) {
+  if (!onBikeLayer(other) || G::isGameOver || G::isOverPanelShow) return;
+  Log::info("掉进危险区");
+  if (MusicManager* music = MusicManager::instance.get()) {
+    music->MutePlayerLoudSound();
+    music->PlaySound(kCrashSoundId, false);
+  }
+  invoke(&DeadlyArea::PlayFailSound, kFailSoundDelaySeconds);
+  if (BikeAndCharacter* bike = bikeAndCharacter.get()) bike->EndRideInHazard();
+  G::isGameOver = true;
 }
 
 void CheckFrame::update() {

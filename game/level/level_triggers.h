@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
+class BikeAndCharacter;
 class BoxCollider2D;
 class Collider2D;
 class GameObject;
@@ -81,6 +82,29 @@ class GuidePoint : public Behaviour {
   void start() override;
   void update() override;
   void onTriggerEnter2D(Collider2D* other) override;
+};
+
+// Lava, water, acid or the space under the level: the bike entering it (or still in it
+// after a continue) ends the ride the way a head strike does: the crash sound, the fail
+// sound a second later and isGameOver, which opens the lose screen. The bike is marked
+// so that a Continue puts it back on the ground it last stood on.
+class DeadlyArea : public Behaviour {
+ public:
+  static constexpr int kCrashSoundId = 9;
+  static constexpr int kFailSoundId = 4;
+  static constexpr float kFailSoundDelaySeconds = 1.0f;
+
+  Ref<::BikeAndCharacter> bikeAndCharacter;  // found by name before the first frame when not set
+
+  void PlayFailSound();
+
+ protected:
+  void start() override;
+  void onTriggerEnter2D(Collider2D* other) override { endRide(other); }
+  void onTriggerStay2D(Collider2D* other) override { endRide(other); }
+
+ private:
+  void endRide(Collider2D* other);
 };
 
 // Counts two frames, then removes itself from its object.

@@ -13,6 +13,7 @@
 #include "game/level/stop_panel.h"
 #include "game/level/time_over_panel.h"
 #include "game/level/ui_manager.h"
+#include "game/riding/bike_and_character.h"
 
 namespace {
 
@@ -72,6 +73,9 @@ void registerTriggers() {
   TypeRegistry::component<MovePass>("MovePass").field("passroad", &MovePass::passroad).field("speed", &MovePass::speed);
   TypeRegistry::component<GuidePoint>("GuidePoint").field("GuidePanel", &GuidePoint::GuidePanel);
   TypeRegistry::component<CheckFrame>("CheckFrame");
+  TypeRegistry::component<DeadlyArea>("DeadlyArea")
+      .field("bikeAndCharacter", &DeadlyArea::bikeAndCharacter)
+      .method<&DeadlyArea::PlayFailSound>("PlayFailSound");
 }
 
 void registerScreens() {

@@ -1,8 +1,13 @@
 #include "game/riding/bike_and_character.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "game/riding/bike.h"
 #include "game/riding/character.h"
 #include "game/state/global_values_manager.h"
@@ -52,6 +57,88 @@ void BikeAndCharacter::update() {
 
 void BikeAndCharacter::ContinueGame() {
   if (!Bike || !Character) return;
+  if (endedInHazard_) {
+    placeOnSafeGround();
+    endedInHazard_ = false;
+    ConnectCharacterToBike(*Bike, *Character);
+    return;
+  }
   ConnectCharacterToBike(*Bike, *Character);
   Bike->transform()->setRotation(0.0f);
+}
+
+void BikeAndCharacter::start() {
+  if (!Bike) return;
+  const Transform* t = Bike->transform();
+  startPose_ = {t->position().xy(), t->rotation()};
+}
+
+void BikeAndCharacter::fixedUpdate() { rememberGround(); }
+
+void BikeAndCharacter::rememberGround() {
+  if (endedInHazard_ || !Bike || !Character || !Character->IsConnectedToBike()) return;
+  const ::Bike& bike = *Bike;
+  if (!bike.IsFrontTouchingGround() || !bike.IsBackTouchingGround()) return;
+  if (std::fabs(bike.SlopeInDegrees()) > kSafeGroundMaxSlope) return;
+  const double now = Time::time();
+  if (lastGroundSample_ >= 0.0 && now - lastGroundSample_ < kSafeGroundSpacingSeconds) return;
+  lastGroundSample_ = now;
+  const Transform* t = bike.transform();
+  safeGround_[static_cast<std::size_t>(safeGroundNext_)] = {t->position().xy(), t->rotation()};
+  safeGroundNext_ = (safeGroundNext_ + 1) % kSafeGroundPoses;
+  if (safeGroundCount_ < kSafeGroundPoses) ++safeGroundCount_;
+}
+
+void BikeAndCharacter::EndRideInHazard() {
+  if (endedInHazard_ || !Bike) return;
+  endedInHazard_ = true;
+  hazardEntry_ = Bike->transform()->position().xy();
+}
+
+BikeAndCharacter::GroundPose BikeAndCharacter::SafeGround() const {
+  // Newest first; a place too close to the way in would drop the bike straight back.
+  for (int n = 1; n <= safeGroundCount_; ++n) {
+    const int i = (safeGroundNext_ - n + kSafeGroundPoses) % kSafeGroundPoses;
+    const GroundPose& pose = safeGround_[static_cast<std::size_t>(i)];
+    if (!endedInHazard_ || std::fabs(pose.position.x - hazardEntry_.x) >= kSafeGroundClearance) return pose;
+  }
+  if (safeGroundCount_ == 0) return startPose_;
+  return safeGround_[static_cast<std::size_t>(safeGroundCount_ < kSafeGroundPoses ? 0 : safeGroundNext_)];
+}
+
+void BikeAndCharacter::placeOnSafeGround() {
+  ::Bike& bike = *Bike;
+  const GroundPose to = SafeGround();
+  Transform* bikeTransform = bike.transform();
+  const Vec2 from = bikeTransform->position().xy();
+  const float turn = to.angle - bikeTransform->rotation();
+  const float c = std::cos(turn * kDegToRad);
+  const float s = std::sin(turn * kDegToRad);
+  // A rider still on the bike moves with it, keeping its place on the seat.
+  if (Character->IsConnectedToBike()) {
+    for (Rigidbody2D* body : Character->Bodies()) {
+      if (body == nullptr) continue;
+      Transform* part = body->transform();
+      const Vec2 d = part->position().xy() - from;
+      const Vec2 moved{to.position.x + d.x * c - d.y * s, to.position.y + d.x * s + d.y * c};
+      part->setPosition({moved.x, moved.y, part->position().z});
+      part->setRotation(part->rotation() + turn);
+    }
+  }
+  bikeTransform->setPosition({to.position.x, to.position.y, bikeTransform->position().z});
+  bikeTransform->setRotation(to.angle);
+  for (Rigidbody2D* body : {bike.BikeBody.get(), bike.FrontWheelBody.get(), bike.BackWheelBody.get()}) {
+    if (body == nullptr) continue;
+    body->setVelocity({});
+    body->setAngularVelocity(0.0f);
+  }
+  for (Rigidbody2D* body : Character->Bodies()) {
+    if (body == nullptr) continue;
+    body->setVelocity({});
+    body->setAngularVelocity(0.0f);
+  }
+  bike.motorSpeed = 0.0f;
+  bike.ClearAverageMemories();
+  bike.StopAllInput();
+  Physics2D::syncTransforms();
 }

@@ -141,6 +141,8 @@ class Character : public Behaviour {
   float GetLastKnownDistanceToGround() const;
   std::optional<Vec2> GetPositionOnGroundAverage(float timeframeInSec);
   void ClearAverageMemories();
+  // The six part bodies (head, torso, upper and lower arm, upper and lower leg).
+  std::array<Rigidbody2D*, 6> Bodies() const { return bodies(); }
 
  protected:
   void awake() override;

@@ -94,6 +94,41 @@ TEST(LevelRunTest, AHeadStrikeLosesAndTheContinueVideoRidesOn) {
   EXPECT_LT(resumed["remainTime"].get<double>(), 38.5);
 }
 
+double bikeValue(const nlohmann::json& report, const char* key) { return report["bike"][key].get<double>(); }
+
+TEST(LevelRunTest, LavaEndsTheRideAtOnceAndTheContinuePutsTheBikeAtRestOnTheGroundBeforeIt) {
+  // Held accelerate carries the bike off the ledge at x 103, over the island, into the lava pit past x 111.
+  const auto falling = play("--level 12 --seconds 8.5 --input accelerate@0-8.5");
+  EXPECT_EQ(falling["outcome"], "playing");
+  const auto lost = play("--level 12 --seconds 9 --input accelerate@0-9");
+  EXPECT_EQ(lost["outcome"], "lose");
+  EXPECT_EQ(lost["screen"], "lose");
+  EXPECT_TRUE(logged(lost, "掉进危险区"));
+
+  const std::string resume = "accelerate@0-9.6,click:ContinueButton@11,click:MessageCloseButton@11.2";
+  const auto placed = play("--level 12 --seconds 12 --input " + resume);
+  EXPECT_EQ(placed["outcome"], "playing");
+  EXPECT_EQ(placed["screen"], "none");
+  EXPECT_LT(bikeValue(placed, "speed"), 0.05);
+  EXPECT_LT(bikeValue(placed, "x"), 103.0);  // on the ground before the ledge's edge
+  EXPECT_GT(bikeValue(placed, "y"), 0.0);
+  const double angle = bikeValue(placed, "angle");
+  EXPECT_TRUE(angle < 40.0 || angle > 320.0) << angle;
+  // From there the ride goes on.
+  const auto riding = play("--level 12 --seconds 14 --input " + resume + ",accelerate@12-14");
+  EXPECT_EQ(riding["outcome"], "playing");
+  EXPECT_GT(bikeValue(riding, "x"), bikeValue(placed, "x") + 5.0);
+}
+
+TEST(LevelRunTest, AContinueAfterAHeadStrikeLeavesTheBikeWhereItLies) {
+  const auto lost = play("--level 3 --seconds 4 --input accelerate@0-3,ccw@1-3");
+  const auto resumed =
+      play("--level 3 --seconds 4.2 --input accelerate@0-3,ccw@1-3,click:ContinueButton@4,click:MessageCloseButton@4.1");
+  EXPECT_EQ(resumed["outcome"], "playing");
+  EXPECT_FALSE(logged(resumed, "掉进危险区"));
+  EXPECT_NEAR(bikeValue(resumed, "x"), bikeValue(lost, "x"), 1.0);
+}
+
 TEST(LevelRunTest, AnUntouchedLevelTimesOutAndTheVideoGivesThirtySecondsMore) {
   const auto out = play("--level 3 --seconds 42");
   EXPECT_EQ(out["outcome"], "timeout");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,57 @@ INSTANTIATE_TEST_SUITE_P(ShippedTracks, SolutionTest, ::testing::ValuesIn(shippe
 
 TEST(ShippedTracksTest, AtLeastLevelsOneToThreeShip) {
   EXPECT_GE(shippedLevels().size(), 3u) << "no tracks found in " << tracksDir();
+}
+
+// Every object of a track file and its children, depth first.
+void forEachObject(const nlohmann::json& objects, const std::function<void(const nlohmann::json&)>& visit) {
+  for (const auto& o : objects) {
+    visit(o);
+    if (o.contains("children")) forEachObject(o["children"], visit);
+  }
+}
+
+bool hasComponent(const nlohmann::json& o, const std::string& type) {
+  for (const auto& c : o.value("components", nlohmann::json::array())) {
+    if (c.value("type", "") == type) return true;
+  }
+  return false;
+}
+
+TEST(ShippedTracksTest, EveryPoolAndTheSpaceUnderTheGroundAreDeadly) {
+  for (int level : shippedLevels()) {
+    std::ifstream file(tracksDir() / (trackName(level) + ".json"));
+    const auto track = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(track.is_object()) << level;
+    float lowGround = 1e9f, leftGround = 1e9f, rightGround = -1e9f;
+    std::vector<std::string> pools;
+    std::vector<nlohmann::json> areas;
+    forEachObject(track["objects"], [&](const nlohmann::json& o) {
+      const std::string name = o.value("name", "");
+      if (name == "Pool" || name == "AcidPool") pools.push_back(o.value("id", ""));
+      if (hasComponent(o, "DeadlyArea")) areas.push_back(o);
+      for (const auto& c : o.value("components", nlohmann::json::array())) {
+        if (c.value("type", "") != "EdgeCollider2D") continue;
+        for (const auto& pt : c["points"]) {
+          leftGround = std::min(leftGround, pt[0].get<float>());
+          rightGround = std::max(rightGround, pt[0].get<float>());
+          lowGround = std::min(lowGround, pt[1].get<float>());
+        }
+      }
+    });
+    for (const std::string& pool : pools) {
+      const bool covered = std::any_of(areas.begin(), areas.end(), [&](const auto& a) { return a["id"] == pool + "Deadly"; });
+      EXPECT_TRUE(covered) << "level " << level << ": the pool " << pool << " is not deadly";
+    }
+    const bool under = std::any_of(areas.begin(), areas.end(), [&](const nlohmann::json& a) {
+      const float x = a["transform"]["position"][0].get<float>();
+      const float y = a["transform"]["position"][1].get<float>();
+      const auto& size = a["components"][0]["size"];
+      const float halfW = size[0].get<float>() / 2, halfH = size[1].get<float>() / 2;
+      return y + halfH < lowGround && x - halfW < leftGround && x + halfW > rightGround;
+    });
+    EXPECT_TRUE(under) << "level " << level << ": nothing ends a ride that falls out under the ground";
+  }
 }
 
 }  // namespace

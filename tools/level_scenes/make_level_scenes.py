@@ -14,6 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import bikes  # noqa: E402
+import hazards  # noqa: E402
 import loading  # noqa: E402
 import menu  # noqa: E402
 import template  # noqa: E402
@@ -54,7 +55,7 @@ def main():
     for name, material in template.materials().items():
         write(os.path.join(assets, name + ".json"), material)
     for number, build in enumerate(tracks.TRACKS, start=1):
-        write(os.path.join(assets, "tracks", "%02d.json" % number), {"objects": build()})
+        write(os.path.join(assets, "tracks", "%02d.json" % number), {"objects": hazards.with_hazards(build())})
     print("wrote the level templates, %d tracks, the loading and menu scenes and the bike looks" % len(tracks.TRACKS))
 
 

@@ -193,4 +193,27 @@ TEST_F(LevelTriggersTest, CheckFrameRemovesItselfAfterTwoFrames) {
   EXPECT_TRUE(o->live());
 }
 
+TEST_F(LevelTriggersTest, ADeadlyAreaEndsTheRideOfTheBikeOnlyDuringPlay) {
+  struct Case {
+    const char* what;
+    int layer;
+    bool gameOver;
+    bool overPanel;
+    bool ends;
+  };
+  for (Case c : {Case{"the bike", kBikeLayer, false, false, true}, Case{"another layer", 0, false, false, false},
+                 Case{"a head strike first", kBikeLayer, true, false, false},
+                 Case{"a screen open", kBikeLayer, false, true, false}}) {
+    SceneManager::loadSceneNow(SceneNames::level(1));
+    resetGameStatics();
+    log.clear();
+    trigger<DeadlyArea>();
+    G::isGameOver = c.gameOver;
+    G::isOverPanelShow = c.overPanel;
+    dropThrough(ball(c.layer));
+    EXPECT_EQ(G::isGameOver, c.ends || c.gameOver) << c.what;
+    EXPECT_EQ(log.contains("掉进危险区"), c.ends) << c.what;
+  }
+}
+
 }  // namespace
