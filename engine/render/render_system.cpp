@@ -99,6 +99,9 @@ bool RenderSystem::saveCapturedPng(const std::string& path) {
   image.width = static_cast<png_uint_32>(width());
   image.height = static_cast<png_uint_32>(height());
   image.format = PNG_FORMAT_RGBA;
+  // Fast filtering and compression: the flat-coloured art compresses well either way,
+  // and the default effort was a quarter of a headless run with a screenshot.
+  image.flags = PNG_IMAGE_FLAG_FAST;
   if (png_image_write_to_file(&image, path.c_str(), 0, pixels_.data(), 0, nullptr) == 0) {
     Log::error("screenshot failed: cannot write " + path + ": " + image.message);
     png_image_free(&image);
