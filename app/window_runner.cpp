@@ -13,6 +13,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/platform/lazy_library.h"
 #include "engine/render/render_system.h"
 
 namespace {
@@ -50,6 +51,10 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
   if (!script) {
     std::cerr << "bikegame: " << error << "\n";
     return 2;
+  }
+  if (!lazyLibraryLoads(LazyLibrary::Sdl)) {
+    std::cerr << "bikegame: cannot load SDL2\n";
+    return 1;
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {  // audio is opened by the mixer, optionally
     std::cerr << "bikegame: cannot start SDL video: " << SDL_GetError() << "\n";

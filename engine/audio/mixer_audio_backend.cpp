@@ -13,6 +13,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/wav_file.h"
 #include "engine/core/log.h"
+#include "engine/platform/lazy_library.h"
 
 namespace {
 constexpr int kDeviceRate = 44100;
@@ -25,6 +26,10 @@ int mixerVolume(const VoiceState& voice) {
 }  // namespace
 
 bool MixerAudioBackend::openDevice(std::string& error) {
+  if (!lazyLibraryLoads(LazyLibrary::SdlMixer)) {
+    error = "SDL2_mixer cannot be loaded";
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("SDL audio: ") + SDL_GetError();
     return false;

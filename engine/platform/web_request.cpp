@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "engine/core/engine.h"
+#include "engine/platform/lazy_library.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ std::string WebRequest::encodeForm(const WebForm& form) {
 }
 
 std::optional<WebUrlParts> WebRequest::parseUrl(const std::string& url) {
+  if (!lazyLibraryLoads(LazyLibrary::Curl)) return std::nullopt;
   CURLU* handle = curl_url();
   if (handle == nullptr) return std::nullopt;
   std::optional<WebUrlParts> parts;
@@ -154,9 +156,11 @@ std::optional<WebUrlParts> WebRequest::parseUrl(const std::string& url) {
 // --- the system ------------------------------------------------------------
 
 WebRequestSystem::WebRequestSystem() {
+  running_.reserve(16);
+  // Without libcurl every request fails as "HTTP client unavailable".
+  if (!lazyLibraryLoads(LazyLibrary::Curl)) return;
   ensureCurlGlobal();
   multi_ = curl_multi_init();
-  running_.reserve(16);
 }
 
 WebRequestSystem::~WebRequestSystem() {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/platform/lazy_library.h"
 #include "engine/platform/resources.h"
 
 namespace {
@@ -19,6 +20,10 @@ constexpr std::uint32_t kReplacement = 0xfffd;
 std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(mathf::clamp01(v) * 255.0f)); }
 
 bool ttfReady() {
+  if (!lazyLibraryLoads(LazyLibrary::SdlTtf)) {
+    Log::error("text drawing is off: SDL2_ttf cannot be loaded");
+    return false;
+  }
   if (TTF_WasInit() > 0) return true;
   if (TTF_Init() != 0) {
     Log::error(std::string("text drawing is off: TTF_Init failed: ") + TTF_GetError());

@@ -6,6 +6,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/platform/lazy_library.h"
 #include "engine/render/camera.h"
 #include "engine/render/world_drawable.h"
 
@@ -92,6 +93,10 @@ bool RenderSystem::savePng(const std::string& path) {
 bool RenderSystem::saveCapturedPng(const std::string& path) {
   if (!hasCapture_) {
     Log::error("screenshot failed: cannot read the frame");
+    return false;
+  }
+  if (!lazyLibraryLoads(LazyLibrary::Png)) {
+    Log::error("screenshot failed: libpng cannot be loaded");
     return false;
   }
   png_image image{};

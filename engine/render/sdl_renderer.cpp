@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/platform/lazy_library.h"
 #include "engine/platform/resources.h"
 #include "engine/render/pixel_rasterizer.h"
 
@@ -284,6 +285,7 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
 }
 
 std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {
+  if (!lazyLibraryLoads(LazyLibrary::Sdl)) return nullptr;
   width = std::max(width, 1);
   height = std::max(height, 1);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
