@@ -10,13 +10,18 @@
 //   level_cpu_ms       CPU time per level frame (goal <= 2)
 //   testtrack_cpu_ms   CPU time per TestTrack frame
 //   ratio              level frame / TestTrack frame
+//   level_pixels_per_screen, testtrack_pixels_per_screen
+//                      pixels written per drawn frame (cleared, filled, blended, glyph
+//                      boxes) over the pixels of the screen
 //   allocs_per_frame   heap allocations per steady level frame, malloc included (goal 0)
 //   malloc_counted     1 when the C allocators are counted (0 under AddressSanitizer)
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "alloc_counter.h"
 #include "app/game_session.h"
@@ -48,7 +53,13 @@ struct Lap {
   double seconds = 0.0;
   std::size_t allocations = 0;
   int frames = 0;
+  double pixels = 0.0;
 };
+
+double pixelsOfLastFrame(Engine& engine) {
+  auto* render = engine.findSubsystem<RenderSystem>();
+  return render != nullptr ? static_cast<double>(render->renderer().frameStats().pixels) : 0.0;
+}
 
 // Loads `scene`, rides it holding the accelerator, and measures the lap's frames.
 void ride(Engine& engine, const char* scene, Lap& lap) {
@@ -56,11 +67,18 @@ void ride(Engine& engine, const char* scene, Lap& lap) {
   GlobalValuesManager::isSpeedUp = true;
   engine.runFrames(kWarmFrames, kFrameSeconds);
   const std::size_t before = allocationCount();
-  const double t0 = threadCpuSeconds();
-  engine.runFrames(kLapFrames, kFrameSeconds);
-  lap.seconds += threadCpuSeconds() - t0;
+  double seconds = 0.0;
+  double pixels = 0.0;
+  for (int i = 0; i < kLapFrames; ++i) {
+    const double t0 = threadCpuSeconds();
+    engine.frame(kFrameSeconds);
+    seconds += threadCpuSeconds() - t0;
+    pixels += pixelsOfLastFrame(engine);
+  }
+  lap.seconds += seconds;
   lap.allocations += allocationCount() - before;
   lap.frames += kLapFrames;
+  lap.pixels += pixels;
   GlobalValuesManager::isSpeedUp = false;
 }
 
@@ -90,11 +108,57 @@ void BM_DrawnLevelFrame(benchmark::State& state) {
   state.counters["level_cpu_ms"] = levelMs;
   state.counters["testtrack_cpu_ms"] = testTrackMs;
   state.counters["ratio"] = testTrackMs > 0.0 ? levelMs / testTrackMs : 0.0;
+  state.counters["level_pixels_per_screen"] = level.pixels / level.frames / (kWidth * kHeight);
+  state.counters["testtrack_pixels_per_screen"] = testTrack.pixels / testTrack.frames / (kWidth * kHeight);
   state.counters["allocs_per_frame"] = static_cast<double>(level.allocations) / level.frames;
   state.counters["malloc_counted"] = countsMalloc() ? 1.0 : 0.0;
 }
 
+// Pixels written per drawn frame, in screens, for every level (riding from its start,
+// accelerator held) and menu: "max_pixels_per_screen" is the worst of them (goal at
+// most 1.3), "worst_scene" its index in the list below (levels by number, then Main,
+// Loading and TestTrack), and each scene has its own counter.
+void BM_PixelsPerScreen(benchmark::State& state) {
+  RunOptions options;
+  options.headless = true;
+  options.level = 1;
+  std::string error;
+  GameSession session(options, error, RenderSystem::createHeadless(kWidth, kHeight));
+  if (!error.empty()) {
+    state.SkipWithError(error.c_str());
+    for (auto _ : state) {
+    }
+    return;
+  }
+  std::vector<std::string> scenes;
+  for (int level = 1; level <= GlobalValuesManager::maxLevel; ++level) scenes.push_back("Level" + std::to_string(level));
+  scenes.insert(scenes.end(), {"Main", "Loading", "TestTrack"});
+  std::vector<double> perScene(scenes.size(), 0.0);
+  int laps = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+      Lap lap;
+      ride(session.engine(), scenes[i].c_str(), lap);
+      perScene[i] += lap.pixels / lap.frames / (kWidth * kHeight);
+    }
+    ++laps;
+  }
+  double worst = 0.0;
+  std::size_t worstScene = 0;
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    const double v = perScene[i] / std::max(laps, 1);
+    state.counters["px_" + scenes[i]] = v;
+    if (v > worst) {
+      worst = v;
+      worstScene = i;
+    }
+  }
+  state.counters["max_pixels_per_screen"] = worst;
+  state.counters["worst_scene"] = static_cast<double>(worstScene);
+}
+
 }  // namespace
 
+BENCHMARK(BM_PixelsPerScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnLevelFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

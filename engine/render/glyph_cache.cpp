@@ -235,8 +235,8 @@ TextExtent GlyphCache::measure(int font, int pixelSize, bool bold, std::string_v
   return layout(face(font, pixelSize, bold), utf8, overhang, [](const Glyph&, int) {});
 }
 
-void GlyphCache::draw(int font, int pixelSize, bool bold, std::string_view utf8, int x, int y, Color color) {
-  if (color.a <= 0.0f) return;
+std::int64_t GlyphCache::draw(int font, int pixelSize, bool bold, std::string_view utf8, int x, int y, Color color) {
+  if (color.a <= 0.0f) return 0;
   const Face f = face(font, pixelSize, bold);
   const std::uint8_t r = channel(color.r);
   const std::uint8_t g = channel(color.g);
@@ -246,13 +246,16 @@ void GlyphCache::draw(int font, int pixelSize, bool bold, std::string_view utf8,
   int overhang = 0;
   layout(f, utf8, overhang, [](const Glyph&, int) {});
   int unused = 0;
+  std::int64_t pixels = 0;
   layout(f, utf8, unused, [&](const Glyph& glyph, int pen) {
     if (glyph.texture == nullptr) return;
+    pixels += static_cast<std::int64_t>(glyph.width) * glyph.height;
     SDL_SetTextureColorMod(glyph.texture, r, g, b);
     SDL_SetTextureAlphaMod(glyph.texture, a);
     const SDL_Rect dst{x + overhang + pen + glyph.left, y, glyph.width, glyph.height};
     SDL_RenderCopy(renderer_, glyph.texture, nullptr, &dst);
   });
+  return pixels;
 }
 
 void GlyphCache::endFrame() {

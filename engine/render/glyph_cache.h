@@ -39,8 +39,9 @@ class GlyphCache {
   // an empty string or a font that cannot be opened. Invalid UTF-8 bytes count as
   // U+FFFD, as SDL_ttf reads them.
   TextExtent measure(int font, int pixelSize, bool bold, std::string_view utf8);
-  // Draws `utf8` with the top-left of its measured box at pixel (x, y), tinted by `color`.
-  void draw(int font, int pixelSize, bool bold, std::string_view utf8, int x, int y, Color color);
+  // Draws `utf8` with the top-left of its measured box at pixel (x, y), tinted by `color`;
+  // returns the pixels of the glyph boxes drawn.
+  std::int64_t draw(int font, int pixelSize, bool bold, std::string_view utf8, int x, int y, Color color);
   // Counts the frame; drops glyphs left undrawn for long once there are many.
   void endFrame();
 

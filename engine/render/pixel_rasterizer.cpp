@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 constexpr float kFarPixels = 16777216.0f;  // beyond any target; keeps float to int conversions defined
 constexpr std::uint32_t kEvenBytes = 0x00ff00ffu;
@@ -97,11 +101,22 @@ void PixelRasterizer::fillTriangle(const RenderVertex* v) {
   if (y2 > y1) span(std::max(rowMiddle, rowFirst), rowEnd, Edge(*p[1], *p[2]));
 }
 
+void PixelRasterizer::fillPixels(std::uint32_t* pixel, int count, std::uint32_t color) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels a store: the compiler leaves a plain fill loop scalar at -O2.
+  const __m128i four = _mm_set1_epi32(static_cast<int>(color));
+  for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + i), four);
+#endif
+  for (; i < count; ++i) pixel[i] = color;
+}
+
 void PixelRasterizer::fillRow(int row, int first, int end, std::uint32_t color, std::uint32_t alpha) {
   auto* pixel = reinterpret_cast<std::uint32_t*>(pixels_ + static_cast<std::ptrdiff_t>(row) * pitch_) + first;
   const int count = end - first;
+  pixelsWritten_ += count;
   if (alpha == 255) {
-    std::fill_n(pixel, count, color);
+    fillPixels(pixel, count, color);
     return;
   }
   const std::uint32_t keep = 255 - alpha;

@@ -39,6 +39,12 @@ class PixelRasterizer {
   // The target's pixel for an opaque colour.
   std::uint32_t pack(std::uint8_t r, std::uint8_t g, std::uint8_t b) const;
 
+  // Pixels filled or blended so far.
+  std::int64_t pixelsWritten() const { return pixelsWritten_; }
+
+  // `count` pixels from `pixel` on set to `color`.
+  static void fillPixels(std::uint32_t* pixel, int count, std::uint32_t color);
+
  private:
   void fillRow(int row, int first, int end, std::uint32_t color, std::uint32_t alpha);
 
@@ -51,4 +57,5 @@ class PixelRasterizer {
   int clipTop_ = 0;
   int clipRight_ = 0;
   int clipBottom_ = 0;
+  std::int64_t pixelsWritten_ = 0;
 };

@@ -34,6 +34,9 @@ struct FrameStats {
   int triangles = 0;
   int blendedTriangles = 0;  // triangles with some translucent vertex
   int batches = 0;           // geometry calls made to the back end
+  // Pixels written to the canvas on a software target: cleared, filled, blended, and
+  // the boxes of the glyphs drawn (0 where the back end does not count).
+  std::int64_t pixels = 0;
 };
 
 class Renderer {

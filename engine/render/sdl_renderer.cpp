@@ -112,6 +112,7 @@ int SdlRenderer::height() const { return canvasRect().height; }
 void SdlRenderer::beginFrame(Color clearColor) {
   stats_ = {};
   frameCanvas_ = canvasRect();
+  stats_.pixels = static_cast<std::int64_t>(frameCanvas_.width) * frameCanvas_.height;
   // Everything drawn afterwards is relative to the canvas and clipped to it; clearing
   // ignores the viewport, so the bars are cleared black and the canvas filled after.
   const SDL_Rect viewport{frameCanvas_.x, frameCanvas_.y, frameCanvas_.width, frameCanvas_.height};
@@ -198,6 +199,7 @@ bool SdlRenderer::rasterizeIntoTarget(const RenderVertex* vertices, int count) {
     raster.setClip(clip.x, clip.y, clip.w, clip.h);
   }
   for (int i = 0; i < count; i += 3) raster.fillTriangle(vertices + i);
+  stats_.pixels += raster.pixelsWritten();
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   return true;
 }
@@ -247,7 +249,7 @@ TextExtent SdlRenderer::measureText(int font, int pixelSize, bool bold, std::str
 }
 
 void SdlRenderer::drawText(int font, int pixelSize, bool bold, std::string_view utf8, int x, int y, Color color) {
-  glyphs_.draw(font, pixelSize, bold, utf8, x, y, color);
+  stats_.pixels += glyphs_.draw(font, pixelSize, bold, utf8, x, y, color);
 }
 
 void SdlRenderer::endFrame() {
