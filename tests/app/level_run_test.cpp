@@ -33,6 +33,19 @@ bool logged(const nlohmann::json& report, const std::string& line) {
   return false;
 }
 
+// Once the start-up grace (30 s) is over, a screen's banner request shows the native
+// banner on the scene's "Canvas", in the menu and in a level alike.
+TEST(LevelRunTest, NativeBannersShowOnTheSceneCanvasInTheMenuAndInALevel) {
+  for (const char* args : {"--scene Main --seconds 32 --platform editor --input click:LevelsButton@31",
+                           "--level 3 --seconds 33 --platform editor --input click:PauseButton@32"}) {
+    SCOPED_TRACE(args);
+    const auto r = play(args);
+    EXPECT_TRUE(logged(r, "[QmCommon]:[createNativeBanner]"));
+    EXPECT_TRUE(logged(r, "[QmCommon]:ratio=0.7 Screen.width=1920 Screen.height=1080"));
+    for (const auto& line : r["log"]) EXPECT_EQ(line.get<std::string>().find("场景中没有Canvas"), std::string::npos) << line;
+  }
+}
+
 TEST(LevelRunTest, HoldingAccelerateWinsLevelOneWithThreeStars) {
   const auto r = play("--level 1 --seconds 16 --input accelerate@0-16");
   EXPECT_EQ(r["scene"], "Level1");

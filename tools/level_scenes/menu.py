@@ -4,7 +4,7 @@ coin reward, message boxes and the input cover."""
 import math
 
 import bikes
-from ui import STRETCH, button, call, image, label, node, rect, text, title, HIDDEN_Y
+from ui import STRETCH, button, call, image, label, node, rect, services_canvas, text, title, HIDDEN_Y
 
 MAIN = "@mainPanel:MainPanel"
 SELECT = "@selectPanel:SelectPanel"
@@ -332,4 +332,5 @@ def main_scene(level_count):
         preview,
         {"id": "events", "name": "EventSystem", "components": [{"type": "EventSystem"}]},
         canvas,
+        services_canvas(),
     ]}

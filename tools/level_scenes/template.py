@@ -1,6 +1,6 @@
 """The level template: everything a level scene has besides its track."""
 
-from ui import (HIDDEN_Y, STRETCH, button, call, image, label, node, panel_bk, rect, text, title)
+from ui import (HIDDEN_Y, STRETCH, button, call, image, label, node, panel_bk, rect, services_canvas, text, title)
 
 UI = "@levelUi:UIManager"
 # Every screen's way home is the pause screen's: it unfreezes, drops a bike trial and opens the menu.
@@ -272,6 +272,7 @@ def level_template(long_panel=False):
         {"id": "bike", "prefab": "prefabs/BikeAndCharacter", "name": "BikeAndCharacter",
          "transform": {"position": [0, 0.95, 0]}},
         ui,
+        services_canvas(),
     ]}
 
 

@@ -26,6 +26,16 @@ def node(oid, name, rect_=None, components=None, children=None, active=True):
     return o
 
 
+# The services layer puts its native-ad views, toasts and parentless widgets on the
+# scene's object named "Canvas"; this one draws above the game's own canvas, so they
+# show over every screen. Without graphics of its own it takes no touch.
+SERVICES_CANVAS_SORTING_ORDER = 10
+
+
+def services_canvas():
+    return node("servicesCanvas", "Canvas", {}, [{"type": "Canvas", "sortingOrder": SERVICES_CANVAS_SORTING_ORDER}])
+
+
 def image(color, **fields):
     c = {"type": "Image", "color": color}
     c.update(fields)
