@@ -11,6 +11,7 @@
 #include "game/state/global_values_manager.h"
 #include "platforms/platform_stand_ins.h"
 #include "platforms/services_host/services_host_stand_in.h"
+#include "sdk/qm_timer.h"
 #include "sdk/qm_utils.h"
 
 #include <cmath>
@@ -71,6 +72,11 @@ GameSession::~GameSession() {
     engine_->quit();
     engine_.reset();
   }
+  // The services layer ends with its session, ad manager first: its back end clears
+  // its refresh timers as it goes. Left to static destruction, it would clear them
+  // from a timer list that may already be gone.
+  QmUtils::Reset();
+  QmTimer::Reset();
   if (store_) store_->save();
   SettingsStore::install(nullptr);
   QmUtils::setClock({});
