@@ -24,12 +24,26 @@ GameSession::GameSession(const RunOptions& options, std::string& error, std::uni
 
   // First, so that a damaged store found while opening is reported in the engine log.
   SettingsStore::setErrorHook([](std::string_view line) { Log::error(line); });
+  std::filesystem::path storeFile;
   if (options.store) {
-    store_ = std::make_unique<SettingsStore>(*options.store);
-  } else if (options.headless) {
+    storeFile = *options.store;
+  } else if (!options.headless) {
+    storeFile = SettingsStore::defaultPath(kAppFolder);
+  }
+  if (storeFile.empty()) {
     store_ = std::make_unique<SettingsStore>();
   } else {
-    store_ = std::make_unique<SettingsStore>(SettingsStore::defaultPath(kAppFolder));
+    // A second game on the same file would overwrite the first one's saves with its
+    // own older copy: only one game uses a store at a time.
+    storeLock_ = std::make_unique<StoreLock>(storeFile);
+    if (storeLock_->state() == StoreLock::State::InUse) {
+      error = "the store " + storeFile.string() + " is in use by another game; close that game first";
+      return;
+    }
+    if (storeLock_->state() == StoreLock::State::Unavailable)
+      Log::warning("cannot lock the store " + storeFile.string() + " (" + storeLock_->reason() +
+                   "): another game on it would not be noticed");
+    store_ = std::make_unique<SettingsStore>(storeFile);
   }
   SettingsStore::install(store_.get());
 

@@ -11,6 +11,7 @@
 #include "app/run_options.h"
 #include "engine/core/engine.h"
 #include "engine/platform/settings_store.h"
+#include "engine/platform/store_lock.h"
 
 class RenderSystem;
 class ServicesHostStandIn;
@@ -18,7 +19,8 @@ class ServicesHostStandIn;
 class GameSession {
  public:
   // Opens the store (the given file, the user's store for a windowed run, or memory
-  // for a headless run without --store), registers the game, and loads the start-up
+  // for a headless run without --store; a file another game holds is refused with an
+  // error), registers the game, and loads the start-up
   // scene. With a target scene, goes on to it after one frame, without the loading
   // screen's delay. `error` is set when the start failed (no asset folder found
   // included, and then nothing else is set up: engine() must not be used).
@@ -34,6 +36,7 @@ class GameSession {
   SettingsStore& store() { return *store_; }
 
  private:
+  std::unique_ptr<StoreLock> storeLock_;  // held for as long as store_ is open
   std::unique_ptr<SettingsStore> store_;
   std::unique_ptr<ServicesHostStandIn> servicesHost_;  // the mini-game build's local host
   std::unique_ptr<Engine> engine_;

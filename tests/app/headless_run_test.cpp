@@ -1,8 +1,10 @@
 // Runs the real executable the way a player's tools and CI do.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -22,10 +24,12 @@ struct RunResult {
   std::string out;
 };
 
-// `environment` goes before the program, as in "env -u NAME VAR=VALUE".
-RunResult run(const std::string& args, const std::string& environment = "") {
+// `environment` goes before the program, as in "env -u NAME VAR=VALUE". Diagnostics are
+// dropped unless `withDiagnostics` mixes them into the output.
+RunResult run(const std::string& args, const std::string& environment = "", bool withDiagnostics = false) {
   RunResult r;
-  const std::string command = environment + " " + std::string(BIKEGAME_EXECUTABLE) + " " + args + " 2>/dev/null";
+  const std::string command = environment + " " + std::string(BIKEGAME_EXECUTABLE) + " " + args +
+                              (withDiagnostics ? " 2>&1" : " 2>/dev/null");
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return r;
   std::array<char, 4096> buffer{};
@@ -133,9 +137,78 @@ TEST(HeadlessRunTest, BadCommandLinesExitWithUsage) {
   EXPECT_EQ(run("--headless --input jump@0-1").exitCode, 2);
   EXPECT_EQ(run("--headless --scene NoSuchScene --frames 1").exitCode, 1);
   EXPECT_EQ(run("--headless --seconds 1e10").exitCode, 2);
+  EXPECT_EQ(run("--headless --input accelerate@0-4e7").exitCode, 2);
   EXPECT_EQ(run("--headless --fps nan").exitCode, 2);
   EXPECT_EQ(run("--headless --scene Loading --frames 1 --screenshot /nonexistent-dir/shot.png").exitCode, 1);
   EXPECT_EQ(run("--headless --scene Loading --frames 1 --assets /nonexistent-dir").exitCode, 1);
+}
+
+// Each platform's services (debug, Android bridge, mini-game host) start, serve a won
+// level and shut down; in the sanitizer build a read of freed memory at exit fails the
+// run.
+TEST(HeadlessRunTest, EveryPlatformPlaysALevelAndExitsClean) {
+  std::ifstream solutionFile(std::string(BIKEGAME_ASSET_DIR) + "/tracks/03.solution");
+  std::string solution;
+  std::getline(solutionFile, solution);
+  ASSERT_FALSE(solution.empty());
+  for (const char* platform : {"player", "editor", "android-sim", "minigame-sim"}) {
+    SCOPED_TRACE(platform);
+    const RunResult r = run(std::string("--headless --level 3 --platform ") + platform + " --input " + solution);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto report = nlohmann::json::parse(r.out, nullptr, false);
+    EXPECT_EQ(report["outcome"], "win");
+    EXPECT_EQ(report["screen"], "win");
+  }
+}
+
+// One store, one game: a second game on a store another one holds says so and stops
+// before it reads or writes anything, and once the first game has gone (however it
+// ended) the store opens again with everything the first one saved.
+TEST(HeadlessRunTest, ASecondGameOnAStoreInUseStopsAndLosesNothing) {
+  const auto store = tempStore("shared");
+  {
+    SettingsStore saved(store);
+    saved.setInt("Coin", 2750);
+  }
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    // The first game watches the coin video (2000 coins) and plays on until SIGKILL.
+    const std::string storeArg = store.string();
+    execl(BIKEGAME_EXECUTABLE, BIKEGAME_EXECUTABLE, "--headless", "--scene", "Main", "--seconds", "100000", "--store",
+          storeArg.c_str(), "--input", "click:CoinRewardButton@1,click:RewardVideoButton@2", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Ends the first game however the test ends.
+  struct Killer {
+    pid_t pid;
+    void now() {
+      if (pid <= 0) return;
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      pid = 0;
+    }
+    ~Killer() { now(); }
+  } firstGame{first};
+  const auto coinsSaved = [&] {
+    const SettingsStore reader(store);
+    return reader.getInt("Coin");
+  };
+  for (int i = 0; i < 2000 && coinsSaved() != 4750; ++i) usleep(5000);
+  ASSERT_EQ(coinsSaved(), 4750);
+
+  const RunResult second = run("--headless --scene Main --frames 5 --store " + store.string(), "", true);
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_NE(second.out.find("bikegame: the store " + store.string() + " is in use by another game"),
+            std::string::npos)
+      << second.out;
+
+  firstGame.now();
+  EXPECT_EQ(coinsSaved(), 4750);
+  const RunResult after = run("--headless --scene Main --frames 5 --store " + store.string());
+  ASSERT_EQ(after.exitCode, 0);
+  EXPECT_EQ(nlohmann::json::parse(after.out)["store"]["Coin"], 4750);
+  for (const char* suffix : {"", "-wal", "-shm", ".lock"}) std::filesystem::remove(store.string() + suffix);
 }
 
 TEST(HeadlessRunTest, BytesThatAreNotUtf8StillGiveAReportRunAfterRun) {
