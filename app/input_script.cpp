@@ -39,12 +39,20 @@ std::optional<InputScript> InputScript::parse(const std::string& spec, std::stri
     }
     const std::string what = item.substr(0, at);
     const std::string when = item.substr(at + 1);
+    // A run lasts until its script ends, so the script keeps to the run's bound.
+    const auto tooLate = [&](double seconds) {
+      if (seconds <= kMaxRunSeconds) return false;
+      error = "input item \"" + item + "\": times run from 0 to " + std::to_string(static_cast<int>(kMaxRunSeconds)) +
+              " seconds, as --seconds does";
+      return true;
+    };
     if (what.rfind("click:", 0) == 0) {
       Click c{what.substr(6), 0.0};
       if (c.objectName.empty() || !parseNumber(when, c.at)) {
         error = "input item \"" + item + "\" must be click:NAME@SECONDS";
         return std::nullopt;
       }
+      if (tooLate(c.at)) return std::nullopt;
       script.clicks_.push_back(c);
       continue;
     }
@@ -54,6 +62,7 @@ std::optional<InputScript> InputScript::parse(const std::string& spec, std::stri
         error = "input item \"" + item + "\" must be drag:NAME@FROM-TO:DX with FROM <= TO";
         return std::nullopt;
       }
+      if (tooLate(drag->to)) return std::nullopt;
       script.drags_.push_back(*drag);
       continue;
     }
@@ -75,6 +84,7 @@ std::optional<InputScript> InputScript::parse(const std::string& spec, std::stri
       error = "input item \"" + item + "\" must be CONTROL@FROM-TO with FROM <= TO";
       return std::nullopt;
     }
+    if (tooLate(h.to)) return std::nullopt;
     script.holds_.push_back(h);
   }
   return script;

@@ -6,9 +6,6 @@
 
 namespace {
 
-// Bounds that keep every run's frame count (seconds times fps) well inside an int.
-constexpr double kMaxSeconds = 1'000'000;
-constexpr double kMaxFps = 1000;
 
 bool parseInt(const std::string& text, int& out) {
   const char* end = text.data() + text.size();
@@ -78,8 +75,8 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     } else if (a == "--seconds") {
       double s = 0;
       if (!value(v)) return std::nullopt;
-      if (!parseNumberText(v, s) || s < 0 || s > kMaxSeconds) {
-        error = "--seconds needs a number from 0 to " + std::to_string(static_cast<int>(kMaxSeconds)) + ", got \"" + v +
+      if (!parseNumberText(v, s) || s < 0 || s > kMaxRunSeconds) {
+        error = "--seconds needs a number from 0 to " + std::to_string(static_cast<int>(kMaxRunSeconds)) + ", got \"" + v +
                 "\"";
         return std::nullopt;
       }
@@ -95,8 +92,8 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     } else if (a == "--fps") {
       double f = 0;
       if (!value(v)) return std::nullopt;
-      if (!parseNumberText(v, f) || f < 1 || f > kMaxFps) {
-        error = "--fps needs a number from 1 to " + std::to_string(static_cast<int>(kMaxFps)) + ", got \"" + v + "\"";
+      if (!parseNumberText(v, f) || f < 1 || f > kMaxRunFps) {
+        error = "--fps needs a number from 1 to " + std::to_string(static_cast<int>(kMaxRunFps)) + ", got \"" + v + "\"";
         return std::nullopt;
       }
       o.fps = f;

@@ -13,6 +13,11 @@
 
 #include "engine/platform/application.h"
 
+// Bounds that keep every run's frame count (seconds times fps) well inside an int. The
+// input script's times keep to the same bound, since a run lasts until its script ends.
+inline constexpr double kMaxRunSeconds = 1'000'000;
+inline constexpr double kMaxRunFps = 1000;
+
 struct RunOptions {
   bool headless = false;
   std::optional<std::string> scene;

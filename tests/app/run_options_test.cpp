@@ -71,6 +71,13 @@ TEST(InputScriptTest, HoldsFlagsOverTheirSpansOnly) {
   EXPECT_FALSE(GlobalValuesManager::isSpeedUp);
 }
 
+TEST(InputScriptTest, TakesTimesUpToTheRunBound) {
+  std::string error;
+  auto script = InputScript::parse("accelerate@0-1000000,click:Start@1000000", error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_DOUBLE_EQ(script->endTime(), kMaxRunSeconds);
+}
+
 TEST(InputScriptTest, RejectsBadItems) {
   const std::pair<const char*, const char*> cases[] = {
       {"accelerate", "input item \"accelerate\" has no @time"},
@@ -80,6 +87,11 @@ TEST(InputScriptTest, RejectsBadItems) {
       {"click:Start@nan", "input item \"click:Start@nan\" must be click:NAME@SECONDS"},
       {"cw@0-inf", "input item \"cw@0-inf\" must be CONTROL@FROM-TO with FROM <= TO"},
       {"cw@ 1-2", "input item \"cw@ 1-2\" must be CONTROL@FROM-TO with FROM <= TO"},
+      // A run lasts until its script ends: its times keep to the --seconds bound.
+      {"accelerate@0-4e7", "input item \"accelerate@0-4e7\": times run from 0 to 1000000 seconds, as --seconds does"},
+      {"cw@0-1,click:Start@1000000.5",
+       "input item \"click:Start@1000000.5\": times run from 0 to 1000000 seconds, as --seconds does"},
+      {"drag:Row@1-2e9:40", "input item \"drag:Row@1-2e9:40\": times run from 0 to 1000000 seconds, as --seconds does"},
   };
   for (const auto& [spec, message] : cases) {
     std::string error;

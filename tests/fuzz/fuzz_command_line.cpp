@@ -72,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     for (const auto& h : script->holds()) fuzz::check(h.from <= h.to, "a hold ends after it starts");
+    // A run without a length lasts until its script ends.
+    fuzz::check(framesOf(script->endTime(), kMaxRunFps) >= 0, "a script's run has a frame count an int holds");
     playScript(*script);
   }
   fuzz::printRunReport(log.lines());
