@@ -64,12 +64,19 @@ std::optional<fs::path> Resources::findFile(std::string_view path, std::initiali
 }
 
 std::optional<fs::path> Resources::findFont(std::string_view path) {
-  if (!staysInsideRoots(fs::path(path))) return std::nullopt;
-  if (auto bundled = findFile(path, {".ttf", ".ttc", ".otf"})) return bundled;
+  std::vector<fs::path> candidates = fontCandidates(path);
+  if (candidates.empty()) return std::nullopt;
+  return std::move(candidates.front());
+}
+
+std::vector<fs::path> Resources::fontCandidates(std::string_view path) {
+  std::vector<fs::path> candidates;
+  if (!staysInsideRoots(fs::path(path))) return candidates;
+  if (auto bundled = findFile(path, {".ttf", ".ttc", ".otf"})) candidates.push_back(std::move(*bundled));
   for (const char* systemFont : kSystemFonts) {
-    if (isRegularFile(systemFont)) return fs::path(systemFont);
+    if (isRegularFile(systemFont)) candidates.emplace_back(systemFont);
   }
-  return std::nullopt;
+  return candidates;
 }
 
 void Resources::setRoots(std::vector<fs::path> roots) { rootList() = std::move(roots); }

@@ -32,6 +32,10 @@ class Resources {
   /// CJK, AR PL UMing), then DejaVu Sans, which has no CJK glyphs. nullopt for a
   /// rejected path or when none of them is installed.
   static std::optional<std::filesystem::path> findFont(std::string_view path);
+  /// Every font findFont could give, best first: the bundled one, then each installed
+  /// system font of the list. A reader that cannot open one (an empty, cut-off or
+  /// damaged file) takes the next.
+  static std::vector<std::filesystem::path> fontCandidates(std::string_view path);
 
   /// Replaces the roots. The default is assets/Resources beside the executable; the game
   /// sets the Resources folder of the asset folder it found.

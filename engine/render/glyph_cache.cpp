@@ -125,17 +125,42 @@ void GlyphCache::clear() {
 
 int GlyphCache::fontId(std::string_view resourcePath) {
   for (std::size_t i = 0; i < fontFiles_.size(); ++i) {
-    if (fontFiles_[i].resourcePath == resourcePath) return fontFiles_[i].file.empty() ? -1 : static_cast<int>(i);
+    if (fontFiles_[i].resourcePath == resourcePath) return fontFiles_[i].files.empty() ? -1 : static_cast<int>(i);
   }
   FontFile entry;
   entry.resourcePath = std::string(resourcePath);
-  if (const auto found = Resources::findFont(resourcePath)) {
-    entry.file = found->string();
-  } else {
-    Log::warning("no font found for \"" + entry.resourcePath + "\"; its texts are not drawn");
-  }
+  for (const auto& candidate : Resources::fontCandidates(resourcePath)) entry.files.push_back(candidate.string());
+  if (entry.files.empty()) Log::warning("no font found for \"" + entry.resourcePath + "\"; its texts are not drawn");
   fontFiles_.push_back(std::move(entry));
-  return fontFiles_.back().file.empty() ? -1 : static_cast<int>(fontFiles_.size() - 1);
+  return fontFiles_.back().files.empty() ? -1 : static_cast<int>(fontFiles_.size() - 1);
+}
+
+TTF_Font* GlyphCache::openFirstUsable(FontFile& entry, int pixelSize) {
+  // A file can open and still hold no usable outlines (cut off after its tables'
+  // directory): it counts only once a digit and a letter have metrics.
+  const auto draws = [](TTF_Font* font) {
+    for (const std::uint32_t probe : {std::uint32_t{'0'}, std::uint32_t{'A'}}) {
+      int minX = 0;
+      int maxX = 0;
+      int minY = 0;
+      int maxY = 0;
+      int advance = 0;
+      if (TTF_GlyphMetrics32(font, probe, &minX, &maxX, &minY, &maxY, &advance) != 0 || advance <= 0) return false;
+    }
+    return true;
+  };
+  while (entry.usable < entry.files.size()) {
+    const std::string& file = entry.files[entry.usable];
+    TTF_Font* opened = TTF_OpenFont(file.c_str(), pixelSize);
+    if (opened != nullptr && draws(opened)) return opened;
+    const std::string why = opened != nullptr ? std::string("it draws no glyphs") : std::string(TTF_GetError());
+    if (opened != nullptr) TTF_CloseFont(opened);
+    ++entry.usable;
+    const bool more = entry.usable < entry.files.size();
+    Log::warning("cannot use font " + file + " for \"" + entry.resourcePath + "\" (" + why + "); " +
+                 (more ? "trying " + entry.files[entry.usable] : std::string("its texts are not drawn")));
+  }
+  return nullptr;
 }
 
 GlyphCache::Face GlyphCache::face(int font, int pixelSize, bool bold) {
@@ -146,13 +171,8 @@ GlyphCache::Face GlyphCache::face(int font, int pixelSize, bool bold) {
   if (const auto it = faces_.find(key); it != faces_.end()) return {it->second.font, key, it->second.index};
   TTF_Font* opened = nullptr;
   if (ttfReady()) {
-    const std::string& file = fontFiles_[static_cast<std::size_t>(font)].file;
-    opened = TTF_OpenFont(file.c_str(), pixelSize);
-    if (opened == nullptr) {
-      Log::warning("cannot open font " + file + ": " + TTF_GetError());
-    } else {
-      TTF_SetFontStyle(opened, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-    }
+    opened = openFirstUsable(fontFiles_[static_cast<std::size_t>(font)], pixelSize);
+    if (opened != nullptr) TTF_SetFontStyle(opened, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
   }
   const auto index = static_cast<std::uint32_t>(faces_.size());
   faces_.emplace(key, OpenFace{opened, index});

@@ -32,7 +32,9 @@ class GlyphCache {
   GlyphCache(const GlyphCache&) = delete;
   GlyphCache& operator=(const GlyphCache&) = delete;
 
-  // A font resolved through Resources::findFont; -1 when no font can be found.
+  // A font resolved through Resources::fontCandidates; -1 when no font can be found.
+  // A candidate that does not open or draws nothing (an empty, cut-off or damaged file)
+  // is passed over for the next, so a broken bundled font falls back to a system one.
   // Resolving allocates: callers keep the id.
   int fontId(std::string_view resourcePath);
   // Width and height of `utf8` in `font` at `pixelSize` (clamped to 1..512); zero for
@@ -54,7 +56,8 @@ class GlyphCache {
  private:
   struct FontFile {
     std::string resourcePath;
-    std::string file;  // empty when the lookup found nothing
+    std::vector<std::string> files;  // candidates, best first; empty when none was found
+    std::size_t usable = 0;          // the first candidate not yet found broken
   };
   struct Glyph {
     SDL_Texture* texture = nullptr;  // nullptr for a glyph without pixels (a space)
@@ -75,6 +78,9 @@ class GlyphCache {
   };
 
   Face face(int font, int pixelSize, bool bold);
+  // The font's first candidate that opens and draws at `pixelSize`, or nullptr when
+  // none does; broken candidates are reported once and skipped from then on.
+  static TTF_Font* openFirstUsable(FontFile& entry, int pixelSize);
   const Glyph& glyph(const Face& face, std::uint32_t codepoint);
   // Pen distance from one glyph to the next as SDL_ttf lays the pair out in a string;
   // measured once per pair (measuring allocates inside SDL_ttf and FreeType).

@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +122,52 @@ TEST_F(GlyphCacheTest, ChangingTextOfSeenGlyphsRendersNoNewGlyphs) {
   EXPECT_EQ(sdl.cachedGlyphCount(), seen + 1);
   EXPECT_EQ(renderer->measureText(font, 56, true, "").width, 0);
   EXPECT_EQ(renderer->measureText(-1, 56, true, "12").width, 0);
+}
+
+// A bundled font that is empty, cut off or not a font at all is passed over for the
+// system font, as a missing one is: the text still draws, at the system font's size.
+TEST_F(GlyphCacheTest, DamagedBundledFontFallsBackToTheSystemFont) {
+  namespace fs = std::filesystem;
+  std::string wholeFont;
+  {
+    std::ifstream in(fontFile, std::ios::binary);
+    wholeFont.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(wholeFont.size(), 4096u);
+  const TextExtent expected = renderer->measureText(font, 48, false, "Moto 摩托 40");
+  ASSERT_GT(expected.width, 0);
+
+  const fs::path root = fs::temp_directory_path() / ("bikegame-font-test-" + std::to_string(getpid()));
+  const std::vector<fs::path> savedRoots = Resources::roots();
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty", ""},
+      {"cut off after its header", wholeFont.substr(0, 256)},
+      {"cut off at a tenth", wholeFont.substr(0, wholeFont.size() / 10)},
+      {"garbage", std::string(20000, '\x5a')},
+      {"a font's header over garbage", wholeFont.substr(0, 12) + std::string(20000, '\x00')},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    fs::create_directories(root / "Fonts");
+    {
+      std::ofstream out(root / "Fonts" / "SIMHEI.ttf", std::ios::binary | std::ios::trunc);
+      out << bytes;
+    }
+    Resources::setRoots({root});
+    auto fresh = Renderer::createHeadless(kWidth, kHeight);
+    ASSERT_NE(fresh, nullptr);
+    const int id = fresh->fontId(kFont);
+    ASSERT_GE(id, 0);
+    const TextExtent extent = fresh->measureText(id, 48, false, "Moto 摩托 40");
+    EXPECT_EQ(extent.width, expected.width);
+    EXPECT_EQ(extent.height, expected.height);
+    std::size_t inked = 0;
+    const std::vector<std::uint8_t> pixels = composed(*fresh, id, 48, false, "Moto 40");
+    for (std::size_t i = 0; i < pixels.size(); i += 4) inked += pixels[i] > 64 ? 1 : 0;
+    EXPECT_GT(inked, 100u);
+    Resources::setRoots(savedRoots);
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace
