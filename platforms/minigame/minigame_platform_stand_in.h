@@ -55,7 +55,11 @@ class MiniGamePlatformStandIn : public MiniGamePlatform {
   std::string rewardVideoOutcome = "ended";
 
   const std::vector<std::string>& calls() const { return calls_; }
-  void clearCalls() { calls_.clear(); }
+  // Forgets the recorded calls and ad-unit ids.
+  void clearCalls() {
+    calls_.clear();
+    adUnitIds_.clear();
+  }
   // The ad-unit ids of the ad objects made so far.
   const std::vector<std::string>& adUnitIds() const { return adUnitIds_; }
 

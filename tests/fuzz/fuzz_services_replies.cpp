@@ -88,5 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   MiniGamePlatform::install(nullptr);
   SettingsStore::install(nullptr);
+  // The stand-ins record every request and call; one input's records are no use to the
+  // next, and kept they would grow the process with every input.
+  host->clearRequests();
+  platform->clearCalls();
   return 0;
 }
