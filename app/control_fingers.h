@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/input.h"
 #include "engine/core/math.h"
 
 class ControlFingers {
@@ -20,7 +21,7 @@ class ControlFingers {
   enum class Control { Accelerate = 0, Brake = 1, Cw = 2, Ccw = 3 };
   static constexpr int kControlCount = 4;
   // Pointer ids past the mouse (0) and the touches (1 to 10).
-  static constexpr int kFirstPointerId = 20;
+  static constexpr int kFirstPointerId = Input::kFirstProgramPointerId;
 
   // Each driver of the controls (keys, game controllers) presses with pointers of its
   // own: kControlCount ids from `firstPointerId`.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/input.h"
+#include "game/level/control_buttons_fade.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ void GameControllers::applyControls() {
   for (int c = 0; c < ControlFingers::kControlCount; ++c) {
     bool any = false;
     for (const Pad& pad : pads_) any = any || (pad.used && pad.state.held[static_cast<std::size_t>(c)]);
+    if (any && !fingers_.held(static_cast<Control>(c))) ControlButtonsFade::KeysInUse();
     fingers_.set(static_cast<Control>(c), any);
   }
 }

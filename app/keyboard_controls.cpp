@@ -1,6 +1,7 @@
 #include "app/keyboard_controls.h"
 
 #include "engine/core/input.h"
+#include "game/level/control_buttons_fade.h"
 
 namespace {
 
@@ -21,7 +22,10 @@ const Binding kBindings[] = {
 
 void KeyboardControls::apply() {
   for (const Binding& b : kBindings) {
-    if (Input::getKeyDown(b.primary) || Input::getKeyDown(b.secondary)) fingers_.set(b.control, true);
+    if (Input::getKeyDown(b.primary) || Input::getKeyDown(b.secondary)) {
+      fingers_.set(b.control, true);
+      ControlButtonsFade::KeysInUse();
+    }
     const bool released = Input::getKeyUp(b.primary) || Input::getKeyUp(b.secondary);
     if (released && !Input::getKey(b.primary) && !Input::getKey(b.secondary)) fingers_.set(b.control, false);
   }

@@ -91,6 +91,9 @@ struct Pointer {
 class Input {
  public:
   static constexpr int kMaxPointers = 10;
+  // Pointer ids from here on are pressed by programs (keys, controllers, scripts acting as
+  // fingers); the mouse (0) and touches (1 up) come below.
+  static constexpr int kFirstProgramPointerId = 20;
 
   static bool getKey(KeyCode key);
   static bool getKeyDown(KeyCode key);

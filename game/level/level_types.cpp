@@ -3,6 +3,7 @@
 #include "engine/data/field_codec.h"
 #include "engine/data/type_registry.h"
 #include "engine/ui/graphic.h"
+#include "game/level/control_buttons_fade.h"
 #include "game/level/finish_panel.h"
 #include "game/level/game_over_panel.h"
 #include "game/level/input_panel.h"
@@ -53,6 +54,11 @@ void registerControls() {
   TypeRegistry::component<SpeedUpBtn>("SpeedUpBtn")
       .field("moveEnum", &SpeedUpBtn::moveEnum)
       .field("guidePanel", &SpeedUpBtn::guidePanel);
+  TypeRegistry::component<ControlButtonsFade>("ControlButtonsFade")
+      .field("buttons", &ControlButtonsFade::buttons)
+      .field("guides", &ControlButtonsFade::guides)
+      .field("FadedOpacity", &ControlButtonsFade::FadedOpacity)
+      .field("FadeSeconds", &ControlButtonsFade::FadeSeconds);
 }
 
 void registerScenes() {

@@ -13,6 +13,7 @@
 #include "app/window_runner.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "game/level/control_buttons_fade.h"
 #include "game/riding/bike.h"
 #include "game/state/global_values_manager.h"
 #include "tests/app/window_test_support.h"
@@ -93,6 +94,62 @@ TEST(WindowKeysTest, RotationKeysTurnTheBikeTheirOwnWayOnly) {
     EXPECT_FALSE(GlobalValuesManager::IsRotatingCW);
     EXPECT_FALSE(GlobalValuesManager::IsRotatingCCW);
   }
+  std::filesystem::remove(store);
+}
+
+const ControlButtonsFade* findFade() {
+  for (const auto& object : Engine::current().objects()) {
+    if (const auto* fade = object->getComponent<ControlButtonsFade>(); fade != nullptr && object->activeInHierarchy())
+      return fade;
+  }
+  return nullptr;
+}
+
+// Riding a level with the keys fades its control buttons; a mouse press brings them back.
+TEST(WindowKeysTest, KeysFadeTheControlButtonsAndAClickBringsThemBack) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (run the tests under xvfb-run)";
+  const auto store =
+      std::filesystem::temp_directory_path() / ("bikegame-window-fade-" + std::to_string(getpid()) + ".db");
+  std::filesystem::remove(store);
+  ControlButtonsFade::KeysInUseCleared();
+  RunOptions options;
+  options.level = 5;
+  options.store = store;
+  float whileRiding = -1.0f;
+  float afterClick = -1.0f;
+  int step = 0;
+  [[maybe_unused]] IgnoreLeaksOfTheWindowLibraries ignoreLeaks;
+  const int exitCode = runWindowed(options, [&] {
+    const ControlButtonsFade* fade = findFade();
+    if (fade == nullptr || Time::time() < 0.5) return true;
+    if (step == 0) {
+      pushKey(SDLK_RIGHT, true);
+      step = 1;
+    } else if (step == 1 && Time::time() >= 1.5) {
+      whileRiding = fade->opacity();
+      pushKey(SDLK_RIGHT, false);
+      SDL_Event press{};
+      press.type = SDL_MOUSEBUTTONDOWN;
+      press.button.button = SDL_BUTTON_LEFT;
+      press.button.state = SDL_PRESSED;
+      press.button.x = 10;
+      press.button.y = 300;
+      SDL_PushEvent(&press);
+      SDL_Event release = press;
+      release.type = SDL_MOUSEBUTTONUP;
+      release.button.state = SDL_RELEASED;
+      SDL_PushEvent(&release);
+      step = 2;
+    } else if (step == 2 && Time::time() >= 2.2) {
+      afterClick = fade->opacity();
+      return false;
+    }
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_NEAR(whileRiding, 0.33f, 0.01f);
+  EXPECT_NEAR(afterClick, 1.0f, 0.01f);
+  ControlButtonsFade::KeysInUseCleared();
   std::filesystem::remove(store);
 }
 

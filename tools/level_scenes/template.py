@@ -47,6 +47,10 @@ def input_panel(long_panel=False):
     ]
     return node("inputPanel", "InputPanel", dict(STRETCH), [{
         "type": panel_type, "stopPanel": "@pauseScreen", "secondTxt": "@secondTxt", "msecondTxt": "@msecondTxt",
+    }, {
+        # Ridden with keys or a controller, the buttons let the track show through.
+        "type": "ControlButtonsFade", "buttons": ["@ccw", "@cw", "@brake", "@accelerate"],
+        "guides": ["@guidePanel", "@guidePanelCW"],
     }], [clock, pause] + controls)
 
 
