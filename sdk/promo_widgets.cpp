@@ -1,5 +1,6 @@
 #include "sdk/promo_widgets.h"
 
+#include "engine/core/game_object.h"
 #include "sdk/qm_utils.h"
 
 void MoreGameWidget::OnBtnClickListener() {
@@ -9,3 +10,5 @@ void MoreGameWidget::OnBtnClickListener() {
 void PrivacyWidget::OnBtnClickListener() {
   if (QmUtils::qmTool) QmUtils::qmTool->jumpPravicy();
 }
+
+void PrivacyNotice::Close() { GameObject::destroy(gameObject()); }

@@ -17,3 +17,11 @@ class PrivacyWidget : public Behaviour {
   // Calls jumpPravicy() on the tool back end, when there is one.
   void OnBtnClickListener();
 };
+
+// The privacy notice panel opened by QmUtils::showPrivacyNotice; its close button is
+// bound to Close().
+class PrivacyNotice : public Behaviour {
+ public:
+  // Removes the panel.
+  void Close();
+};

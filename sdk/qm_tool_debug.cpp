@@ -27,7 +27,11 @@ void QmToolDebug::ReportLevel(const std::string& levelStatus, int level) {
 
 void QmToolDebug::jumpMoreGame() { QmUtils::showLog("点击了更多游戏挂件"); }
 
-void QmToolDebug::jumpPravicy() { QmUtils::showLog("点击了隐私协议挂件"); }
+// No platform screen shows the agreement here: the game's own notice opens.
+void QmToolDebug::jumpPravicy() {
+  QmUtils::showLog("点击了隐私协议挂件");
+  QmUtils::showPrivacyNotice();
+}
 
 void QmToolDebug::exitGame() { QmUtils::showLog("调用退出游戏功能"); }
 

@@ -233,6 +233,10 @@ void QmToolWechat::vibrate(VibrateType type) {
 
 void QmToolWechat::jumpMoreGame() { QmUtils::showLog("点击了更多游戏挂件"); }
 
-void QmToolWechat::jumpPravicy() { QmUtils::showLog("点击了隐私协议挂件"); }
+// No platform screen shows the agreement here: the game's own notice opens.
+void QmToolWechat::jumpPravicy() {
+  QmUtils::showLog("点击了隐私协议挂件");
+  QmUtils::showPrivacyNotice();
+}
 
 void QmToolWechat::exitGame() { QmUtils::showLog("调用退出游戏功能"); }

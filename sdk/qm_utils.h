@@ -118,9 +118,11 @@ class QmUtils : public Behaviour {
   std::shared_ptr<PrefabAsset> nativeBannerPrefab;
   std::shared_ptr<PrefabAsset> nativeIntersitialPrefab;
   std::shared_ptr<PrefabAsset> nativeIconPrefab;
+  std::shared_ptr<PrefabAsset> privacyNoticePrefab;  // the game's own privacy notice panel
 
   static inline Ref<GameObject> _moreGamesWidget;
   static inline Ref<GameObject> _privacyWidget;
+  static inline Ref<GameObject> _privacyNotice;
   Ref<GameObject> _nativeBannerAd;
   Ref<GameObject> _nativeIntersitialAd;
   Ref<GameObject> _nativeIconAd;
@@ -136,6 +138,12 @@ class QmUtils : public Behaviour {
   static bool isShowPrivacyWidget();
   static void showPrivacyWidget(QmAdParame* adParame);
   static void hidePrivacyWidget();
+  // Where no platform screen shows the privacy agreement (desktop, mini-game): opens the
+  // notice panel over the whole canvas that holds the privacy widget (the scene's
+  // "Canvas" without a widget), with the text resource "Privacy/notice" in its Text
+  // named "NoticeText". Replaces an open notice; without a template, canvas or text it
+  // logs an error and shows nothing.
+  static void showPrivacyNotice();
 
   // Edge layout: makes `view` a child of adParame.parent (set to "Canvas" when none;
   // the record is changed), keeping its local values, then sets its local scale to

@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/data/prefab_asset.h"
 #include "engine/data/scene_loader.h"
+#include "engine/platform/resources.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "sdk/native_ad_views.h"
@@ -17,6 +19,27 @@
 namespace {
 
 constexpr const char* kCanvasName = "Canvas";
+constexpr const char* kPrivacyNoticeText = "Privacy/notice";
+constexpr const char* kNoticeTextObject = "NoticeText";
+
+// The outermost canvas above `object`, or nullptr.
+GameObject* rootCanvasOf(GameObject* object) {
+  GameObject* found = nullptr;
+  for (Transform* t = object != nullptr ? object->transform() : nullptr; t != nullptr; t = t->parent()) {
+    if (t->gameObject()->getComponent<Canvas>() != nullptr) found = t->gameObject();
+  }
+  return found;
+}
+
+// The object named `name` under `root` (depth first), or nullptr.
+GameObject* childNamed(GameObject* root, std::string_view name) {
+  if (root->name() == name) return root;
+  Transform* t = root->transform();
+  for (int i = 0; i < t->childCount(); ++i) {
+    if (GameObject* found = childNamed(t->child(i)->gameObject(), name)) return found;
+  }
+  return nullptr;
+}
 
 Vec2 rectSizeOf(const GameObject* object) {
   if (object == nullptr) return {};
@@ -115,6 +138,33 @@ void QmUtils::showPrivacyWidget(QmAdParame* adParame) {
 }
 
 void QmUtils::hidePrivacyWidget() { destroyIfLive(_privacyWidget); }
+
+void QmUtils::showPrivacyNotice() {
+  QmUtils* facade = instance.get();
+  if (facade == nullptr || !facade->privacyNoticePrefab) {
+    showErrorLog("erro 隐私协议面板预制体不存在！");
+    return;
+  }
+  GameObject* canvas = rootCanvasOf(_privacyWidget.get());
+  if (canvas == nullptr) canvas = GameObject::find(kCanvasName);
+  if (canvas == nullptr) {
+    showErrorLog("erro 场景中没有Canvas，隐私协议无法显示！");
+    return;
+  }
+  const std::optional<std::string> notice = Resources::loadText(kPrivacyNoticeText);
+  if (!notice) {
+    showErrorLog(std::string("erro 隐私协议文本不存在：") + kPrivacyNoticeText);
+    return;
+  }
+  destroyIfLive(_privacyNotice);
+  GameObject* panel = spawn(*facade->privacyNoticePrefab, canvas->transform());
+  if (panel == nullptr) return;
+  _privacyNotice = panel;
+  if (GameObject* textObject = childNamed(panel, kNoticeTextObject)) {
+    if (Text* text = textObject->getComponent<Text>()) text->text = *notice;
+  }
+  showLog("显示隐私协议");
+}
 
 void QmUtils::setNodeTransform(GameObject* view, QmAdParame& adParame) {
   if (view == nullptr) return;
@@ -225,4 +275,5 @@ void QmUtils::showMsg(const std::string& msg) {
 void QmUtils::resetWidgets() {
   _moreGamesWidget = nullptr;
   _privacyWidget = nullptr;
+  _privacyNotice = nullptr;
 }

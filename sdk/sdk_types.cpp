@@ -20,12 +20,14 @@ void registerSdkTypes() {
       .field("nativeBannerPrefab", &QmUtils::nativeBannerPrefab)
       .field("nativeIntersitialPrefab", &QmUtils::nativeIntersitialPrefab)
       .field("nativeIconPrefab", &QmUtils::nativeIconPrefab)
+      .field("privacyNoticePrefab", &QmUtils::privacyNoticePrefab)
       .method<&QmUtils::rewardVideoAdCallBack>("rewardVideoAdCallBack");
 
   TypeRegistry::component<MoreGameWidget>("MoreGameWidget")
       .method<&MoreGameWidget::OnBtnClickListener>("OnBtnClickListener");
   TypeRegistry::component<PrivacyWidget>("PrivacyWidget")
       .method<&PrivacyWidget::OnBtnClickListener>("OnBtnClickListener");
+  TypeRegistry::component<PrivacyNotice>("PrivacyNotice").method<&PrivacyNotice::Close>("Close");
   TypeRegistry::component<NativeBannerAd>("NativeBannerAd")
       .method<&NativeBannerAd::OnBtnClickListener>("OnBtnClickListener");
   TypeRegistry::component<NativeIntersititialAd>("NativeIntersititialAd")

@@ -5,6 +5,7 @@
 #include "engine/data/data_types.h"
 #include "engine/data/prefab_asset.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_types.h"
 #include "sdk/native_ad_views.h"
@@ -122,6 +123,31 @@ TEST_F(WidgetTest, WidgetButtonsReachTheToolBackEnd) {
   QmUtils::showMoreGamesWidget(&param);
   QmUtils::_moreGamesWidget->getComponent<MoreGameWidget>()->OnBtnClickListener();
   EXPECT_EQ(static_cast<FakeTool*>(QmUtils::qmTool.get())->moreGameJumps, 1);
+}
+
+TEST_F(WidgetTest, ThePrivacyNoticeOpensOnceOverTheCanvasAndClosesByItsButton) {
+  Log::Capture log;
+  QmUtils::showPrivacyNotice();  // no template yet
+  EXPECT_TRUE(log.contains("[QmCommon]:erro 隐私协议面板预制体不存在！"));
+  EXPECT_EQ(QmUtils::_privacyNotice.get(), nullptr);
+
+  facade->privacyNoticePrefab = shippedPrefab("prefabs/PrivacyNotice");
+  QmUtils::showPrivacyNotice();
+  GameObject* first = QmUtils::_privacyNotice.get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->transform()->parent(), canvas->transform());
+  const std::string& text = GameObject::find("NoticeText")->getComponent<Text>()->text;
+  EXPECT_NE(text.find("settings.db"), std::string::npos);
+
+  QmUtils::showPrivacyNotice();
+  engine.frame(1.0 / 60.0);
+  EXPECT_NE(QmUtils::_privacyNotice.get(), first);
+  EXPECT_EQ(canvas->transform()->children().size(), 2u);  // the panel and one notice
+
+  QmUtils::_privacyNotice->getComponent<PrivacyNotice>()->Close();
+  engine.frame(1.0 / 60.0);
+  EXPECT_EQ(QmUtils::_privacyNotice.get(), nullptr);
+  EXPECT_EQ(canvas->transform()->children().size(), 1u);
 }
 
 TEST_F(WidgetTest, NativeBannerScalesWithTheScreenAndSitsOnTheCanvasBottom) {

@@ -21,6 +21,7 @@ def survivors(level_count):
             "nativeBannerPrefab": "asset:prefabs/NativeBannerAd",
             "nativeIntersitialPrefab": "asset:prefabs/NativeIntersititialAd",
             "nativeIconPrefab": "asset:prefabs/NativeIconAd",
+            "privacyNoticePrefab": "asset:prefabs/PrivacyNotice",
         }]},
     ]
 

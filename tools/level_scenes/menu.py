@@ -165,9 +165,11 @@ def main_panel():
             label("titleText", "<color=#F5C542><b>摩托车大冒险</b></color>\n<size=40>Moto Adventure</size>", 64),
         ]),
         coins(),
-        button("settings", "SettingsButton", (-760, 250), (300, 110), "设置 Settings", [call(MAIN, "SetBtnClick")],
+        # One row under the title: the band along the left edge below it is where the
+        # more-games widget is placed (top 400 and top 500 at scale 0.8).
+        button("settings", "SettingsButton", (-758, 262), (300, 110), "设置 Settings", [call(MAIN, "SetBtnClick")],
                "#2E86DE", caption_size=42),
-        button("levels", "LevelsButton", (-760, 110), (300, 110), "关卡 Levels",
+        button("levels", "LevelsButton", (-442, 262), (300, 110), "关卡 Levels",
                [call(MAIN, "HideAd"), call(SELECT, "Show")], "#2E86DE", caption_size=42),
         button("start", "StartButton", (720, 310), (400, 140), "开始 Start ▶", [call(MAIN, "StartGame")],
                "#27AE60", caption_size=58),
