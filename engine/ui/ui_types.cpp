@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/spinner/spinner.h"
 
 template <>
 struct EnumNames<ImageShape> {
@@ -134,4 +135,5 @@ void registerUiTypes() {
   registerGraphics();
   registerWidgets();
   ProgressBar::registerType();
+  Spinner::registerType();
 }

@@ -26,6 +26,26 @@ def survivors(level_count):
     ]
 
 
+def loading_wheel():
+    """A motorbike wheel that turns while the game loads: tyre, three spokes, a hub and a
+    valve on the rim, so the turning shows."""
+    spokes = []
+    for i, angle in enumerate((0, 60, 120)):
+        spoke = node("loadingSpoke%d" % i, "Spoke", rect((0, 0), (66, 7)),
+                     [image("#B8BCC4", raycastTarget=False, cornerRadius=3)])
+        spoke["rect"]["rotation"] = angle
+        spokes.append(spoke)
+    return node("loadingWheel", "Wheel", rect((0, -10), (90, 90)), [
+        image("#26272B", shape="Circle", outlineColor="#B8BCC4", outlineWidth=10, raycastTarget=False),
+        {"type": "Spinner", "degreesPerSecond": -240},
+    ], spokes + [
+        node("loadingHub", "Hub", rect((0, 0), (20, 20)),
+             [image("#F5C542", shape="Circle", raycastTarget=False)]),
+        node("loadingValve", "Valve", rect((0, 33), (12, 12)),
+             [image("#F5C542", shape="Circle", raycastTarget=False)]),
+    ])
+
+
 def loading_screen():
     bar = node("loadSlider", "LoadSlider", rect((-40, -120), (1000, 56)), [
         image("#0E1626", cornerRadius=28, outlineColor="#F5C54299", outlineWidth=4),
@@ -38,14 +58,14 @@ def loading_screen():
     ])
     percent = node("progressRow", "Progress", rect((560, -120), (160, 80)), None, [
         node("progressText", "ProgressText", rect((-20, 0), (120, 80)), [text("", 52, "#FFFFFF", "MiddleRight", True)]),
-        label("percentSign", "%", 44, "#C8D2E6", rect((58, 0), (40, 80)), "MiddleLeft"),
+        # The sign in the digits' own font, size and colour: "50%" reads as one figure.
+        node("percentSign", "PercentSign", rect((66, 0), (48, 80)), [text("%", 52, "#FFFFFF", "MiddleLeft", True)]),
     ])
     return node("loadingCanvas", "LoadingCanvas", {}, [{"type": "Canvas"}], [
         node("loadingBackground", "Background", dict(STRETCH), [image("#1E2A44", raycastTarget=False)]),
         node("loadingTitle", "Title", rect((0, 120), (1400, 160)),
              [text("<color=#F5C542><b>摩托车大冒险</b></color>  Moto Adventure", 72)]),
-        node("loadingWheel", "Wheel", rect((0, -10), (90, 90)), [
-            image("#26272B", shape="Circle", outlineColor="#B8BCC4", outlineWidth=10, raycastTarget=False)]),
+        loading_wheel(),
         bar,
         percent,
         node("loadingText", "LoadingText", rect((0, -210), (900, 80)), [text("加载中… Loading", 40, "#C8D2E6")]),

@@ -206,9 +206,13 @@ def level_cell(n, pos):
         image("#2E86DE", cornerRadius=36, outlineColor="#FFFFFF66", outlineWidth=4),
         {"type": "Button", "onClick": [call(SELECT, "LoadScene", n)], "pressedColor": [0.75, 0.75, 0.75, 1]},
     ], [label(oid + "Number", str(n), 84, "#FFFFFF", rect((0, 25), (200, 110)), bold=True)] + stars + lit)
+    # Opaque, so the cell's own number and stars do not show through above the padlock;
+    # the number is written again under it.
     lock = node(oid + "Lock", "Locked", rect((0, 0), (200, 200)),
-                [image([0.05, 0.07, 0.12, 0.72], cornerRadius=36, raycastTarget=False)],
-                [padlock(oid + "Padlock", (0, 0), 100)], active=False)
+                [image("#18223A", cornerRadius=36, outlineColor="#FFFFFF33", outlineWidth=4, raycastTarget=False)],
+                [padlock(oid + "Padlock", (0, 22), 96),
+                 label(oid + "LockedNumber", str(n), 44, "#8A96B0", rect((0, -60), (200, 60)), bold=True)],
+                active=False)
     fields = {"selfLevel": n, "starList": ["@%sStar%d" % (oid, i) for i in range(3)], "lightFrame": "@" + oid + "Frame"}
     if n == 1:
         grid = dict(fields, type="LevelGridOne")
