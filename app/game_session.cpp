@@ -81,10 +81,11 @@ GameSession::GameSession(const RunOptions& options, std::string& error, std::uni
   }
 }
 
-GameSession::~GameSession() {
+void GameSession::end() {
   if (engine_) {
     engine_->quit();
     engine_.reset();
+    render_ = nullptr;
   }
   // The services layer ends with its session, ad manager first: its back end clears
   // its refresh timers as it goes. Left to static destruction, it would clear them
@@ -92,6 +93,10 @@ GameSession::~GameSession() {
   QmUtils::Reset();
   QmTimer::Reset();
   if (store_) store_->save();
+}
+
+GameSession::~GameSession() {
+  end();
   SettingsStore::install(nullptr);
   QmUtils::setClock({});
   if (servicesHost_) servicesHost_->stop();

@@ -27,6 +27,10 @@ class GameSession {
   // `render`, when given, draws every frame; the engine owns it from then on.
   GameSession(const RunOptions& options, std::string& error, std::unique_ptr<RenderSystem> render = nullptr);
   ~GameSession();
+  // Ends the run before the session goes: the game quits, every object is destroyed
+  // (what pays or saves on leaving does so now) and the store is saved. The store
+  // stays installed and readable; engine() and render() must not be used after.
+  void end();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 

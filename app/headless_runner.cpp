@@ -58,7 +58,6 @@ int runHeadless(const RunOptions& options) {
     session.engine().frame(dt);
     outcome.observe();
   }
-  session.store().save();
   int exitCode = 0;
   // A run that ended early (the game quit) did not draw its last frame: draw it now.
   const bool captured = ran == frames && frames > 0;
@@ -67,7 +66,11 @@ int runHeadless(const RunOptions& options) {
     std::cerr << "bikegame: cannot write the screenshot " << options.screenshot->string() << "\n";
     exitCode = 1;
   }
-  const auto report = buildRunReport(ran, ran * dt, outcome.outcome(), capture.lines());
+  auto report = sceneRunReport(ran, ran * dt, outcome.outcome());
+  // The report tells what was saved: the win screen pays when it goes away, so the
+  // scene is left (and the store written for the last time) before the rest is read.
+  session.end();
+  completeRunReport(report, capture.lines());
   std::cout << runReportText(report) << std::endl;
   return exitCode;
 }

@@ -47,7 +47,7 @@ const char* outcomeName(RunOutcome outcome) {
   return "playing";
 }
 
-nlohmann::ordered_json buildRunReport(int frames, double seconds, RunOutcome outcome, const std::vector<LogLine>& log) {
+nlohmann::ordered_json sceneRunReport(int frames, double seconds, RunOutcome outcome) {
   nlohmann::ordered_json report;
   report["scene"] = SceneManager::activeSceneName();
   report["frames"] = frames;
@@ -65,6 +65,13 @@ nlohmann::ordered_json buildRunReport(int frames, double seconds, RunOutcome out
   }
   report["timeScale"] = Time::timeScale();
   report["screen"] = levelScreenName(level.screen);
+  report["store"] = nlohmann::ordered_json::object();
+  report["log"] = nlohmann::ordered_json::array();
+  return report;
+}
+
+void completeRunReport(nlohmann::ordered_json& report, const std::vector<LogLine>& log) {
+  report["coins"] = GlobalValuesManager::coin;
   SettingsStore& store = SettingsStore::active();
   nlohmann::ordered_json entries = nlohmann::ordered_json::object();
   for (const auto& [key, value] : store.entries()) {
@@ -74,6 +81,11 @@ nlohmann::ordered_json buildRunReport(int frames, double seconds, RunOutcome out
   nlohmann::ordered_json lines = nlohmann::ordered_json::array();
   for (const LogLine& l : log) lines.push_back(l.text);
   report["log"] = lines;
+}
+
+nlohmann::ordered_json buildRunReport(int frames, double seconds, RunOutcome outcome, const std::vector<LogLine>& log) {
+  nlohmann::ordered_json report = sceneRunReport(frames, seconds, outcome);
+  completeRunReport(report, log);
   return report;
 }
 

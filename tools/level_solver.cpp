@@ -43,6 +43,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/web_request.h"
 #include "engine/render/render_system.h"
+#include "game/level/finish_panel.h"
 #include "game/level/level_screens.h"
 #include "game/riding/bike.h"
 #include "game/state/global_values_manager.h"
@@ -226,7 +227,9 @@ RunResult simulate(const Options& options, const std::string& spec) {
     screens = describeLevelScreens();
   }
   result.outcome = static_cast<Outcome>(static_cast<int>(screens.outcome));
-  result.stars = screens.stars;
+  // The win screen rates a run a couple of seconds after the finish; the search stops
+  // before that, so the stars are the ones the time left will earn.
+  result.stars = screens.outcome == LevelOutcome::Win ? FinishPanel::starsFor(G::remainTime) : 0;
   result.remainTime = G::remainTime;
   return result;
 }

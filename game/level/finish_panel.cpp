@@ -29,9 +29,10 @@ constexpr const char* kLevelReward = "200";
 struct RewardRow {
   const char* timeBonus;
   const char* total;
+  int coins;  // the total as a number
 };
 // By star count, 1 to 3.
-constexpr RewardRow kRewardRows[] = {{"0", "200"}, {"50", "250"}, {"100", "300"}};
+constexpr RewardRow kRewardRows[] = {{"0", "200", 200}, {"50", "250", 250}, {"100", "300", 300}};
 
 void playRewardStep() {
   if (MusicManager* sound = GameServices::sound()) sound->PlaySound(kRewardStepSound, false);
@@ -65,6 +66,8 @@ int FinishPanel::starsFor(float remainSeconds) {
   return 1;
 }
 
+int FinishPanel::totalFor(int stars) { return kRewardRows[stars < 1 ? 0 : stars > 3 ? 2 : stars - 1].coins; }
+
 void FinishPanel::Show() {
   ShowAd();
   ScreenSlide::in(bk.get(), kSlideSeconds);
@@ -72,6 +75,9 @@ void FinishPanel::Show() {
   if (MusicManager* sound = GameServices::sound()) sound->PauseCountingSound();
   starLevel = SaveKeys::starLevel(G::currentLevel);
   isReward = false;
+  rewardTotal_ = totalFor(starsFor(G::remainTime));
+  paidCoins_ = 0;
+  savedStars_ = 0;
   if (Text* text = cointxt.get()) text->text = std::to_string(G::coin);
   startCoroutine(countReward());
 }
@@ -102,14 +108,17 @@ void FinishPanel::RewardBtn() {
 
 void FinishPanel::DoubleCoin() {
   if (MusicManager* sound = GameServices::sound()) sound->PlayClickSound();
+  // Once per win: the doubled reward is paid already.
+  if (isReward) return;
   Ref<FinishPanel> self(this);
   RewardVideoCallBack callBack(
       [self] {
         FinishPanel* panel = self.get();
         if (panel == nullptr) return;
-        panel->isReward = true;
-        int amount = 0;
-        if (rewardAmount(panel->sumtxt.get(), amount)) payCoins(2 * amount);
+        if (!panel->isReward) {
+          panel->isReward = true;
+          panel->payUpTo(2 * panel->rewardTotal_);
+        }
         setActive(panel->watchVideoSuccessMsg, true);
       },
       [self](const std::string&) {
@@ -123,9 +132,13 @@ void FinishPanel::DoubleCoin() {
 }
 
 void FinishPanel::onDisable() {
-  if (isReward) return;
-  int amount = 0;
-  if (rewardAmount(sumtxt.get(), amount)) payCoins(amount);
+  if (!isReward) payUpTo(rewardTotal_);
+}
+
+void FinishPanel::payUpTo(int coins) {
+  if (coins <= paidCoins_) return;
+  payCoins(coins - paidCoins_);
+  paidCoins_ = coins;
 }
 
 void FinishPanel::showStar(int index) { setActive(starList[static_cast<std::size_t>(index)], true); }
@@ -158,6 +171,7 @@ Routine FinishPanel::countReward() {
   }
   SettingsStore& store = SettingsStore::active();
   if (!store.hasKey(starLevel) || store.getInt(starLevel) < starCount) store.setInt(starLevel, starCount);
+  savedStars_ = starCount;
   setActive(nextBtn, true);
   GameServices::reportGameWin(G::currentLevel);
   Log::info("StarLevel" + std::to_string(store.getInt(starLevel)));

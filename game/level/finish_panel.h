@@ -9,8 +9,10 @@
 //   >= 15 s        3     "200"  "100"  "300"
 //   >= 10 s        2     "200"   "50"  "250"
 //   <  10 s        1     "200"    "0"  "200"
-// The amount paid is the number that sumtxt shows at the moment of payment; a text
-// that is not a whole number pays nothing.
+// The total is the row's, fixed when the screen shows (the ride is over, the time left
+// no longer changes), not the number the count-up has reached: leaving while it counts
+// pays the whole total, once. The double-coin video pays twice the total at most once
+// per win; a second video that succeeds pays nothing more.
 
 #include <array>
 #include <string>
@@ -48,6 +50,13 @@ class FinishPanel : public Behaviour {
 
   // Stars for the time left on the countdown.
   static int starsFor(float remainSeconds);
+  // The total reward of a win with `stars` (1 to 3): 200, 250 or 300.
+  static int totalFor(int stars);
+
+  // The stars of this run once the screen has rated it and saved them (0 before).
+  int savedStars() const { return savedStars_; }
+  // Coins paid for this win so far.
+  int paidCoins() const { return paidCoins_; }
 
   void Show();
   void ShowAd();
@@ -61,6 +70,12 @@ class FinishPanel : public Behaviour {
  private:
   Routine countReward();
   void showStar(int index);
+  // Pays what is missing for this win to have paid `coins` in all.
+  void payUpTo(int coins);
+
+  int rewardTotal_ = 0;  // coins this win earns, from Show on; 0 without a win
+  int paidCoins_ = 0;
+  int savedStars_ = 0;
 };
 
 // The whole number a reward text shows, or false when it shows something else.

@@ -20,6 +20,14 @@ constexpr float kHundredthsPerSecond = 100.0f;
 constexpr float kHundredthsRestart = 99.0f;
 }  // namespace
 
+void InputPanel::awake() {
+  G::IsBraking = false;
+  G::isSpeedUp = false;
+  G::IsRotatingCW = false;
+  G::IsRotatingCCW = false;
+  G::isContinueTime = false;
+}
+
 void InputPanel::start() { Log::info("开始计时"); }
 
 void InputPanel::onEnable() {

@@ -3,6 +3,9 @@
 // The control panel of a level: the countdown with its seconds and hundredths texts,
 // the pause button, and the in-game banner and icon while the panel is shown.
 //
+// The first time the panel shows (awake) the ride starts afresh: the four control flags
+// are cleared, so a brake that the last level's vanishing buttons left held does not
+// brake this bike, and the continue-time flag of another level gives no 30 s here.
 // Showing the panel (enable) restarts the countdown: 30 s after a time-over continue
 // (isContinueTime), otherwise the panel's full time (40 s; 60 s for
 // InputPanelSevenTeen). Hiding it (disable) stops the countdown and its ticking. Every
@@ -37,6 +40,7 @@ class InputPanel : public Behaviour {
  protected:
   explicit InputPanel(float fullSeconds) : totalTime(fullSeconds), fullSeconds_(fullSeconds) {}
 
+  void awake() override;
   void start() override;
   void onEnable() override;
   void onDisable() override;

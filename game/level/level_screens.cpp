@@ -10,7 +10,6 @@
 #include "game/level/stop_panel.h"
 #include "game/level/time_over_panel.h"
 #include "game/level/ui_manager.h"
-#include "game/state/global_values_manager.h"
 
 namespace {
 
@@ -50,8 +49,7 @@ LevelScreenState describeLevelScreens() {
   if (won) {
     state.outcome = LevelOutcome::Win;
     const FinishPanel* finish = win->finishPanel.get();
-    state.stars = finish != nullptr && finish->starCount > 0 ? finish->starCount
-                                                             : FinishPanel::starsFor(GlobalValuesManager::remainTime);
+    state.stars = finish != nullptr ? finish->savedStars() : 0;
   } else if (lost) {
     state.outcome = LevelOutcome::Lose;
   } else if (timedOut) {

@@ -12,7 +12,7 @@ struct LevelScreenState {
   // "win" from the win banner on, "lose" from the lose animation on, "timeout" while
   // the time-over screen is up.
   LevelOutcome outcome = LevelOutcome::Playing;
-  int stars = 0;  // this run's stars; 0 without a win
+  int stars = 0;  // the stars the win screen rated and saved for this run; 0 before
 };
 
 LevelScreenState describeLevelScreens();

@@ -35,7 +35,13 @@ std::string decimal(float value) {
 void Finish::start() { boxco = getComponent<BoxCollider2D>(); }
 
 void Finish::onTriggerEnter2D(Collider2D* other) {
-  if (!onBikeLayer(other) || G::isGameOver || G::isOverPanelShow) return;
+  if (!onBikeLayer(other) || G::isOverPanelShow || G::isOverTime) return;
+  if (G::isGameOver) {
+    // A head strike of an earlier step stands; one of this very step does not.
+    if (G::gameOverStepTime != Time::fixedTime()) return;
+    G::isGameOver = false;
+    G::gameOverStepTime = -1.0;
+  }
   Log::info("Finish");
   G::isFinish = true;
   Log::info("剩余时间:" + decimal(G::remainTime));
@@ -72,12 +78,16 @@ void MovePass::update() {
   if (t->position().z > kStopDepth) t->translate({0.0f, 0.0f, -static_cast<float>(speed) * Time::deltaTime()});
 }
 
-void GuidePoint::start() { hasTouch = false; }
+void GuidePoint::start() {
+  hasTouch = false;
+  isStopping = false;
+}
 
 void GuidePoint::onTriggerEnter2D(Collider2D* other) {
   if (!onBikeLayer(other) || hasTouch) return;
   if (!G::firstTimePlayLevelTwo || G::unlockLevel != 2) return;
   Log::info("时停");
+  isStopping = true;
   Time::setTimeScale(0.0f);
   if (GameObject* panel = GuidePanel.get()) panel->setActive(true);
   SettingsStore::active().setInt(SaveKeys::firstTimePlayLevelTwo, 1);
@@ -87,6 +97,8 @@ void GuidePoint::onTriggerEnter2D(Collider2D* other) {
 void GuidePoint::update() {
   if (!G::IsRotatingCW) return;
   hasTouch = true;
+  if (!isStopping) return;
+  isStopping = false;
   if (GameObject* panel = GuidePanel.get()) panel->setActive(false);
   Time::setTimeScale(1.0f);
 }

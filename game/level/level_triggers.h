@@ -18,7 +18,9 @@ inline constexpr int kBikeLayer = 8;
 inline constexpr const char* kBikeTag = "bike";
 
 // The finish line: the first crossing by the bike during play raises isFinish. A crash
-// registered first, or an outcome screen already open, blocks it.
+// registered in an earlier physics step, a time-out, or an outcome screen already open
+// blocks it; a crash of the same step does not: the finish stands and the crash is
+// withdrawn (isGameOver cleared), so only the win screen opens.
 class Finish : public Behaviour {
  public:
   Ref<BoxCollider2D> boxco;  // its own collider, found before the first frame
@@ -71,11 +73,13 @@ class MovePass : public Behaviour {
 
 // Level two's guide stop: on the first play of level two, the bike reaching the point
 // freezes time and shows the hint over the rotate-clockwise button; holding that
-// button (at any time) ends the stop and disarms the point. At most once per
-// installation ("firstTimePlayLevelTwo" is saved at once).
+// button ends the stop, and held at any time it disarms the point. At most once per
+// installation ("firstTimePlayLevelTwo" is saved at once). Only its own stop is
+// released: a freeze of another screen (the pause screen) is left alone.
 class GuidePoint : public Behaviour {
  public:
   bool hasTouch = false;
+  bool isStopping = false;  // this point froze time and waits for rotate clockwise
   Ref<GameObject> GuidePanel;
 
  protected:

@@ -7,7 +7,8 @@
 //
 // When the button is disabled (it or its panel is hidden), every control flag is
 // cleared except the brake, which is set: a bike whose controls vanish brakes, until
-// the brake button is pressed and released again.
+// the brake button is pressed and released again, or until the next level's control
+// panel first shows (InputPanel clears the flags then).
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"

@@ -35,6 +35,14 @@ void playClick() {
 
 }  // namespace
 
+void UIManager::awake() {
+  G::isGameOver = false;
+  G::isFinish = false;
+  G::isOverTime = false;
+  G::isOverPanelShow = false;
+  G::gameOverStepTime = -1.0;
+}
+
 void UIManager::start() {
   isTimeOverPanelShow = false;
   if (Text* text = leveltxt.get()) text->text = std::to_string(G::currentLevel);
@@ -44,21 +52,32 @@ void UIManager::start() {
 }
 
 void UIManager::update() {
-  if (G::isGameOver) {
-    Log::info("失败");
-    setActive(loseAni, true);
-    setActive(inputPanel, false);
-    G::isOverPanelShow = true;
-    G::isGameOver = false;
-  }
+  // One outcome screen per ride. The raisers refuse once another outcome is in, so two
+  // flags meet here only by a fault elsewhere; the finish wins then, and a flag raised
+  // while a screen is up opens nothing.
+  const bool screenUp = G::isOverPanelShow;
   if (G::isFinish) {
-    Log::info("完成了");
-    if (WinAni* win = winAni.get()) win->Show();
-    setActive(inputPanel, false);
-    G::isOverPanelShow = true;
+    if (!screenUp) {
+      Log::info("完成了");
+      if (WinAni* win = winAni.get()) win->Show();
+      setActive(inputPanel, false);
+      G::isOverPanelShow = true;
+    }
     G::isFinish = false;
+    G::isGameOver = false;
+    return;
   }
-  if (G::isOverTime && !isTimeOverPanelShow) {
+  if (G::isGameOver) {
+    if (!screenUp) {
+      Log::info("失败");
+      setActive(loseAni, true);
+      setActive(inputPanel, false);
+      G::isOverPanelShow = true;
+    }
+    G::isGameOver = false;
+    return;
+  }
+  if (G::isOverTime && !isTimeOverPanelShow && !screenUp) {
     Log::info("超时了");
     if (GameObject* panel = timeOverPanel.get()) {
       if (auto* screen = panel->getComponent<TimeOverPanel>()) screen->Show();

@@ -2,10 +2,12 @@
 
 // The level controller on the UI of every level scene.
 //
-// Every frame it polls the outcome flags of the game state, in the order crash, finish,
-// time-out (more than one can fire in a frame): it opens the lose animation, the win
-// animation or the time-over screen, hides the control panel and raises
-// isOverPanelShow, which blocks further outcomes. Its buttons restart the level, go on
+// Every frame it polls the outcome flags of the game state: it opens the win
+// animation, the lose animation or the time-over screen, hides the control panel and
+// raises isOverPanelShow, which blocks further outcomes. Exactly one screen opens per
+// ride: the finish, the head strike and the countdown refuse to raise their flag once
+// another is in (a finish still beats a strike of its own physics step), and should
+// two flags meet here anyway the finish wins. Its buttons restart the level, go on
 // to the next one, or continue after a rewarded video (Continue after a crash; AddTime
 // after the time-over screen's video).
 
@@ -40,6 +42,9 @@ class UIManager : public Behaviour {
   void AddTime();
 
  protected:
+  // A level starts with no outcome flag set, however it was entered and whatever the
+  // scene before it left (Home from a time-over screen leaves isOverTime).
+  void awake() override;
   void start() override;
   void update() override;
 

@@ -48,10 +48,10 @@ void RewardPanel::RewardCoin() {
   Ref<RewardPanel> self(this);
   RewardVideoCallBack callBack(
       [self] {
-        RewardPanel* panel = self.get();
-        if (panel == nullptr) return;
+        // The video was watched: it pays even when the panel (its scene) has gone
+        // before the video reported back. The game state outlives every scene.
         if (GlobalValuesManager* state = GlobalValuesManager::instance.get()) state->AddCoin(kVideoCoins);
-        setActive(panel->watchVideoSuccessMsg, true);
+        if (RewardPanel* panel = self.get()) setActive(panel->watchVideoSuccessMsg, true);
         Log::info("激励视频播放成功");
       },
       [self](const std::string&) {

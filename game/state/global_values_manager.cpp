@@ -1,4 +1,9 @@
 #include "game/state/global_values_manager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -7,6 +12,12 @@
 namespace {
 constexpr int kFirstBuyableBike = 2;
 constexpr int kLastBike = 7;
+
+// Coin sums are held at the ends of the int range instead of wrapping round.
+int clampToInt(std::int64_t value) {
+  return static_cast<int>(
+      std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 }  // namespace
 
 std::string SaveKeys::unlockBike(int bikeId) { return std::string(UnlockBikePrefix) + std::to_string(bikeId); }
@@ -96,13 +107,13 @@ void GlobalValuesManager::update() {
 }
 
 void GlobalValuesManager::AddCoin(int num) {
-  coin += num;
+  coin = clampToInt(static_cast<std::int64_t>(coin) + num);
   SettingsStore::active().setInt(SaveKeys::Coin, coin);
   changeCoin = true;
 }
 
 void GlobalValuesManager::DecreaseCoin(int num) {
-  coin -= num;
+  coin = clampToInt(static_cast<std::int64_t>(coin) - num);
   SettingsStore::active().setInt(SaveKeys::Coin, coin);
   changeCoin = true;
 }

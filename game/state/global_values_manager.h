@@ -28,6 +28,9 @@ class GlobalValuesManager : public Behaviour {
   static inline bool isFinish = false;
   static inline bool isOverPanelShow = false;
   static inline bool isOverTime = false;
+  // Physics time (Time::fixedTime) of the step whose head strike raised isGameOver;
+  // negative when none stands. A finish crossed in that same step still wins.
+  static inline double gameOverStepTime = -1.0;
 
   // Control flags, set while an on-screen button is held.
   static inline bool IsBraking = false;
@@ -59,8 +62,9 @@ class GlobalValuesManager : public Behaviour {
   // Number of levels, from scene data; feeds maxLevel on creation.
   int MaxLevel = 0;
 
+  // Coins stay within the int range: a sum past either end is held there.
   void AddCoin(int num);
-  // No lower bound: callers check that enough coins are owned.
+  // No lower bound but the int range's: callers check that enough coins are owned.
   void DecreaseCoin(int num);
   // Raises the highest unlocked level and makes it the saved current level; the
   // static currentLevel stays as it is.

@@ -19,6 +19,9 @@ namespace {
 
 constexpr int kFirstLevelNeedingMoreThanAccelerate = 4;
 constexpr double kThreeStarSeconds = 15.0;
+// After the last input: the win banner (1 s), the win screen's wait (1 s) and its two
+// count steps (0.5 s each), after which the stars are saved; and some to spare.
+constexpr double kWinScreenSettleSeconds = 4.0;
 
 std::filesystem::path tracksDir() { return std::filesystem::path(BIKEGAME_ASSET_DIR) / "tracks"; }
 
@@ -34,6 +37,24 @@ std::vector<int> shippedLevels() {
   }
   std::sort(levels.begin(), levels.end());
   return levels;
+}
+
+// The time of the last span end or click of an --input line.
+double inputEnd(const std::string& spec) {
+  double end = 0.0;
+  std::size_t from = 0;
+  while (from <= spec.size()) {
+    const std::size_t comma = std::min(spec.find(',', from), spec.size());
+    const std::string item = spec.substr(from, comma - from);
+    const std::size_t at = item.find('@');
+    if (at != std::string::npos) {
+      const std::string times = item.substr(at + 1);
+      const std::size_t dash = times.find('-', 1);
+      end = std::max(end, std::stod(dash == std::string::npos ? times : times.substr(dash + 1)));
+    }
+    from = comma + 1;
+  }
+  return end;
 }
 
 std::string trackName(int level) {
@@ -67,15 +88,20 @@ TEST_P(SolutionTest, ReplayWinsWithThreeStarsTheSameEveryTime) {
   std::string rest;
   while (std::getline(file, rest)) ASSERT_TRUE(rest.empty()) << track() << ".solution must be one line";
 
-  const std::vector<std::string> args = {"--headless", "--level", std::to_string(level()), "--input", solution};
+  // Long enough for the win screen to rate the run and save it.
+  const std::vector<std::string> args = {"--headless", "--level", std::to_string(level()), "--seconds",
+                                         std::to_string(inputEnd(solution) + kWinScreenSettleSeconds), "--input",
+                                         solution};
   const std::string text = runGame(args);
   const auto report = nlohmann::json::parse(text, nullptr, false);
   ASSERT_TRUE(report.is_object()) << track() << ".solution: no report from bikegame:\n" << text;
   const double remain = report.value("remainTime", 0.0);
-  EXPECT_TRUE(report["outcome"] == "win" && report["stars"] == 3 && remain >= kThreeStarSeconds)
+  const std::string starKey = "StarLevel" + std::to_string(level());
+  const nlohmann::json saved = report["store"].value(starKey, nlohmann::json());
+  EXPECT_TRUE(report["outcome"] == "win" && report["stars"] == 3 && remain >= kThreeStarSeconds && saved == 3)
       << track() << ".solution no longer wins level " << level() << " with three stars: outcome " << report["outcome"]
-      << ", " << remain << " s left, " << report["stars"] << " stars, bike "
-      << report.value("bike", nlohmann::json()).dump() << ". " << remake();
+      << ", " << remain << " s left, " << report["stars"] << " stars, " << starKey << " saved " << saved.dump()
+      << ", bike " << report.value("bike", nlohmann::json()).dump() << ". " << remake();
   EXPECT_EQ(runGame(args), text) << track() << ".solution: a second replay printed a different report";
 }
 

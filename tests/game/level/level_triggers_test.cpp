@@ -1,8 +1,10 @@
 #include "game/level/level_triggers.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/riding/head_collison_even.h"
 #include "tests/game/level/level_test_support.h"
 
 namespace {
@@ -48,24 +50,77 @@ TEST_F(LevelTriggersTest, TheBikeCrossingTheFinishRaisesItOnce) {
   EXPECT_TRUE(log.contains("剩余时间:12.5"));
 }
 
-TEST_F(LevelTriggersTest, TheFinishIgnoresOtherLayersACrashAndAnOpenScreen) {
+TEST_F(LevelTriggersTest, TheFinishIgnoresOtherLayersAnEarlierCrashATimeOutAndAnOpenScreen) {
   struct Case {
     const char* what;
     int layer;
-    bool gameOver;
+    bool gameOver;  // raised in an earlier step
     bool overPanel;
+    bool overTime;
   };
-  for (Case c : {Case{"another layer", 0, false, false}, Case{"crash first", kBikeLayer, true, false},
-                 Case{"screen open", kBikeLayer, false, true}}) {
+  for (Case c : {Case{"another layer", 0, false, false, false}, Case{"crash first", kBikeLayer, true, false, false},
+                 Case{"screen open", kBikeLayer, false, true, false},
+                 Case{"time out first", kBikeLayer, false, false, true}}) {
     SceneManager::loadSceneNow(SceneNames::level(1));
     resetGameStatics();
     trigger<Finish>();
     G::isGameOver = c.gameOver;
+    G::gameOverStepTime = c.gameOver ? Time::fixedTime() : -1.0;
     G::isOverPanelShow = c.overPanel;
+    G::isOverTime = c.overTime;
     dropThrough(ball(c.layer));
     EXPECT_FALSE(G::isFinish) << c.what;
     EXPECT_FALSE(log.contains("Finish")) << c.what;
   }
+}
+
+// Raises a head strike in the physics step in which the bike enters the trigger, as
+// the rider's head does when it hits the ground in the step that crosses the finish.
+class StrikeInTheSameStep : public Behaviour {
+ protected:
+  void onTriggerEnter2D(Collider2D*) override {
+    if (G::isGameOver) return;
+    G::isGameOver = true;
+    G::gameOverStepTime = Time::fixedTime();
+  }
+};
+
+TEST_F(LevelTriggersTest, AFinishCrossedInTheStepOfAHeadStrikeStandsAndWithdrawsTheCrash) {
+  GameObject* o = GameObject::create("Trigger");
+  auto* box = o->addComponent<BoxCollider2D>();
+  box->setSize({2.0f, 2.0f});
+  box->setIsTrigger(true);
+  o->addComponent<StrikeInTheSameStep>();  // called before the finish
+  o->addComponent<Finish>();
+  dropThrough(ball());
+  EXPECT_TRUE(G::isFinish);
+  EXPECT_FALSE(G::isGameOver);
+  EXPECT_LT(G::gameOverStepTime, 0.0);
+  EXPECT_EQ(log.count("Finish"), 1);
+}
+
+TEST_F(LevelTriggersTest, AStrikeOverruledByTheFinishPlaysNoFailSound) {
+  G::soundOn = true;
+  auto failSounds = [] {
+    int n = 0;
+    if (GameObject* sound = GameObject::find("Sound")) {
+      std::vector<AudioSource*> sources;
+      sound->getComponents(sources);
+      for (const AudioSource* source : sources) n += source->clip() && source->clip()->name() == "clip4" ? 1 : 0;
+    }
+    return n;
+  };
+  auto* head = GameObject::create("Head")->addComponent<HeadCollisonEven>();
+  head->strikeStepTime = 2.0;
+  G::gameOverStepTime = -1.0;  // what the finish of the same step leaves
+  head->PlayFailSound();
+  EXPECT_EQ(failSounds(), 0);
+  G::gameOverStepTime = 2.0;  // the strike stands
+  head->PlayFailSound();
+  EXPECT_EQ(failSounds(), 1);
+  G::gameOverStepTime = 3.0;  // a later strike does not silence this one
+  head->PlayFailSound();
+  EXPECT_EQ(failSounds(), 2);
 }
 
 TEST_F(LevelTriggersTest, AChangePointShowsTheHillOnceAndTheSecondGeometryLater) {
@@ -164,6 +219,22 @@ TEST_F(LevelTriggersTest, TheLevelTwoGuideStopsTimeOnceUntilRotateClockwise) {
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_TRUE(point->hasTouch);
+}
+
+TEST_F(LevelTriggersTest, RotateClockwiseReleasesOnlyTheGuidesOwnStop) {
+  // Level two after its guide was shown or passed: another freeze (the pause screen's)
+  // is not the guide point's to end.
+  auto* point = trigger<GuidePoint>();
+  GameObject* panel = GameObject::create("GuidePanel");
+  panel->setActive(false);
+  point->GuidePanel = panel;
+  frames(1);
+  Time::setTimeScale(0.0f);
+  G::IsRotatingCW = true;
+  frames(5);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_TRUE(point->hasTouch);  // held before the point: the stop is disarmed
+  EXPECT_FALSE(point->isStopping);
 }
 
 TEST_F(LevelTriggersTest, TheGuideNeverStopsOnceLevelTwoWasWonOrTheGuideWasSeen) {

@@ -109,22 +109,63 @@ TEST_F(ResultScreensTest, TheTotalIsPaidOnLeavingOrTwiceAfterTheVideo) {
   }
 }
 
-TEST_F(ResultScreensTest, AVideoDuringTheCountPaysTwiceTheNumberShown) {
+TEST_F(ResultScreensTest, DuringTheCountLeavingOrTheVideoPaysTheWholeTotal) {
+  for (bool video : {false, true}) {
+    SceneManager::loadSceneNow(SceneNames::level(1));
+    resetGameStatics();
+    LevelScreens s = buildLevel();
+    s.inputPanel->setEnabled(false);
+    frames(1);
+    G::remainTime = 20.0f;
+    G::isFinish = true;
+    seconds(1.0 + 1.0 + 2 * 0.5 + 0.25);  // half way through the total's count
+    int shown = 0;
+    ASSERT_TRUE(rewardAmount(s.finish->sumtxt.get(), shown));
+    ASSERT_GT(shown, 0);
+    ASSERT_LT(shown, 300);
+    if (video) {
+      s.finish->DoubleCoin();
+      agent->succeedVideo();
+      EXPECT_EQ(G::coin, 600);
+    }
+    s.ui->NextLevel();  // the next-level button is up while the total counts
+    frames(1);
+    EXPECT_EQ(G::coin, video ? 600 : 300) << video;
+    EXPECT_EQ(store.getInt("Coin"), G::coin);
+  }
+}
+
+TEST_F(ResultScreensTest, TheDoubleCoinVideoPaysOncePerWin) {
   LevelScreens s = buildLevel();
   s.inputPanel->setEnabled(false);
   frames(1);
-  G::remainTime = 20.0f;
-  G::isFinish = true;
-  seconds(1.0 + 1.0 + 2 * 0.5 + 0.25);  // half way through the total's count
-  int shown = 0;
-  ASSERT_TRUE(rewardAmount(s.finish->sumtxt.get(), shown));
-  ASSERT_GT(shown, 0);
-  ASSERT_LT(shown, 300);
+  win(s, 12.0f);
   s.finish->DoubleCoin();
   agent->succeedVideo();
-  EXPECT_EQ(G::coin, 2 * shown);
+  EXPECT_EQ(G::coin, 500);
+  const std::size_t requests = agent->calls.size();
+  s.finish->DoubleCoin();  // once taken, no second video is asked for
+  EXPECT_EQ(agent->calls.size(), requests);
+  EXPECT_FALSE(agent->pending.has_value());
   SceneManager::loadSceneNow("Main");
-  EXPECT_EQ(G::coin, 2 * shown);  // nothing more on leaving
+  EXPECT_EQ(G::coin, 500);
+}
+
+TEST_F(ResultScreensTest, TwoDoubleCoinVideosInFlightPayOnce) {
+  LevelScreens s = buildLevel();
+  s.inputPanel->setEnabled(false);
+  frames(1);
+  win(s, 20.0f);
+  s.finish->DoubleCoin();
+  auto first = std::move(*agent->pending);
+  agent->pending.reset();
+  s.finish->DoubleCoin();
+  agent->succeedVideo();
+  first.succeed();
+  EXPECT_EQ(G::coin, 600);
+  s.ui->Restart();
+  frames(1);
+  EXPECT_EQ(G::coin, 600);
 }
 
 TEST_F(ResultScreensTest, LeavingWithoutAWinPaysNothing) {

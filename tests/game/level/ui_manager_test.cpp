@@ -23,16 +23,69 @@ TEST_F(UIManagerTest, AHeadHitOpensTheLoseAnimationOnce) {
   EXPECT_EQ(log.count("失败"), 1);
 }
 
-TEST_F(UIManagerTest, CrashAndFinishInOneFrameBothOpen) {
+TEST_F(UIManagerTest, CrashAndFinishInOneFrameOpenOnlyTheWin) {
   LevelScreens s = buildLevel();
   frames(2);
+  G::remainTime = 20.0f;
   G::isGameOver = true;
   G::isFinish = true;
   frames(1);
-  EXPECT_EQ(log.count("失败"), 1);
   EXPECT_EQ(log.count("完成了"), 1);
-  EXPECT_TRUE(s.loseAniObject->activeSelf());
+  EXPECT_EQ(log.count("失败"), 0);
+  EXPECT_FALSE(s.loseAniObject->activeSelf());
   EXPECT_FALSE(G::isFinish);
+  EXPECT_FALSE(G::isGameOver);
+  // The win screen counts and saves; the lose screen never comes to hide it.
+  seconds(4.0);
+  EXPECT_FALSE(s.gameOver->showing());
+  EXPECT_TRUE(s.finish->gameObject()->activeSelf());
+  EXPECT_TRUE(s.nextBtn->activeSelf());
+  EXPECT_EQ(store.getInt("StarLevel1"), 3);
+  EXPECT_EQ(s.finish->savedStars(), 3);
+}
+
+TEST_F(UIManagerTest, AnOutcomeRaisedWhileAScreenIsUpOpensNothingMore) {
+  struct Case {
+    const char* what;
+    bool* first;
+    bool* later;
+    const char* opened;
+  };
+  for (Case c : {Case{"crash after the win", &G::isFinish, &G::isGameOver, "完成了"},
+                 Case{"finish after the crash", &G::isGameOver, &G::isFinish, "失败"},
+                 Case{"time-out after the win", &G::isFinish, &G::isOverTime, "完成了"}}) {
+    SceneManager::loadSceneNow(SceneNames::level(1));
+    resetGameStatics();
+    log.clear();
+    LevelScreens s = buildLevel();
+    frames(2);
+    *c.first = true;
+    frames(1);
+    *c.later = true;
+    frames(2);
+    EXPECT_EQ(log.count("完成了") + log.count("失败") + log.count("超时了"), 1) << c.what;
+    EXPECT_TRUE(log.contains(c.opened)) << c.what;
+    EXPECT_FALSE(s.ui->isTimeOverPanelShow) << c.what;
+    EXPECT_FALSE(G::isGameOver) << c.what;
+    EXPECT_FALSE(G::isFinish) << c.what;
+  }
+}
+
+TEST_F(UIManagerTest, ALevelStartsWithNoOutcomeFlagSet) {
+  // What the scene before may leave: Home from a time-over screen keeps isOverTime.
+  G::isOverTime = true;
+  G::isOverPanelShow = true;
+  G::isGameOver = true;
+  G::isFinish = true;
+  LevelScreens s = buildLevel();
+  EXPECT_FALSE(G::isOverTime);
+  EXPECT_FALSE(G::isOverPanelShow);
+  EXPECT_FALSE(G::isGameOver);
+  EXPECT_FALSE(G::isFinish);
+  frames(2);
+  EXPECT_TRUE(s.inputPanelObject->activeSelf());
+  EXPECT_FALSE(s.ui->isTimeOverPanelShow);
+  EXPECT_EQ(log.count("超时了"), 0);
 }
 
 TEST_F(UIManagerTest, TimeOutOpensTheTimeOverScreenOnceAndFreezes) {
@@ -154,10 +207,14 @@ TEST_F(UIManagerTest, FailedVideosChangeNothingButTheMessage) {
   EXPECT_TRUE(G::isOverPanelShow);
   EXPECT_FALSE(s.inputPanelObject->activeSelf());
 
-  s.failMsg->setActive(false);
+  // The time-over screen's video, in a ride of its own (one outcome screen per ride).
+  SceneManager::loadSceneNow(SceneNames::level(1));
+  resetGameStatics();
+  s = buildLevel();
+  frames(2);
   s.inputPanel->totalTime = 0.01f;
-  G::isOverTime = true;
   seconds(1);
+  ASSERT_TRUE(s.ui->isTimeOverPanelShow);
   s.timeOver->WatchVideoToContinue();
   agent->failVideo();
   EXPECT_TRUE(s.failMsg->activeSelf());

@@ -172,4 +172,16 @@ TEST_F(MainPanelTest, CoinVideoFromTheMenuPaysTwoThousandShownOnTheNextFrame) {
   EXPECT_TRUE(s.successMsg->activeSelf());
 }
 
+TEST_F(MainPanelTest, ACoinVideoThatReportsAfterItsPanelHasGoneStillPays) {
+  MenuScreens s = buildMenu();
+  frames(1);
+  s.main->AddCoin();
+  s.reward->RewardCoin();
+  SceneManager::loadSceneNow(SceneNames::level(1));  // the panel's scene is left meanwhile
+  agent->succeedVideo();
+  EXPECT_EQ(G::coin, 2000);
+  EXPECT_EQ(store.getInt("Coin", -1), 2000);
+  EXPECT_TRUE(log.contains("激励视频播放成功"));
+}
+
 }  // namespace

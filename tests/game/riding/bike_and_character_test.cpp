@@ -91,17 +91,25 @@ TEST_F(BikeAndCharacterTest, DisconnectAndConnectOnlyFromTheOppositeState) {
   EXPECT_TRUE(bike->IsSpeedingUp());
 }
 
-TEST_F(BikeAndCharacterTest, HeadStrikeNeedsTheHeadOnTheGroundAndNoResultScreen) {
+TEST_F(BikeAndCharacterTest, HeadStrikeNeedsTheHeadOnTheGroundAndNoOutcomeIn) {
   Log::Capture log;
   head->HandleHeadStrike();  // riding: the head touches nothing
   EXPECT_FALSE(GlobalValuesManager::isGameOver);
 
-  dropOnTheHead();
-  GlobalValuesManager::isOverPanelShow = true;
-  run(1.5f);
-  EXPECT_TRUE(character->IsConnectedToBike());
-  EXPECT_FALSE(GlobalValuesManager::isGameOver);
-  EXPECT_EQ(log.count("撞到头了"), 0);
+  // A result screen up, the finish crossed (earlier, or earlier in the same step) or
+  // the time out: that outcome stands.
+  for (bool* outcome :
+       {&GlobalValuesManager::isOverPanelShow, &GlobalValuesManager::isFinish, &GlobalValuesManager::isOverTime}) {
+    controller->ContinueGame();
+    run(0.6f);  // the head collider is back
+    *outcome = true;
+    dropOnTheHead();
+    run(1.5f);
+    EXPECT_TRUE(character->IsConnectedToBike());
+    EXPECT_FALSE(GlobalValuesManager::isGameOver);
+    EXPECT_EQ(log.count("撞到头了"), 0);
+    *outcome = false;
+  }
 }
 
 TEST_F(BikeAndCharacterTest, LandingOnTheHeadEndsTheRideOnce) {

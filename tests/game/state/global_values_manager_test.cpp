@@ -1,5 +1,7 @@
 #include "game/state/global_values_manager.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
@@ -118,6 +120,31 @@ TEST_F(GlobalValuesManagerTest, OperationsChangeStaticsAndStore) {
   EXPECT_EQ(store.getInt("ChoseBike"), 3);
   EXPECT_EQ(GlobalValuesManager::choseBike, 3);
   EXPECT_TRUE(GlobalValuesManager::changeBike);
+}
+
+TEST_F(GlobalValuesManagerTest, CoinsAreHeldAtTheEndsOfTheIntRange) {
+  GlobalValuesManager* gvm = createManager();
+  engine.frame(0.02);
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  struct Case {
+    int coins;
+    bool add;
+    int num;
+    int expected;
+  };
+  for (Case c : {Case{2147483000, true, 2000, kMax}, Case{kMax, true, 1, kMax}, Case{kMax - 5, true, 5, kMax},
+                 Case{kMin + 10, false, 2000, kMin}, Case{0, false, kMin, kMax}, Case{-5, true, kMin, kMin},
+                 Case{100, false, -kMax, kMax}, Case{100, true, -50, 50}}) {
+    GlobalValuesManager::coin = c.coins;
+    if (c.add) {
+      gvm->AddCoin(c.num);
+    } else {
+      gvm->DecreaseCoin(c.num);
+    }
+    EXPECT_EQ(GlobalValuesManager::coin, c.expected) << c.coins << (c.add ? " + " : " - ") << c.num;
+    EXPECT_EQ(store.getInt("Coin"), c.expected);
+  }
 }
 
 TEST_F(GlobalValuesManagerTest, ProgressLoadsOnlyBeforeTheFirstFrame) {
