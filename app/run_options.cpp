@@ -6,7 +6,6 @@
 
 namespace {
 
-
 bool parseInt(const std::string& text, int& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -76,8 +75,8 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
       double s = 0;
       if (!value(v)) return std::nullopt;
       if (!parseNumberText(v, s) || s < 0 || s > kMaxRunSeconds) {
-        error = "--seconds needs a number from 0 to " + std::to_string(static_cast<int>(kMaxRunSeconds)) + ", got \"" + v +
-                "\"";
+        error = "--seconds needs a number from 0 to " + std::to_string(static_cast<int>(kMaxRunSeconds)) + ", got \"" +
+                v + "\"";
         return std::nullopt;
       }
       o.seconds = s;
@@ -93,7 +92,8 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
       double f = 0;
       if (!value(v)) return std::nullopt;
       if (!parseNumberText(v, f) || f < 1 || f > kMaxRunFps) {
-        error = "--fps needs a number from 1 to " + std::to_string(static_cast<int>(kMaxRunFps)) + ", got \"" + v + "\"";
+        error =
+            "--fps needs a number from 1 to " + std::to_string(static_cast<int>(kMaxRunFps)) + ", got \"" + v + "\"";
         return std::nullopt;
       }
       o.fps = f;

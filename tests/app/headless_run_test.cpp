@@ -4,9 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,8 +28,8 @@ struct RunResult {
 // dropped unless `withDiagnostics` mixes them into the output.
 RunResult run(const std::string& args, const std::string& environment = "", bool withDiagnostics = false) {
   RunResult r;
-  const std::string command = environment + " " + std::string(BIKEGAME_EXECUTABLE) + " " + args +
-                              (withDiagnostics ? " 2>&1" : " 2>/dev/null");
+  const std::string command =
+      environment + " " + std::string(BIKEGAME_EXECUTABLE) + " " + args + (withDiagnostics ? " 2>&1" : " 2>/dev/null");
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return r;
   std::array<char, 4096> buffer{};
@@ -176,7 +176,8 @@ TEST(HeadlessRunTest, ASecondGameOnAStoreInUseStopsAndLosesNothing) {
     // The first game watches the coin video (2000 coins) and plays on until SIGKILL.
     const std::string storeArg = store.string();
     execl(BIKEGAME_EXECUTABLE, BIKEGAME_EXECUTABLE, "--headless", "--scene", "Main", "--seconds", "100000", "--store",
-          storeArg.c_str(), "--input", "click:CoinRewardButton@1,click:RewardVideoButton@2", static_cast<char*>(nullptr));
+          storeArg.c_str(), "--input", "click:CoinRewardButton@1,click:RewardVideoButton@2",
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   // Ends the first game however the test ends.
@@ -199,8 +200,7 @@ TEST(HeadlessRunTest, ASecondGameOnAStoreInUseStopsAndLosesNothing) {
 
   const RunResult second = run("--headless --scene Main --frames 5 --store " + store.string(), "", true);
   EXPECT_EQ(second.exitCode, 1);
-  EXPECT_NE(second.out.find("bikegame: the store " + store.string() + " is in use by another game"),
-            std::string::npos)
+  EXPECT_NE(second.out.find("bikegame: the store " + store.string() + " is in use by another game"), std::string::npos)
       << second.out;
 
   firstGame.now();

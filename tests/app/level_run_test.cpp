@@ -42,7 +42,8 @@ TEST(LevelRunTest, NativeBannersShowOnTheSceneCanvasInTheMenuAndInALevel) {
     const auto r = play(args);
     EXPECT_TRUE(logged(r, "[QmCommon]:[createNativeBanner]"));
     EXPECT_TRUE(logged(r, "[QmCommon]:ratio=0.7 Screen.width=1920 Screen.height=1080"));
-    for (const auto& line : r["log"]) EXPECT_EQ(line.get<std::string>().find("场景中没有Canvas"), std::string::npos) << line;
+    for (const auto& line : r["log"])
+      EXPECT_EQ(line.get<std::string>().find("场景中没有Canvas"), std::string::npos) << line;
   }
 }
 
