@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop_identity.h"
 #include "app/headless_runner.h"
 #include "app/run_options.h"
 #include "app/window_runner.h"
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::cout << runOptionsUsage();
+    return 0;
+  }
+  if (options->version) {
+    std::cout << versionLine() << "\n";
     return 0;
   }
   return options->headless ? runHeadless(*options) : runWindowed(*options);

@@ -34,9 +34,21 @@ std::optional<std::string> RunOptions::targetScene() const {
 const char* runOptionsUsage() {
   return "usage: bikegame [--headless] [--scene NAME | --level N] [--seconds S | --frames N] [--fps F]\n"
          "                [--input SPEC] [--store FILE] [--platform player|editor|android-sim|minigame-sim]\n"
-         "                [--screenshot FILE] [--assets DIR]\n"
+         "                [--screenshot FILE] [--assets DIR] [--verbose] [--version] [--help]\n"
          "SPEC: comma-separated CONTROL@T0-T1 (accelerate, brake, cw, ccw), click:NAME@T and\n"
-         "      drag:NAME@T0-T1:DX (drag the object NAME by DX pixels) items\n";
+         "      drag:NAME@T0-T1:DX (drag the object NAME by DX pixels) items\n"
+         "--verbose: a window run also prints its log to the terminal (it always goes to\n"
+         "      bikegame.log in the game's folder, beside settings.db)\n"
+         "keys:\n"
+         "  Right or D        accelerate\n"
+         "  Left or A         brake\n"
+         "  Up or W           rotate clockwise: lean forward, nose down\n"
+         "  Down or S         rotate counter-clockwise: lean back, nose up\n"
+         "  Space             throw the rider off the bike, or put them back on\n"
+         "  Return            click the selected button\n"
+         "  K                 write the highest level to the log\n"
+         "  F11               fullscreen, and back\n"
+         "  controller        triggers, A/B/X, stick and d-pad ride; Start pauses and resumes\n";
 }
 
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error) {
@@ -56,6 +68,10 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
       o.headless = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--scene") {
       if (!value(v)) return std::nullopt;
       if (v.empty()) {

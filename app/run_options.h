@@ -4,7 +4,7 @@
 //
 //   bikegame [--headless] [--scene NAME | --level N] [--seconds S | --frames N] [--fps F]
 //            [--input SPEC] [--store FILE] [--platform player|editor|android-sim|minigame-sim]
-//            [--screenshot FILE] [--assets DIR]
+//            [--screenshot FILE] [--assets DIR] [--verbose] [--version] [--help]
 
 #include <filesystem>
 #include <optional>
@@ -31,6 +31,9 @@ struct RunOptions {
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> assets;  // the asset folder, instead of looking for it
   bool help = false;
+  bool version = false;
+  // A window run also echoes its whole log to the terminal (it always goes to the log file).
+  bool verbose = false;
 
   // The scene to go to after the start-up scene, if any ("Level7" for --level 7).
   std::optional<std::string> targetScene() const;
@@ -39,6 +42,7 @@ struct RunOptions {
 // Parses argv; on a bad command line returns nullopt and sets `error`.
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error);
 
+// The usage, the options and the keys, for --help and a bad command line.
 const char* runOptionsUsage();
 
 // The whole of `text` as a finite decimal number; false for anything else ("", "1x",

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/desktop_identity.h"
 #include "app/game_controllers.h"
 #include "app/game_session.h"
 #include "app/input_script.h"
@@ -56,6 +57,7 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
     std::cerr << "bikegame: cannot load SDL2\n";
     return 1;
   }
+  useUtf8Locale();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {  // audio is opened by the mixer, optionally
     std::cerr << "bikegame: cannot start SDL video: " << SDL_GetError() << "\n";
     return 1;
@@ -75,7 +77,7 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
   // the renderer and the first scene are made, and sound starts once it is open.
   AudioSystem::useMixerInBackground();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_Window* window = SDL_CreateWindow("bikegame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+  SDL_Window* window = SDL_CreateWindow(kGameTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
                                         kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) {
     std::cerr << "bikegame: cannot open a window: " << SDL_GetError() << "\n";
@@ -99,6 +101,7 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
       std::cerr << "bikegame: " << error << "\n";
       exitCode = 1;
     }
+    if (exitCode == 0) setWindowIcon(window);  // found among the assets the session found
     const int frameLimit = options.frames    ? *options.frames
                            : options.seconds ? static_cast<int>(*options.seconds * options.fps)
                                              : -1;
@@ -152,7 +155,7 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
       if (session.engine().quitRequested()) break;
       if (titleScene != SceneManager::activeSceneName()) {
         titleScene = SceneManager::activeSceneName();
-        SDL_SetWindowTitle(window, ("bikegame — " + titleScene).c_str());
+        SDL_SetWindowTitle(window, windowTitleFor(titleScene).c_str());
       }
       if (paceFrames) {
         const Uint64 spent = SDL_GetPerformanceCounter() - frameStart;

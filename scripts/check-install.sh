@@ -17,13 +17,18 @@ prefix="$work/moved"
 for file in bin/bikegame share/applications/bikegame.desktop share/icons/hicolor/scalable/apps/bikegame.svg \
   share/bikegame/scenes/Loading.json share/bikegame/Resources/QmConfig/configs.json \
   share/bikegame/Audio/01_click.wav share/bikegame/platforms/android/java_side_config.json \
-  share/bikegame/platforms/minigame/minigame_config.json; do
+  share/bikegame/platforms/minigame/minigame_config.json share/bikegame/Icons/bikegame.png \
+  share/icons/hicolor/128x128/apps/bikegame.png share/man/man6/bikegame.6; do
   [ -f "$prefix/$file" ] || fail "$file was not installed"
 done
 links="$(find "$prefix" -type l)"
 [ -z "$links" ] || fail "the installed tree has links into the build: $links"
 grep -qx 'Exec=bikegame' "$prefix/share/applications/bikegame.desktop" || fail "desktop entry without Exec=bikegame"
 grep -qx 'Icon=bikegame' "$prefix/share/applications/bikegame.desktop" || fail "desktop entry without Icon=bikegame"
+grep -qx 'Name=Moto Adventure' "$prefix/share/applications/bikegame.desktop" || fail "desktop entry not named Moto Adventure"
+version="$("$prefix/bin/bikegame" --version)" || fail "--version failed"
+[[ "$version" == "bikegame (Moto Adventure) "* ]] || fail "--version printed \"$version\""
+grep -q "^\.TH BIKEGAME 6 .*${version##* }" "$prefix/share/man/man6/bikegame.6" || fail "the manual page is not of version ${version##* }"
 
 cd "$work"
 run() { "$prefix/bin/bikegame" --headless --frames 30 --store "$work/store.db" "$@"; }

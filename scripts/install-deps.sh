@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth
+  librsvg2-bin
   clang libclang-rt-dev
 )
 
