@@ -23,7 +23,7 @@ GameSession::GameSession(const RunOptions& options, std::string& error, std::uni
   useAssetFolder(*assets);
 
   // First, so that a damaged store found while opening is reported in the engine log.
-  SettingsStore::setErrorHook([](std::string_view line) { Log::error(line); });
+  SettingsStore::setErrorHook([](std::string_view line) { Log::notice(line, LogLevel::Error); });
   std::filesystem::path storeFile;
   if (options.store) {
     storeFile = *options.store;

@@ -5,6 +5,7 @@
 #include "app/desktop_identity.h"
 #include "app/headless_runner.h"
 #include "app/run_options.h"
+#include "app/window_run_log.h"
 #include "app/window_runner.h"
 
 int main(int argc, char** argv) {
@@ -23,5 +24,8 @@ int main(int argc, char** argv) {
     std::cout << versionLine() << "\n";
     return 0;
   }
-  return options->headless ? runHeadless(*options) : runWindowed(*options);
+  if (options->headless) return runHeadless(*options);
+  RunOptions windowed = *options;
+  windowed.logFile = defaultLogFile();
+  return runWindowed(windowed);
 }

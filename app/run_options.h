@@ -34,6 +34,9 @@ struct RunOptions {
   bool version = false;
   // A window run also echoes its whole log to the terminal (it always goes to the log file).
   bool verbose = false;
+  // Where a window run writes its log; not a command-line option (the game's own file,
+  // defaultLogFile(), for the executable; none for tests).
+  std::optional<std::filesystem::path> logFile;
 
   // The scene to go to after the start-up scene, if any ("Level7" for --level 7).
   std::optional<std::string> targetScene() const;

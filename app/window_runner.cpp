@@ -11,6 +11,7 @@
 #include "app/input_script.h"
 #include "app/keyboard_controls.h"
 #include "app/sdl_input.h"
+#include "app/window_run_log.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -58,6 +59,7 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
     return 1;
   }
   useUtf8Locale();
+  const WindowRunLog log(options);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {  // audio is opened by the mixer, optionally
     std::cerr << "bikegame: cannot start SDL video: " << SDL_GetError() << "\n";
     return 1;

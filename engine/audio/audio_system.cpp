@@ -29,7 +29,7 @@ bool AudioSystem::useMixer() {
   std::string error;
   std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::open(error);
   if (!mixer) {
-    Log::warning("audio: no sound device, playing silently (" + error + ")");
+    Log::notice("audio: no sound device, playing silently (" + error + ")");
     return false;
   }
   backendSlot()->stopAll();

@@ -116,7 +116,7 @@ void MixerAudioBackend::deviceUpdate() {
   if (opener_.joinable()) opener_.join();
   if (device == Device::Failed) {
     device_ = Device::Silent;
-    Log::warning("audio: no sound device, playing silently (" + openError_ + ")");
+    Log::notice("audio: no sound device, playing silently (" + openError_ + ")");
     return;
   }
   device_ = Device::InUse;

@@ -26,7 +26,7 @@ bool ttfReady() {
   }
   if (TTF_WasInit() > 0) return true;
   if (TTF_Init() != 0) {
-    Log::error(std::string("text drawing is off: TTF_Init failed: ") + TTF_GetError());
+    Log::notice(std::string("text drawing is off: TTF_Init failed: ") + TTF_GetError(), LogLevel::Error);
     return false;
   }
   return true;
@@ -130,7 +130,7 @@ int GlyphCache::fontId(std::string_view resourcePath) {
   FontFile entry;
   entry.resourcePath = std::string(resourcePath);
   for (const auto& candidate : Resources::fontCandidates(resourcePath)) entry.files.push_back(candidate.string());
-  if (entry.files.empty()) Log::warning("no font found for \"" + entry.resourcePath + "\"; its texts are not drawn");
+  if (entry.files.empty()) Log::notice("no font found for \"" + entry.resourcePath + "\"; its texts are not drawn");
   fontFiles_.push_back(std::move(entry));
   return fontFiles_.back().files.empty() ? -1 : static_cast<int>(fontFiles_.size() - 1);
 }
