@@ -1,10 +1,10 @@
 #pragma once
 
 // One process's claim on a settings file: an exclusive flock on "<file>.lock" beside
-// it, taken without waiting. The claim ends when the StoreLock is destroyed or its
-// process ends, however it ends (the kernel drops the lock with the last descriptor),
-// so a crashed game never leaves its store locked. The lock file itself stays; it is
-// empty and harmless.
+// it, taken without waiting. The claim ends when the StoreLock is destroyed (which
+// removes the lock file) or its process ends, however it ends: the kernel drops the
+// lock with the last descriptor, so a crashed game never leaves its store locked (its
+// empty lock file stays, and the next game claims it).
 //
 // Two games on one store would each keep their own copy in memory and overwrite the
 // other's saves key by key: the second one to start is refused instead.

@@ -24,6 +24,7 @@ TEST(StoreLockTest, OneClaimPerStoreUntilItsHolderGoes) {
   EXPECT_EQ(StoreLock(store).state(), StoreLock::State::InUse);
   EXPECT_EQ(StoreLock(folder / "other.db").state(), StoreLock::State::Held);
   first.reset();
+  EXPECT_FALSE(fs::exists(fs::path(store.string() + ".lock")));
   EXPECT_EQ(StoreLock(store).state(), StoreLock::State::Held);
   fs::remove_all(folder);
 }
