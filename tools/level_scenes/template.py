@@ -241,6 +241,13 @@ def canvas(long_panel=False):
     children = [
         level_number(),
         input_panel(long_panel),
+        # The guides mask the ride's controls only: every screen and box below draws over
+        # them and takes the pointer first, so a time-over during the first ride's guide
+        # still has working buttons.
+        guide_overlay("guidePanel", "GuidePanel", "@accelerate", "materials/GuideCircleAccelerate",
+                      "按住加速  Hold to ride", (300, -80)),
+        guide_overlay("guidePanelCW", "GuidePanelCW", "@cw", "materials/GuideCircleRotate",
+                      "按住前倾，平稳落地  Hold to lean forward", (0, 0)),
         win_banner(),
         lose_animation(),
         win_screen(),
@@ -250,10 +257,6 @@ def canvas(long_panel=False):
         reward_panel(),
         message("successMsg", "WatchVideoSuccessMsg", "观看成功，奖励已发放\nReward received", "#27AE60"),
         message("failMsg", "WatchVideoFailMsg", "视频暂时无法播放\nNo video right now", "#E74C3C"),
-        guide_overlay("guidePanel", "GuidePanel", "@accelerate", "materials/GuideCircleAccelerate",
-                      "按住加速  Hold to ride", (300, -80)),
-        guide_overlay("guidePanelCW", "GuidePanelCW", "@cw", "materials/GuideCircleRotate",
-                      "按住前倾，平稳落地  Hold to lean forward", (0, 0)),
         node("cover", "InputCover", dict(STRETCH), [image([0, 0, 0, 0.01]), {"type": "CoverPanel"}], active=False),
     ]
     return node("levelCanvas", "LevelCanvas", {}, [
