@@ -27,7 +27,9 @@ class WindowConsoleTest : public ::testing::Test {
 
   // The terminal's text (standard output and error) of a short window run.
   std::string run(const std::string& args) const {
-    const std::string command = "XDG_DATA_HOME=" + home.string() + " SDL_AUDIODRIVER=dummy " + BIKEGAME_EXECUTABLE +
+    // The window's X11 and D-Bus libraries leak on their own; that is not this test's matter.
+    const std::string command = "XDG_DATA_HOME=" + home.string() +
+                                " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + BIKEGAME_EXECUTABLE +
                                 " --scene Main --frames 20 " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return {};
