@@ -17,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
 #include "game/level/level_screens.h"
@@ -221,6 +222,40 @@ TEST_F(WindowLevelTest, FElevenTogglesDesktopFullscreen) {
   });
   EXPECT_EQ(during & SDL_WINDOW_FULLSCREEN_DESKTOP, static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
   EXPECT_EQ(after & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+}
+
+TEST_F(WindowLevelTest, AMouseClickOnTheLoseScreensHomeOpensTheMenu) {
+  const auto store =
+      std::filesystem::temp_directory_path() / ("bikegame-window-home-" + std::to_string(getpid()) + ".db");
+  std::filesystem::remove(store);
+  RunOptions options;
+  options.level = 3;
+  options.store = store;
+  options.input = "accelerate@0-4,ccw@1-4";  // loops the bike over onto the rider's head
+  LevelScreen before = LevelScreen::None;
+  std::string sceneAfter;
+  int step = 0;
+  [[maybe_unused]] IgnoreLeaksOfTheWindowLibraries ignoreLeaks;
+  const int exitCode = runWindowed(options, [&] {
+    const double t = Time::unscaledTime();
+    const char* home = "LevelCanvas/LoseScreen/bk/HomeButton";
+    if (step == 0 && t >= 6.0) {
+      before = describeLevelScreens().screen;
+      pushMouse(windowCentreOf(home), true);
+      ++step;
+    } else if (step == 1 && t >= 6.05) {
+      pushMouse(windowCentreOf(home), false);
+      ++step;
+    } else if (step == 2 && t >= 7.0) {
+      sceneAfter = SceneManager::activeSceneName();
+      return false;
+    }
+    return t < 20.0;
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(before, LevelScreen::Lose);
+  EXPECT_EQ(sceneAfter, "Main");
+  std::filesystem::remove(store);
 }
 
 }  // namespace
