@@ -258,6 +258,11 @@ void Engine::destroyScene() {
   flushDestroyed();
 }
 
+void Engine::restartFixedStepClock() {
+  accumulator_ = 0.0;
+  Time::interpolation_ = 0.0f;
+}
+
 void Engine::clear() {
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     GameObject* o = objects_[i].get();

@@ -13,7 +13,10 @@
 //   6. Delayed calls and routines that are due.
 //   7. Subsystems' afterRoutines() (tweens).
 //   8. lateUpdate() of every enabled behaviour.
-//   9. Deferred destruction, then a pending scene load.
+//   9. Deferred destruction, then a pending scene load. A load restarts the fixed-step
+//      clock: the new scene's first physics step comes after a whole fixed step of its
+//      own time, whatever remainder the scene before it left, so a scene plays the same
+//      however and whenever it is entered.
 //  10. Subsystems' draw().
 //  11. Settings store save point, if anything changed.
 // Any pass may add or remove subsystems, behaviours, routines and delayed calls, and
@@ -104,6 +107,8 @@ class Engine {
   void releaseObjects();
   void compactBehaviours();
   void destroyScene();
+  // The fixed-step remainder goes back to zero (a scene load).
+  void restartFixedStepClock();
   int activeScene() const { return activeScene_; }
   void setActiveScene(int handle) { activeScene_ = handle; }
 

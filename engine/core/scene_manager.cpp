@@ -83,6 +83,7 @@ bool SceneManager::switchTo(const std::string& name) {
   }
   Engine& engine = Engine::current();
   engine.destroyScene();
+  engine.restartFixedStepClock();
   engine.setActiveScene(engine.activeScene() + 1);
   activeName_ = name;
   ++loadCount_;

@@ -6,8 +6,9 @@
 // and hands them back, or reports why it could not. Builders registered by name win;
 // other names go to the scene source (the scene files). A load replaces the active
 // scene at the end of the frame (step 9 of Engine::frame): every object not marked to
-// survive is destroyed (onDisable, onDestroy), then the new objects are adopted
-// (awake, onEnable); their start() comes in the next frame. A scene that fails to build
+// survive is destroyed (onDisable, onDestroy), the fixed-step remainder goes back to
+// zero, then the new objects are adopted (awake, onEnable); their start() comes in the
+// next frame. A scene that fails to build
 // leaves the current scene as it was and logs the error.
 
 #include <functional>

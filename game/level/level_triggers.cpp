@@ -105,7 +105,8 @@ void GuidePoint::update() {
 
 void DeadlyArea::start() {
   if (bikeAndCharacter) return;
-  if (GameObject* bike = GameObject::find("BikeAndCharacter")) bikeAndCharacter = bike->getComponent<BikeAndCharacter>();
+  if (GameObject* bike = GameObject::find("BikeAndCharacter"))
+    bikeAndCharacter = bike->getComponent<BikeAndCharacter>();
 }
 
 void DeadlyArea::PlayFailSound() {

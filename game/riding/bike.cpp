@@ -18,8 +18,6 @@ constexpr float kAirSoundAfterSeconds = 1.0f;
 constexpr float kStandstillSpeed = 0.1f;
 constexpr float kAirTorqueScale = 0.8f;
 
-float realtimeNow() { return static_cast<float>(Time::realtimeSinceStartup()); }
-
 bool touches(const Ref<GroundTouchTrigger>& sensor) { return sensor && sensor->IsTouching; }
 
 void playLoudSound(int soundId) {
@@ -34,6 +32,7 @@ float signedAngle(Vec2 from, Vec2 to) {
 }  // namespace
 
 void Bike::awake() {
+  madeAtRealtime_ = Time::realtimeSinceStartup();
   hasLoud = false;
   loadConfiguration();
   if (CenterOfMass && BikeBody) {
@@ -79,21 +78,21 @@ void Bike::loadConfiguration() {
 }
 
 void Bike::IsSpeedingUp(bool value) {
-  if (value) lastInputTime = realtimeNow();
+  if (value) lastInputTime = realtimeSinceMade();
   if (value == isSpeedingUp) return;
   isSpeedingUp = value;
   if (value) isBraking = false;
 }
 
 void Bike::IsBraking(bool value) {
-  if (value) lastInputTime = realtimeNow();
+  if (value) lastInputTime = realtimeSinceMade();
   if (value == isBraking) return;
   isBraking = value;
   if (value) isSpeedingUp = false;
 }
 
 void Bike::IsRotatingCW(bool value) {
-  if (value) lastInputTime = realtimeNow();
+  if (value) lastInputTime = realtimeSinceMade();
   if (value == isRotatingCW) return;
   isRotatingCW = value;
   if (value) {
@@ -108,7 +107,7 @@ void Bike::IsRotatingCW(bool value) {
 }
 
 void Bike::IsRotatingCCW(bool value) {
-  if (value) lastInputTime = realtimeNow();
+  if (value) lastInputTime = realtimeSinceMade();
   if (value == isRotatingCCW) return;
   isRotatingCCW = value;
   if (value) {
@@ -122,9 +121,11 @@ void Bike::IsRotatingCCW(bool value) {
   }
 }
 
-float Bike::LastInputActionTimeDelta() const { return realtimeNow() - lastInputTime; }
+float Bike::realtimeSinceMade() const { return static_cast<float>(Time::realtimeSinceStartup() - madeAtRealtime_); }
 
-float Bike::LastRollBackTimeDelta() const { return realtimeNow() - lastRollBackTime; }
+float Bike::LastInputActionTimeDelta() const { return realtimeSinceMade() - lastInputTime; }
+
+float Bike::LastRollBackTimeDelta() const { return realtimeSinceMade() - lastRollBackTime; }
 
 float Bike::Velocity() const { return VelocityVector().magnitude(); }
 
@@ -226,7 +227,7 @@ void Bike::update() {
 
   if (IsTouchingGround()) {
     hasLoud = false;
-    lastGroundTime = realtimeNow();
+    lastGroundTime = realtimeSinceMade();
     groundDuration += dt;
     lastGroundDuration = groundDuration;
   } else {

@@ -76,7 +76,7 @@ class Bike : public Behaviour {
 
   // --- run-time state ---
   std::optional<InputASR> brakeForceASR;  // made on the first frame update
-  float lastInputTime = 0.0f;             // real seconds since start-up
+  float lastInputTime = 0.0f;             // on realtimeSinceMade()
   bool isSpeedingUp = false;
   bool isBraking = false;
   bool isRotatingCW = false;
@@ -107,12 +107,12 @@ class Bike : public Behaviour {
   float backWheelFlightDuration = 0.0f;
   float groundDuration = 0.0f;
   float lastGroundDuration = 0.0f;
-  float lastGroundTime = 0.0f;
+  float lastGroundTime = 0.0f;  // on realtimeSinceMade()
   bool lookingDirectionIsOppositeToVelocity = false;
   std::unique_ptr<Vector2AverageQueue> velocities;
   std::unique_ptr<Vector2AverageQueue> forwardVectors;
   Vec2 tmpLastVelocityVectorLocal;
-  float lastRollBackTime = 0.0f;
+  float lastRollBackTime = 0.0f;  // on realtimeSinceMade()
   Vec3 frontWheelDefaultPos;
   Vec3 backWheelDefaultPos;
   Vec3 frontWheelVectorToDefault;
@@ -139,6 +139,10 @@ class Bike : public Behaviour {
   void IsRotatingCW(bool value);
   bool IsRotatingCCW() const { return isRotatingCCW; }
   void IsRotatingCCW(bool value);
+  // Real seconds since this bike was made (awake): the clock of its input and
+  // roll-back times. It starts at zero with every level, so a ride does not depend on
+  // how long the game ran before it (a float of a large time is coarser, too).
+  float realtimeSinceMade() const;
   float LastInputActionTimeDelta() const;
 
   // --- motion ---
@@ -195,6 +199,8 @@ class Bike : public Behaviour {
 
  private:
   friend class BikeTestAccess;
+
+  double madeAtRealtime_ = 0.0;
 
   void loadConfiguration();
   void updateNextTorque();

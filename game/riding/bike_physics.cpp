@@ -35,8 +35,6 @@ constexpr float kRollBackMaxFlightSeconds = 0.1f;
 constexpr float kRememberedVelocityMinSpeed = 0.2f;
 constexpr float kSuspensionMaxedDistance = 0.33f;
 
-float realtimeNow() { return static_cast<float>(Time::realtimeSinceStartup()); }
-
 bool touches(const Ref<GroundTouchTrigger>& sensor) { return sensor && sensor->IsTouching; }
 
 void setLocked(Rigidbody2D* wheel, bool locked) {
@@ -186,8 +184,8 @@ void Bike::updateRotation() {
 
 void Bike::updateBraking() {
   const float s = VelocityVectorLocal().x;
-  const float t1 = realtimeNow();
-  const float t2 = realtimeNow();
+  const float t1 = realtimeSinceMade();
+  const float t2 = realtimeSinceMade();
   const bool slowBackward = s > kSlowBackwardMinSpeed && s < 0.0f && t1 - lastRollBackTime > kRollBackSettleSeconds;
   const bool slowForwardOnGround = s > 0.0f && s < kSlowForwardMaxSpeed && IsTouchingGround();
   const bool rolledBackAfterInput = (t1 - lastRollBackTime) < (t2 - lastInputTime);
@@ -235,7 +233,7 @@ void Bike::updateRollBack() {
   const float s = local.x;
   if (s < 0.0f && tmpLastVelocityVectorLocal.x >= 0.0f && std::fabs(s) > kRollBackMinSpeed &&
       flightDuration < kRollBackMaxFlightSeconds) {
-    lastRollBackTime = realtimeNow();
+    lastRollBackTime = realtimeSinceMade();
   }
   if (std::fabs(s) > kRememberedVelocityMinSpeed) tmpLastVelocityVectorLocal = local;
 }

@@ -27,7 +27,7 @@ class HeadCollisonEven : public Behaviour {
   Ref<::Bike> Bike;
   Ref<::Character> Character;
   LayerMask CollisionLayers;
-  Ref<Collider2D> _collider2D;  // own collider, looked up on first need
+  Ref<Collider2D> _collider2D;   // own collider, looked up on first need
   double strikeStepTime = -1.0;  // physics time of this head's last strike
 
   void PlayFailSound();

@@ -51,8 +51,8 @@ TEST(LevelProgressRunTest, TheReportTellsWhatWasSaved) {
 
 TEST(LevelProgressRunTest, ALevelEnteredAfterATimeOutLeftByHomeStartsWithItsFullTime) {
   // The time runs out behind the pause screen; Home, then the menu's Start.
-  const auto again =
-      play({"--level", "3", "--seconds", "46", "--input", "click:PauseButton@39.8,click:HomeButton@41,click:StartButton@44.5"});
+  const auto again = play({"--level", "3", "--seconds", "46", "--input",
+                           "click:PauseButton@39.8,click:HomeButton@41,click:StartButton@44.5"});
   EXPECT_EQ(again["scene"], "Level1");
   EXPECT_EQ(again["screen"], "guide");  // a new store: level one's tutorial
   EXPECT_EQ(again["outcome"], "playing");
@@ -77,8 +77,9 @@ TEST(LevelProgressRunTest, TheWinScreenPaysItsWholeTotalOnceAndDoublesOnce) {
   for (const Case& c : {
            Case{"next while the total counts", win + ",click:NextButton@14.7", 300},
            Case{"next after the count", win + ",click:NextButton@15.5", 300},
-           Case{"the video, again and again", win + ",click:DoubleCoinButton@13,click:DoubleCoinButton@14,"
-                                                    "click:DoubleCoinButton@15,click:NextButton@16",
+           Case{"the video, again and again",
+                win + ",click:DoubleCoinButton@13,click:DoubleCoinButton@14,"
+                      "click:DoubleCoinButton@15,click:NextButton@16",
                 600},
        }) {
     const auto r = play({"--level", "1", "--seconds", "17", "--input", c.input});

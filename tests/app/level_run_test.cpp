@@ -135,9 +135,10 @@ TEST(LevelRunTest, LavaEndsTheRideAtOnceAndTheContinuePutsTheBikeAtRestOnTheGrou
 }
 
 TEST(LevelRunTest, AContinueAfterAHeadStrikeLeavesTheBikeWhereItLies) {
-  const auto lost = play("--level 3 --seconds 4 --input accelerate@0-3,ccw@1-3");
-  const auto resumed =
-      play("--level 3 --seconds 4.2 --input accelerate@0-3,ccw@1-3,click:ContinueButton@4,click:MessageCloseButton@4.1");
+  // By 6 s the thrown-off bike has come to rest.
+  const auto lost = play("--level 3 --seconds 6 --input accelerate@0-3,ccw@1-3");
+  const auto resumed = play(
+      "--level 3 --seconds 6.2 --input accelerate@0-3,ccw@1-3,click:ContinueButton@6,click:MessageCloseButton@6.1");
   EXPECT_EQ(resumed["outcome"], "playing");
   EXPECT_FALSE(logged(resumed, "掉进危险区"));
   EXPECT_NEAR(bikeValue(resumed, "x"), bikeValue(lost, "x"), 1.0);

@@ -19,9 +19,9 @@ namespace {
 
 constexpr int kFirstLevelNeedingMoreThanAccelerate = 4;
 constexpr double kThreeStarSeconds = 15.0;
-// After the last input: the win banner (1 s), the win screen's wait (1 s) and its two
-// count steps (0.5 s each), after which the stars are saved; and some to spare.
-constexpr double kWinScreenSettleSeconds = 4.0;
+// Past the longest countdown (60 s) and the win screen's count, after which the stars
+// are saved: a run of any win plays out in full.
+constexpr const char* kReplaySeconds = "65";
 
 std::filesystem::path tracksDir() { return std::filesystem::path(BIKEGAME_ASSET_DIR) / "tracks"; }
 
@@ -37,24 +37,6 @@ std::vector<int> shippedLevels() {
   }
   std::sort(levels.begin(), levels.end());
   return levels;
-}
-
-// The time of the last span end or click of an --input line.
-double inputEnd(const std::string& spec) {
-  double end = 0.0;
-  std::size_t from = 0;
-  while (from <= spec.size()) {
-    const std::size_t comma = std::min(spec.find(',', from), spec.size());
-    const std::string item = spec.substr(from, comma - from);
-    const std::size_t at = item.find('@');
-    if (at != std::string::npos) {
-      const std::string times = item.substr(at + 1);
-      const std::size_t dash = times.find('-', 1);
-      end = std::max(end, std::stod(dash == std::string::npos ? times : times.substr(dash + 1)));
-    }
-    from = comma + 1;
-  }
-  return end;
 }
 
 std::string trackName(int level) {
@@ -88,10 +70,8 @@ TEST_P(SolutionTest, ReplayWinsWithThreeStarsTheSameEveryTime) {
   std::string rest;
   while (std::getline(file, rest)) ASSERT_TRUE(rest.empty()) << track() << ".solution must be one line";
 
-  // Long enough for the win screen to rate the run and save it.
-  const std::vector<std::string> args = {"--headless", "--level", std::to_string(level()), "--seconds",
-                                         std::to_string(inputEnd(solution) + kWinScreenSettleSeconds), "--input",
-                                         solution};
+  const std::vector<std::string> args = {"--headless", "--level", std::to_string(level()), "--seconds", kReplaySeconds,
+                                         "--input",    solution};
   const std::string text = runGame(args);
   const auto report = nlohmann::json::parse(text, nullptr, false);
   ASSERT_TRUE(report.is_object()) << track() << ".solution: no report from bikegame:\n" << text;
@@ -160,7 +140,8 @@ TEST(ShippedTracksTest, EveryPoolAndTheSpaceUnderTheGroundAreDeadly) {
       }
     });
     for (const std::string& pool : pools) {
-      const bool covered = std::any_of(areas.begin(), areas.end(), [&](const auto& a) { return a["id"] == pool + "Deadly"; });
+      const bool covered =
+          std::any_of(areas.begin(), areas.end(), [&](const auto& a) { return a["id"] == pool + "Deadly"; });
       EXPECT_TRUE(covered) << "level " << level << ": the pool " << pool << " is not deadly";
     }
     const bool under = std::any_of(areas.begin(), areas.end(), [&](const nlohmann::json& a) {

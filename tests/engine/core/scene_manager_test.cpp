@@ -66,6 +66,43 @@ TEST_F(SceneManagerTest, LoadAtEndOfFrameKeepsSurvivorsAndDestroysTheRest) {
   EXPECT_TRUE(GameObject::find("b1")->getComponent<Counter>()->started());
 }
 
+class StepCounter : public Behaviour {
+ public:
+  int steps = 0;
+
+ protected:
+  void fixedUpdate() override { ++steps; }
+};
+
+TEST_F(SceneManagerTest, ALoadRestartsTheFixedStepClock) {
+  // At 60 frames a second the 0.02 s steps fall on five frames of every six: which
+  // frames, depends on the remainder the frames before left. After a load, the new
+  // scene's steps fall on the same frames however long the scene before ran.
+  SceneManager::registerScene("Stepped", [](std::string_view) {
+    SceneBuild build;
+    auto o = std::make_unique<GameObject>("stepped");
+    o->addComponent<StepCounter>();
+    build.objects.push_back(std::move(o));
+    return build;
+  });
+  std::vector<int> expected;
+  for (int before = 0; before < 6; ++before) {
+    ASSERT_TRUE(SceneManager::loadSceneNow("A"));
+    engine.runFrames(before);
+    SceneManager::loadScene("Stepped");
+    engine.frame(1.0 / 60);  // the load, at the end of this frame
+    std::vector<int> steps;
+    auto* counter = GameObject::find("stepped")->getComponent<StepCounter>();
+    for (int frame = 0; frame < 12; ++frame) {
+      engine.frame(1.0 / 60);
+      steps.push_back(counter->steps);
+    }
+    if (expected.empty()) expected = steps;
+    EXPECT_EQ(steps, expected) << "after " << before << " frames of the scene before";
+  }
+  EXPECT_EQ(expected.front(), 0);  // the first frame holds less than a step
+}
+
 class AsyncLoader : public Behaviour {
  public:
   std::shared_ptr<SceneLoadOperation> op;

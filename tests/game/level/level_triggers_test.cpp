@@ -58,9 +58,9 @@ TEST_F(LevelTriggersTest, TheFinishIgnoresOtherLayersAnEarlierCrashATimeOutAndAn
     bool overPanel;
     bool overTime;
   };
-  for (Case c : {Case{"another layer", 0, false, false, false}, Case{"crash first", kBikeLayer, true, false, false},
-                 Case{"screen open", kBikeLayer, false, true, false},
-                 Case{"time out first", kBikeLayer, false, false, true}}) {
+  for (Case c :
+       {Case{"another layer", 0, false, false, false}, Case{"crash first", kBikeLayer, true, false, false},
+        Case{"screen open", kBikeLayer, false, true, false}, Case{"time out first", kBikeLayer, false, false, true}}) {
     SceneManager::loadSceneNow(SceneNames::level(1));
     resetGameStatics();
     trigger<Finish>();
