@@ -267,9 +267,15 @@ std::int64_t GlyphCache::draw(int font, int pixelSize, bool bold, std::string_vi
   layout(f, utf8, overhang, [](const Glyph&, int) {});
   int unused = 0;
   std::int64_t pixels = 0;
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
   layout(f, utf8, unused, [&](const Glyph& glyph, int pen) {
     if (glyph.texture == nullptr) return;
-    pixels += static_cast<std::int64_t>(glyph.width) * glyph.height;
+    const int left = std::max(x + overhang + pen + glyph.left, 0);
+    const int right = std::min(x + overhang + pen + glyph.left + glyph.width, viewport.w);
+    const int top = std::max(y, 0);
+    const int bottom = std::min(y + glyph.height, viewport.h);
+    if (left < right && top < bottom) pixels += static_cast<std::int64_t>(right - left) * (bottom - top);
     SDL_SetTextureColorMod(glyph.texture, r, g, b);
     SDL_SetTextureAlphaMod(glyph.texture, a);
     const SDL_Rect dst{x + overhang + pen + glyph.left, y, glyph.width, glyph.height};

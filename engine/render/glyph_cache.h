@@ -42,7 +42,7 @@ class GlyphCache {
   // U+FFFD, as SDL_ttf reads them.
   TextExtent measure(int font, int pixelSize, bool bold, std::string_view utf8);
   // Draws `utf8` with the top-left of its measured box at pixel (x, y), tinted by `color`;
-  // returns the pixels of the glyph boxes drawn.
+  // returns the pixels of the glyph boxes drawn, as far as they lie on the target.
   std::int64_t draw(int font, int pixelSize, bool bold, std::string_view utf8, int x, int y, Color color);
   // Counts the frame; drops glyphs left undrawn for long once there are many.
   void endFrame();

@@ -4,7 +4,7 @@
 // renderer would do for them, at the speed of a row fill. SDL's triangle filler tests
 // every pixel of a triangle's bounding box, and on targets without a format of its own
 // (RGBA32 among them) fills even opaque rectangles through its generic blender; a row
-// of one colour is one std::fill here.
+// of one colour is one fill here.
 //
 // Coverage: a pixel is inside when its centre is (left and top edges in, right and
 // bottom edges out), so triangles sharing an edge never cover a pixel twice and a
@@ -12,6 +12,7 @@
 // ones blend over the target ("over", the target's alpha included), with the same
 // integer rounding for every channel. Nothing allocates.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/render/renderer.h"
@@ -30,14 +31,30 @@ class PixelRasterizer {
   // `pixels` rows are `pitchBytes` apart; drawing keeps to the target and the clip.
   PixelRasterizer(void* pixels, int width, int height, int pitchBytes, PixelLayout layout);
 
-  // Restricts drawing to a pixel rectangle (intersected with the target).
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Restricts drawing to a pixel rectangle (intersected with the target); clearClip()
+  // lifts it.
   void setClip(int x, int y, int w, int h);
+  void clearClip() { setClip(0, 0, width_, height_); }
 
   // One triangle in pixel coordinates, in the colour of its first vertex.
   void fillTriangle(const RenderVertex* triangle);
 
+  // Calls span(row, first, end) for every row of the triangle inside the target and the
+  // clip, with the pixels [first, end) whose centres it covers (first < end); the same
+  // pixels fillTriangle() writes.
+  template <typename Span>
+  void forEachSpan(const RenderVertex* triangle, Span&& span) const;
+
+  // Pixels [first, end) of `row` set to `color` (alpha 255) or `color` blended over them.
+  void fillRow(int row, int first, int end, std::uint32_t color, std::uint32_t alpha);
+
   // The target's pixel for an opaque colour.
   std::uint32_t pack(std::uint8_t r, std::uint8_t g, std::uint8_t b) const;
+  // `color` at `alpha` over the pixel `target`, exactly as fillRow() blends it.
+  static std::uint32_t blend(std::uint32_t target, std::uint32_t color, std::uint32_t alpha);
 
   // Pixels filled or blended so far.
   std::int64_t pixelsWritten() const { return pixelsWritten_; }
@@ -46,7 +63,10 @@ class PixelRasterizer {
   static void fillPixels(std::uint32_t* pixel, int count, std::uint32_t color);
 
  private:
-  void fillRow(int row, int first, int end, std::uint32_t color, std::uint32_t alpha);
+  // The first pixel whose centre is at or past `edge` (pixel centres sit at i + 0.5).
+  // Written so that a NaN, from edges of overflowing length, lands on the far left, and
+  // without std::ceil, a library call on the baseline x86-64 target.
+  static int firstCentreAtOrAfter(float edge);
 
   std::uint8_t* pixels_;
   int width_;
@@ -59,3 +79,57 @@ class PixelRasterizer {
   int clipBottom_ = 0;
   std::int64_t pixelsWritten_ = 0;
 };
+
+inline int PixelRasterizer::firstCentreAtOrAfter(float edge) {
+  constexpr float kFarPixels = 16777216.0f;  // beyond any target; keeps float to int conversions defined
+  if (!(edge > -kFarPixels)) edge = -kFarPixels;
+  if (edge > kFarPixels) edge = kFarPixels;
+  const float v = edge - 0.5f;
+  const int truncated = static_cast<int>(v);
+  return static_cast<float>(truncated) < v ? truncated + 1 : truncated;
+}
+
+template <typename Span>
+void PixelRasterizer::forEachSpan(const RenderVertex* v, Span&& span) const {
+  const RenderVertex* p[3] = {v, v + 1, v + 2};
+  // Sorted by y in three compares (std::sort's set-up costs more for three).
+  if (p[1]->y < p[0]->y) std::swap(p[0], p[1]);
+  if (p[2]->y < p[1]->y) std::swap(p[1], p[2]);
+  if (p[1]->y < p[0]->y) std::swap(p[0], p[1]);
+  const float y0 = p[0]->y;
+  const float y1 = p[1]->y;
+  const float y2 = p[2]->y;
+  if (!(y2 > y0)) return;  // flat, or NaN
+  for (const RenderVertex* q : p) {
+    // Finite: not NaN and not infinite (x - x is 0 only for finite x).
+    if (!(q->x - q->x == 0.0f) || !(q->y - q->y == 0.0f)) return;
+  }
+  const int rowFirst = std::max(clipTop_, firstCentreAtOrAfter(y0));
+  const int rowMiddle = std::clamp(firstCentreAtOrAfter(y1), rowFirst, std::max(rowFirst, clipBottom_));
+  const int rowEnd = std::min(clipBottom_, firstCentreAtOrAfter(y2));
+  // Every triangle sharing an edge makes it from the same two points in the same order,
+  // so neighbours split each row at exactly the same x.
+  struct Edge {
+    float x;
+    float y;
+    float slope;  // x per y
+    Edge(const RenderVertex& top, const RenderVertex& bottom)
+        : x(top.x), y(top.y), slope((bottom.x - top.x) / (bottom.y - top.y)) {}
+    float at(float rowY) const { return x + slope * (rowY - y); }
+  };
+  const Edge longEdge(*p[0], *p[2]);
+  const auto rows = [&](int rowBegin, int rowStop, const Edge& shortEdge) {
+    for (int row = rowBegin; row < rowStop; ++row) {
+      const float y = static_cast<float>(row) + 0.5f;
+      const float xLong = longEdge.at(y);
+      const float xShort = shortEdge.at(y);
+      const int first = std::max(clipLeft_, firstCentreAtOrAfter(std::min(xLong, xShort)));
+      const int end = std::min(clipRight_, firstCentreAtOrAfter(std::max(xLong, xShort)));
+      if (first < end) span(row, first, end);
+    }
+  };
+  // Rows whose centres lie above the middle vertex meet the upper short edge, the rest
+  // the lower one; a flat half has no rows.
+  if (y1 > y0) rows(rowFirst, std::min(rowMiddle, rowEnd), Edge(*p[0], *p[1]));
+  if (y2 > y1) rows(std::max(rowMiddle, rowFirst), rowEnd, Edge(*p[1], *p[2]));
+}

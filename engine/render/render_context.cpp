@@ -16,6 +16,8 @@ constexpr std::size_t kInitialScratch = 4096;
 constexpr int kJointSegments = 8;
 // Joints narrower than this (pixels) are invisible and skipped.
 constexpr float kMinJointPixels = 3.0f;
+// Quads of a filled strip cut at one line (fillStrip).
+constexpr std::size_t kStripRunQuads = 8;
 
 float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
@@ -388,14 +390,45 @@ void RenderContext::fillStrip(std::span<const Vec3> surface, float baseY, Color 
     polygon_.push_back(toPixels(p));
     basePixels_.push_back(toPixels(base));
   }
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    const Vec3 a = surface[i];
-    const Vec3 b = surface[i + 1];
-    if (!allInFront) {
+  if (!allInFront) {
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      const Vec3 a = surface[i];
+      const Vec3 b = surface[i + 1];
       fillQuad(a, b, {b.x, baseY, b.z}, {a.x, baseY, a.z}, color);
+    }
+    return;
+  }
+  // Each quad of the strip stands on the base with upright sides (a surface point and
+  // its base point share their pixel x). Where a run of quads rises left to right over
+  // one base line, its quads are cut at the run's lowest surface point: the short caps
+  // above the cut and one block below it cover exactly the pixels the tall quads
+  // would (rows split at the same line, columns at the same upright edges), in far
+  // fewer rows of triangles.
+  std::size_t i = 0;
+  while (i + 1 < n) {
+    std::size_t end = i;  // last point of the run
+    float lowest = std::max(polygon_[i].y, polygon_[i + 1].y);
+    const float base = basePixels_[i].y;
+    while (end + 1 < n && end - i < kStripRunQuads && polygon_[end + 1].x > polygon_[end].x &&
+           basePixels_[end + 1].y == base && polygon_[end + 1].y <= base) {
+      lowest = std::max(lowest, polygon_[end + 1].y);
+      ++end;
+    }
+    if (end == i || !(polygon_[i].y <= base)) {
+      pushQuad(polygon_[i], polygon_[i + 1], basePixels_[i + 1], basePixels_[i], rgba);
+      ++i;
       continue;
     }
-    pushQuad(polygon_[i], polygon_[i + 1], basePixels_[i + 1], basePixels_[i], rgba);
+    for (std::size_t k = i; k < end; ++k) {
+      const Vec2 a = polygon_[k];
+      const Vec2 b = polygon_[k + 1];
+      if (a.y == lowest && b.y == lowest) continue;  // no rows above the cut
+      pushQuad(a, b, {b.x, lowest}, {a.x, lowest}, rgba);
+    }
+    const float left = polygon_[i].x;
+    const float right = polygon_[end].x;
+    if (lowest < base) pushQuad({left, lowest}, {right, lowest}, {right, base}, {left, base}, rgba);
+    i = end;
   }
 }
 

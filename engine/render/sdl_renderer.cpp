@@ -88,6 +88,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool keep
     if (white_ != nullptr) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
   }
   rectangles_.reserve(1 << 12);
+  barriers_.reserve(256);
+  texts_.reserve(256);
+  textBytes_.reserve(1 << 12);
+  geometry_.reserve(1 << 10);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -112,34 +116,79 @@ int SdlRenderer::height() const { return canvasRect().height; }
 void SdlRenderer::beginFrame(Color clearColor) {
   stats_ = {};
   frameCanvas_ = canvasRect();
-  stats_.pixels = static_cast<std::int64_t>(frameCanvas_.width) * frameCanvas_.height;
+  clip_ = {};
+  barriers_.clear();
+  texts_.clear();
+  textBytes_.clear();
+  geometry_.clear();
   // Everything drawn afterwards is relative to the canvas and clipped to it; clearing
   // ignores the viewport, so the bars are cleared black and the canvas filled after.
   const SDL_Rect viewport{frameCanvas_.x, frameCanvas_.y, frameCanvas_.width, frameCanvas_.height};
   SDL_RenderSetViewport(renderer_, &viewport);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  if (frameCanvas_.fillsTarget()) {
-    SDL_SetRenderDrawColor(renderer_, channel(clearColor.r), channel(clearColor.g), channel(clearColor.b), 255);
+  deferred_ = software_ && pixelTarget() != nullptr;
+  if (!frameCanvas_.fillsTarget()) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+  }
+  if (deferred_) {
+    // The canvas is cleared as the frame is resolved, only where nothing covers it.
+    frame_.begin(channel(clearColor.r), channel(clearColor.g), channel(clearColor.b));
     return;
   }
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  stats_.pixels = static_cast<std::int64_t>(frameCanvas_.width) * frameCanvas_.height;
   SDL_SetRenderDrawColor(renderer_, channel(clearColor.r), channel(clearColor.g), channel(clearColor.b), 255);
-  SDL_RenderFillRect(renderer_, nullptr);
+  if (frameCanvas_.fillsTarget()) {
+    SDL_RenderClear(renderer_);
+  } else {
+    SDL_RenderFillRect(renderer_, nullptr);
+  }
 }
 
 void SdlRenderer::drawTriangles(const RenderVertex* vertices, int count) {
   count -= count % 3;
+  if (count <= 0) return;
+  if (deferred_) {
+    countRuns(vertices, count);
+    if (flatTriangles(vertices, count)) {
+      frame_.addTriangles(vertices, count, clip_);
+      return;
+    }
+    // Blended vertex colours: SDL draws them at their place in the frame.
+    float minX = vertices[0].x;
+    float maxX = minX;
+    float minY = vertices[0].y;
+    float maxY = minY;
+    for (int i = 1; i < count; ++i) {
+      minX = std::min(minX, vertices[i].x);
+      maxX = std::max(maxX, vertices[i].x);
+      minY = std::min(minY, vertices[i].y);
+      maxY = std::max(maxY, vertices[i].y);
+    }
+    const int left = static_cast<int>(std::floor(std::max(minX, -1.0f))) - 1;
+    const int top = static_cast<int>(std::floor(std::max(minY, -1.0f))) - 1;
+    const int right = static_cast<int>(std::ceil(std::min(maxX, static_cast<float>(frameCanvas_.width) + 1.0f))) + 1;
+    const int bottom = static_cast<int>(std::ceil(std::min(maxY, static_cast<float>(frameCanvas_.height) + 1.0f))) + 1;
+    Barrier barrier;
+    barrier.geometry = true;
+    barrier.first = static_cast<int>(geometry_.size());
+    barrier.count = count;
+    barrier.clip = clip_;
+    geometry_.insert(geometry_.end(), vertices, vertices + count);
+    barriers_.push_back(barrier);
+    frame_.addBarrier(left, top, right - left, bottom - top);
+    return;
+  }
   // On a software target every triangle of one colour is filled straight into its
   // pixels (see PixelRasterizer): SDL's filler costs several times more per pixel, and
   // allocates a scratch surface for every untextured blended triangle.
   const bool rasterized = rasterizeIntoTarget(vertices, count);
-  // Otherwise opaque triangles go without blending (blending opaque pixels is wasted
-  // work on any back end), and opaque rectangles go in calls of their own: SDL's
-  // software renderer fills them as rectangles, and allocates scratch surfaces for a
-  // triangle that follows a rectangle in one call. The order of the triangles is kept.
+  countRuns(vertices, count);
+  if (!rasterized) drawThroughSdl(vertices, count);
+}
+
+void SdlRenderer::countRuns(const RenderVertex* vertices, int count) {
   int start = 0;
   while (start < count) {
     int size = 0;
@@ -150,14 +199,6 @@ void SdlRenderer::drawTriangles(const RenderVertex* vertices, int count) {
       if (runAt(vertices + end, count - end, next) != run) break;
       end += next;
     }
-    if (!rasterized) {
-      const RenderVertex* batch = vertices + start;
-      if (run == Run::OpaqueRectangles) batch = uprightRectangles(batch, end - start);
-      SDL_Texture* texture = run == Run::Translucent && software_ ? white_ : nullptr;
-      SDL_SetRenderDrawBlendMode(
-          renderer_, texture != nullptr || run != Run::Translucent ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(batch), end - start, nullptr, 0);
-    }
     ++stats_.batches;
     stats_.triangles += (end - start) / 3;
     if (run == Run::Translucent) stats_.blendedTriangles += (end - start) / 3;
@@ -165,43 +206,116 @@ void SdlRenderer::drawTriangles(const RenderVertex* vertices, int count) {
   }
 }
 
-bool SdlRenderer::rasterizeIntoTarget(const RenderVertex* vertices, int count) {
-  if (!software_ || count == 0) return false;
+void SdlRenderer::drawThroughSdl(const RenderVertex* vertices, int count) {
+  // Opaque triangles go without blending (blending opaque pixels is wasted work on any
+  // back end), and opaque rectangles go in calls of their own: SDL's software renderer
+  // fills them as rectangles, and allocates scratch surfaces for a triangle that
+  // follows a rectangle in one call. The order of the triangles is kept.
+  int start = 0;
+  while (start < count) {
+    int size = 0;
+    const Run run = runAt(vertices + start, count - start, size);
+    int end = start + size;
+    while (end < count) {
+      int next = 0;
+      if (runAt(vertices + end, count - end, next) != run) break;
+      end += next;
+    }
+    const RenderVertex* batch = vertices + start;
+    if (run == Run::OpaqueRectangles) batch = uprightRectangles(batch, end - start);
+    SDL_Texture* texture = run == Run::Translucent && software_ ? white_ : nullptr;
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               texture != nullptr || run != Run::Translucent ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(batch), end - start, nullptr, 0);
+    start = end;
+  }
+}
+
+bool SdlRenderer::flatTriangles(const RenderVertex* vertices, int count) {
   for (int i = 0; i < count; i += 3) {
     if (!sameColor(vertices[i], vertices[i + 1]) || !sameColor(vertices[i], vertices[i + 2])) return false;
   }
+  return true;
+}
+
+SDL_Surface* SdlRenderer::pixelTarget() const {
   SDL_Surface* target = surface_ != nullptr ? surface_ : SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
-  if (target == nullptr) return false;
+  if (target == nullptr) return nullptr;
   const SDL_PixelFormat& f = *target->format;
   const bool bytesOfEight = f.BytesPerPixel == 4 && f.Rloss == 0 && f.Gloss == 0 && f.Bloss == 0 &&
                             (f.Amask == 0 || f.Aloss == 0) && f.Rshift % 8 == 0 && f.Gshift % 8 == 0 &&
                             f.Bshift % 8 == 0 && f.Ashift % 8 == 0;
-  if (!bytesOfEight) return false;
-  // What SDL has queued lands first; the clip rectangle holds for these pixels too.
+  return bytesOfEight ? target : nullptr;
+}
+
+template <typename Draw>
+bool SdlRenderer::withCanvasPixels(Draw&& draw) {
+  SDL_Surface* target = pixelTarget();
+  if (target == nullptr) return false;
+  // What SDL has queued lands first.
   SDL_RenderFlush(renderer_);
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
   // Vertices and the clip rectangle are relative to the canvas: the rasterizer sees
   // the canvas's part of the target's pixels.
   SDL_Rect canvas{frameCanvas_.x, frameCanvas_.y, frameCanvas_.width, frameCanvas_.height};
   const SDL_Rect whole{0, 0, target->w, target->h};
-  if (!SDL_IntersectRect(&canvas, &whole, &canvas)) {
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    return true;
+  if (SDL_IntersectRect(&canvas, &whole, &canvas)) {
+    const SDL_PixelFormat& f = *target->format;
+    auto* canvasPixels = static_cast<std::uint8_t*>(target->pixels) +
+                         static_cast<std::ptrdiff_t>(canvas.y) * target->pitch +
+                         static_cast<std::ptrdiff_t>(canvas.x) * f.BytesPerPixel;
+    PixelRasterizer raster(canvasPixels, canvas.w, canvas.h, target->pitch,
+                           PixelLayout{f.Rshift, f.Gshift, f.Bshift, f.Amask != 0 ? f.Ashift : -1});
+    draw(raster, target);
   }
-  auto* canvasPixels = static_cast<std::uint8_t*>(target->pixels) +
-                       static_cast<std::ptrdiff_t>(canvas.y) * target->pitch +
-                       static_cast<std::ptrdiff_t>(canvas.x) * f.BytesPerPixel;
-  PixelRasterizer raster(canvasPixels, canvas.w, canvas.h, target->pitch,
-                         PixelLayout{f.Rshift, f.Gshift, f.Bshift, f.Amask != 0 ? f.Ashift : -1});
-  if (SDL_RenderIsClipEnabled(renderer_)) {
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(renderer_, &clip);
-    raster.setClip(clip.x, clip.y, clip.w, clip.h);
-  }
-  for (int i = 0; i < count; i += 3) raster.fillTriangle(vertices + i);
-  stats_.pixels += raster.pixelsWritten();
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   return true;
+}
+
+bool SdlRenderer::rasterizeIntoTarget(const RenderVertex* vertices, int count) {
+  if (!software_ || !flatTriangles(vertices, count)) return false;
+  return withCanvasPixels([&](PixelRasterizer& raster, SDL_Surface*) {
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+      SDL_Rect clip{};
+      SDL_RenderGetClipRect(renderer_, &clip);
+      raster.setClip(clip.x, clip.y, clip.w, clip.h);
+    }
+    for (int i = 0; i < count; i += 3) raster.fillTriangle(vertices + i);
+    stats_.pixels += raster.pixelsWritten();
+  });
+}
+
+void SdlRenderer::resolveFrame() {
+  if (!deferred_ || frame_.empty()) return;
+  resolveTarget_ = nullptr;
+  withCanvasPixels([&](PixelRasterizer& raster, SDL_Surface* target) {
+    resolveTarget_ = target;
+    stats_.pixels += frame_.resolve(raster, *this);
+    resolveTarget_ = nullptr;
+  });
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::drawBarrier(int index) {
+  const Barrier& barrier = barriers_[static_cast<std::size_t>(index)];
+  if (resolveTarget_ != nullptr && SDL_MUSTLOCK(resolveTarget_)) SDL_UnlockSurface(resolveTarget_);
+  if (barrier.clip.on) {
+    const SDL_Rect rect{barrier.clip.x, barrier.clip.y, barrier.clip.w, barrier.clip.h};
+    SDL_RenderSetClipRect(renderer_, &rect);
+  } else {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  if (barrier.geometry) {
+    drawThroughSdl(geometry_.data() + barrier.first, barrier.count);
+  } else {
+    const TextDraw& t = texts_[static_cast<std::size_t>(barrier.first)];
+    stats_.pixels += glyphs_.draw(t.font, t.pixelSize, t.bold,
+                                  std::string_view(textBytes_).substr(static_cast<std::size_t>(t.textOffset),
+                                                                      static_cast<std::size_t>(t.textLength)),
+                                  t.x, t.y, t.color);
+  }
+  SDL_RenderFlush(renderer_);
+  if (resolveTarget_ != nullptr && SDL_MUSTLOCK(resolveTarget_)) SDL_LockSurface(resolveTarget_);
 }
 
 const RenderVertex* SdlRenderer::uprightRectangles(const RenderVertex* pairs, int count) {
@@ -234,6 +348,7 @@ const RenderVertex* SdlRenderer::uprightRectangles(const RenderVertex* pairs, in
 }
 
 void SdlRenderer::setClip(int x, int y, int w, int h) {
+  clip_ = w > 0 && h > 0 ? DeferredFrame::Clip{x, y, w, h, true} : DeferredFrame::Clip{};
   if (w <= 0 || h <= 0) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -249,10 +364,40 @@ TextExtent SdlRenderer::measureText(int font, int pixelSize, bool bold, std::str
 }
 
 void SdlRenderer::drawText(int font, int pixelSize, bool bold, std::string_view utf8, int x, int y, Color color) {
-  stats_.pixels += glyphs_.draw(font, pixelSize, bold, utf8, x, y, color);
+  if (!deferred_) {
+    stats_.pixels += glyphs_.draw(font, pixelSize, bold, utf8, x, y, color);
+    return;
+  }
+  if (color.a <= 0.0f || utf8.empty()) return;
+  // Drawn by SDL at its place in the frame; the box holds every glyph with room to spare.
+  const TextExtent extent = glyphs_.measure(font, pixelSize, bold, utf8);
+  if (extent.width <= 0) return;
+  constexpr int kSpare = 4;
+  const int height = std::max(extent.height, 2 * pixelSize);
+  // Text wholly off the canvas (a screen slid out of view) draws nothing.
+  if (x + extent.width + kSpare <= 0 || y + height + kSpare <= 0 || x - kSpare >= frameCanvas_.width ||
+      y - kSpare >= frameCanvas_.height)
+    return;
+  TextDraw t;
+  t.font = font;
+  t.pixelSize = pixelSize;
+  t.bold = bold;
+  t.textOffset = static_cast<int>(textBytes_.size());
+  t.textLength = static_cast<int>(utf8.size());
+  t.x = x;
+  t.y = y;
+  t.color = color;
+  textBytes_.append(utf8);
+  Barrier barrier;
+  barrier.first = static_cast<int>(texts_.size());
+  barrier.clip = clip_;
+  texts_.push_back(t);
+  barriers_.push_back(barrier);
+  frame_.addBarrier(x - kSpare, y - kSpare, extent.width + 2 * kSpare, height + 2 * kSpare);
 }
 
 void SdlRenderer::endFrame() {
+  resolveFrame();
   SDL_RenderPresent(renderer_);
   glyphs_.endFrame();
 }
@@ -262,6 +407,7 @@ bool SdlRenderer::readPixels(std::vector<std::uint8_t>& rgba) {
   const int w = canvas.width;
   const int h = canvas.height;
   if (w <= 0 || h <= 0) return false;
+  resolveFrame();
   rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   // Without a rectangle SDL reads the viewport: the canvas, without the bars.
   const SDL_Rect viewport{canvas.x, canvas.y, w, h};

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/deferred_frame.h"
 #include "engine/render/renderer.h"
 
 struct SDL_Rect;
@@ -16,7 +17,10 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 
-class SdlRenderer : public Renderer {
+// On a software target whose pixels are bytes of eight bits a frame is recorded and
+// drawn in one go at its end (DeferredFrame), each pixel written about once whatever
+// lies behind it; elsewhere each call draws at once.
+class SdlRenderer : public Renderer, private DeferredFrame::BarrierPainter {
  public:
   // Takes ownership of `renderer` and, if given, of the `surface` it draws into. With
   // `keepCanvasAspect` the canvas is the 16:9 area of the output (fitCanvas), drawn
@@ -44,9 +48,41 @@ class SdlRenderer : public Renderer {
   std::size_t cachedGlyphCount() const { return glyphs_.glyphCount(); }
 
  private:
+  // Text and blended vertex colours in a recorded frame, drawn by SDL in its place.
+  struct Barrier {
+    bool geometry = false;
+    int first = 0;  // into geometry_, or the index in texts_
+    int count = 0;
+    DeferredFrame::Clip clip;
+  };
+  struct TextDraw {
+    int font = 0;
+    int pixelSize = 0;
+    bool bold = false;
+    int textOffset = 0;  // in textBytes_
+    int textLength = 0;
+    int x = 0;
+    int y = 0;
+    Color color;
+  };
+
   // Fills triangles of one colour each straight into a software target's pixels;
   // false (nothing drawn) when the target is not one or a triangle is not of one colour.
   bool rasterizeIntoTarget(const RenderVertex* vertices, int count);
+  // The triangles through SDL_RenderGeometry, opaque ones unblended.
+  void drawThroughSdl(const RenderVertex* vertices, int count);
+  // Adds the triangles to the frame's counts.
+  void countRuns(const RenderVertex* vertices, int count);
+  static bool flatTriangles(const RenderVertex* vertices, int count);
+  // The software target when its channels are whole bytes of a 32-bit pixel.
+  SDL_Surface* pixelTarget() const;
+  // Calls draw(raster, target) over the canvas's pixels of the locked target, after
+  // what SDL has queued; false when there is no such target.
+  template <typename Draw>
+  bool withCanvasPixels(Draw&& draw);
+  // Draws the recorded frame (once; later calls do nothing until the next frame).
+  void resolveFrame();
+  void drawBarrier(int index) override;
   // The rectangle pairs rewritten corner order first; valid until the next call.
   const RenderVertex* uprightRectangles(const RenderVertex* pairs, int count);
 
@@ -58,6 +94,14 @@ class SdlRenderer : public Renderer {
   bool keepCanvasAspect_ = false;
   CanvasRect frameCanvas_;  // the canvas of the frame being drawn (set by beginFrame)
   std::vector<RenderVertex> rectangles_;
+  bool deferred_ = false;  // this frame is recorded and resolved at its end
+  DeferredFrame frame_;
+  DeferredFrame::Clip clip_;
+  std::vector<Barrier> barriers_;
+  std::vector<TextDraw> texts_;
+  std::string textBytes_;
+  std::vector<RenderVertex> geometry_;
+  SDL_Surface* resolveTarget_ = nullptr;  // locked while a frame resolves
   GlyphCache glyphs_;
   FrameStats stats_;
 };

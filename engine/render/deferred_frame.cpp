@@ -1,0 +1,223 @@
+#include "engine/render/deferred_frame.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+constexpr std::size_t kInitialVertices = 1 << 15;
+constexpr std::size_t kInitialItems = 256;
+constexpr std::size_t kInitialReplay = 1 << 12;
+constexpr std::size_t kInitialLayersPerRow = 8;
+}  // namespace
+
+void DeferredFrame::begin(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  if (vertices_.capacity() == 0) {
+    vertices_.reserve(kInitialVertices);
+    items_.reserve(kInitialItems);
+    boxes_.reserve(kInitialItems);
+    replay_.reserve(kInitialReplay);
+    cuts_.reserve(64);
+    hits_.reserve(64);
+    boxSpans_.reserve(64);
+  }
+  vertices_.clear();
+  items_.clear();
+  boxes_.clear();
+  clear_[0] = r;
+  clear_[1] = g;
+  clear_[2] = b;
+  begun_ = true;
+}
+
+void DeferredFrame::addTriangles(const RenderVertex* vertices, int count, const Clip& clip) {
+  count -= count % 3;
+  if (count <= 0) return;
+  Item item;
+  item.first = static_cast<int>(vertices_.size());
+  item.count = count;
+  item.clip = clip;
+  vertices_.insert(vertices_.end(), vertices, vertices + count);
+  items_.push_back(item);
+}
+
+int DeferredFrame::addBarrier(int x, int y, int w, int h) {
+  const int index = static_cast<int>(boxes_.size());
+  Item item;
+  item.first = index;
+  item.count = 0;
+  items_.push_back(item);
+  boxes_.push_back(Box{static_cast<int>(items_.size()) - 1, x, y, x + std::max(w, 0), y + std::max(h, 0)});
+  return index;
+}
+
+std::int64_t DeferredFrame::resolve(PixelRasterizer& raster, BarrierPainter& painter) {
+  const int width = raster.width();
+  const int height = raster.height();
+  const std::int64_t pixelsBefore = raster.pixelsWritten();
+  coverage_.reset(height);
+  if (layers_.size() < static_cast<std::size_t>(height)) {
+    const std::size_t old = layers_.size();
+    layers_.resize(static_cast<std::size_t>(height));
+    for (std::size_t r = old; r < layers_.size(); ++r) layers_[r].reserve(kInitialLayersPerRow);
+  }
+  for (int r = 0; r < height; ++r) layers_[static_cast<std::size_t>(r)].clear();
+  firstBoxItem_.assign(static_cast<std::size_t>(height), INT_MAX);
+  for (const Box& box : boxes_) {
+    for (int r = std::max(box.top, 0); r < std::min(box.bottom, height); ++r)
+      firstBoxItem_[static_cast<std::size_t>(r)] = std::min(firstBoxItem_[static_cast<std::size_t>(r)], box.item);
+  }
+  replay_.clear();
+
+  // Front to back.
+  for (int k = static_cast<int>(items_.size()) - 1; k >= 0; --k) {
+    const Item& item = items_[static_cast<std::size_t>(k)];
+    if (item.count == 0) {
+      replay_.push_back(Deferred{0, item.first, 0, 0, 0, Replay::Barrier});
+      continue;
+    }
+    if (item.clip.on) {
+      raster.setClip(item.clip.x, item.clip.y, item.clip.w, item.clip.h);
+    } else {
+      raster.clearClip();
+    }
+    for (int t = item.first + item.count - 3; t >= item.first; t -= 3) {
+      const RenderVertex* v = &vertices_[static_cast<std::size_t>(t)];
+      const std::uint32_t alpha = v->a;
+      if (alpha == 0) continue;
+      const std::uint32_t color = raster.pack(v->r, v->g, v->b);
+      raster.forEachSpan(v, [&](int row, int first, int end) { span(raster, k, row, first, end, color, alpha); });
+    }
+  }
+  // The clear colour beneath everything still open.
+  raster.clearClip();
+  const std::uint32_t clearColor = raster.pack(clear_[0], clear_[1], clear_[2]);
+  for (int row = 0; row < height; ++row) {
+    coverage_.visit(row, 0, width, true, [&](int a, int b) { writeOpaque(raster, row, a, b, clearColor, false); });
+  }
+  // What lies in barrier boxes, in draw order, with the barriers.
+  for (auto it = replay_.rbegin(); it != replay_.rend(); ++it) {
+    if (it->kind == Replay::Barrier) {
+      painter.drawBarrier(it->first);
+    } else {
+      raster.fillRow(it->row, it->first, it->end, it->color, it->alpha);
+    }
+  }
+  vertices_.clear();
+  items_.clear();
+  boxes_.clear();
+  replay_.clear();
+  begun_ = false;
+  return raster.pixelsWritten() - pixelsBefore;
+}
+
+void DeferredFrame::span(PixelRasterizer& raster, int item, int row, int first, int end, std::uint32_t color,
+                         std::uint32_t alpha) {
+  if (item < firstBoxItem_[static_cast<std::size_t>(row)]) {
+    open(raster, row, first, end, color, alpha, false);
+    return;
+  }
+  // The parts inside boxes of barriers drawn before this item go to the replay.
+  boxSpans_.clear();
+  for (const Box& box : boxes_) {
+    if (box.item >= item || row < box.top || row >= box.bottom) continue;
+    const int a = std::max(first, box.left);
+    const int b = std::min(end, box.right);
+    if (a < b) boxSpans_.push_back({a, b});
+  }
+  std::sort(boxSpans_.begin(), boxSpans_.end());
+  int x = first;
+  for (const auto& [a, b] : boxSpans_) {
+    if (b <= x) continue;
+    const int from = std::max(a, x);
+    if (from > x) open(raster, row, x, from, color, alpha, false);
+    open(raster, row, from, b, color, alpha, true);
+    x = b;
+  }
+  if (x < end) open(raster, row, x, end, color, alpha, false);
+}
+
+void DeferredFrame::open(PixelRasterizer& raster, int row, int first, int end, std::uint32_t color,
+                         std::uint32_t alpha, bool replay) {
+  const bool opaque = alpha == 255;
+  coverage_.visit(row, first, end, opaque, [&](int a, int b) {
+    if (opaque) {
+      writeOpaque(raster, row, a, b, color, replay);
+    } else if (replay) {
+      replay_.push_back(Deferred{row, a, b, color, alpha, Replay::Blend});
+    } else {
+      keepLayer(layers_[static_cast<std::size_t>(row)], Layer{a, b, color, alpha});
+    }
+  });
+}
+
+void DeferredFrame::keepLayer(std::vector<Layer>& layers, const Layer& layer) {
+  // The pieces of one shape meet side by side on a row (a fan of triangles, a strip of
+  // quads): one layer for them all, as they never overlap.
+  if (!layers.empty()) {
+    Layer& last = layers.back();
+    if (last.color == layer.color && last.alpha == layer.alpha) {
+      if (last.end == layer.first) {
+        last.end = layer.end;
+        return;
+      }
+      if (layer.end == last.first) {
+        last.first = layer.first;
+        return;
+      }
+    }
+  }
+  layers.push_back(layer);
+}
+
+void DeferredFrame::writeOpaque(PixelRasterizer& raster, int row, int first, int end, std::uint32_t color,
+                                bool replay) {
+  const auto emit = [&](int a, int b, std::uint32_t c) {
+    if (replay) {
+      replay_.push_back(Deferred{row, a, b, c, 255, Replay::Fill});
+    } else {
+      raster.fillRow(row, a, b, c, 255);
+    }
+  };
+  std::vector<Layer>& layers = layers_[static_cast<std::size_t>(row)];
+  // The layers over the piece, in the order kept; what the piece covers of them is
+  // used up (the pixels are taken), so they shrink or go.
+  hits_.clear();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    Layer l = layers[i];
+    if (l.end > first && l.first < end) {
+      hits_.push_back(l);
+      if (l.first >= first && l.end <= end) continue;
+      if (l.first >= first) {
+        l.first = end;
+      } else if (l.end <= end) {
+        l.end = first;
+      }
+    }
+    layers[kept++] = l;
+  }
+  layers.resize(kept);
+  if (hits_.empty()) {
+    emit(first, end, color);
+    return;
+  }
+  cuts_.clear();
+  cuts_.push_back(first);
+  cuts_.push_back(end);
+  for (const Layer& l : hits_) {
+    if (l.first > first) cuts_.push_back(l.first);
+    if (l.end < end) cuts_.push_back(l.end);
+  }
+  std::sort(cuts_.begin(), cuts_.end());
+  cuts_.erase(std::unique(cuts_.begin(), cuts_.end()), cuts_.end());
+  for (std::size_t i = 0; i + 1 < cuts_.size(); ++i) {
+    const int a = cuts_[i];
+    const int b = cuts_[i + 1];
+    std::uint32_t c = color;
+    // Kept front first: the last kept was drawn first.
+    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+      if (it->first <= a && it->end >= b) c = PixelRasterizer::blend(c, it->color, it->alpha);
+    }
+    emit(a, b, c);
+  }
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+// A software target's frame drawn in one go at its end, each pixel written about once.
+//
+// Flat-coloured triangles are recorded in draw order, with the clip of their batch;
+// anything else (text, triangles of blended vertex colours) is recorded as a barrier:
+// a draw the frame cannot look into, made by the renderer at its place in the order
+// within a box of pixels it stays inside. resolve() then walks the triangles from the
+// front to the back, keeping per row which pixels are already taken (SpanCoverage):
+//   - an opaque span writes only the pixels still open, and takes them;
+//   - a translucent span over open pixels is kept per row and folded into the colour
+//     of whatever opaque span (or the clear colour) later turns up beneath it, so a
+//     pixel under translucent layers is still written once, already blended;
+//   - a span drawn after a barrier inside that barrier's box is kept for a replay in
+//     draw order after the direct writes, interleaved with the barriers themselves.
+// The result is exactly the painter's result, rounding included: every pixel gets the
+// last opaque colour drawn over it, then each translucent colour over it in order,
+// with the same blend as PixelRasterizer's. Storage is kept between frames.
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/render/pixel_rasterizer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/span_coverage.h"
+
+class DeferredFrame {
+ public:
+  // A pixel rectangle; `on` false for no clip.
+  struct Clip {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    bool on = false;
+  };
+  // Draws barrier `index` (as numbered by addBarrier) into the target.
+  class BarrierPainter {
+   public:
+    virtual void drawBarrier(int index) = 0;
+
+   protected:
+    ~BarrierPainter() = default;
+  };
+
+  // A new frame that starts cleared to `clear` (r, g, b of an opaque colour).
+  void begin(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+  // Flat-coloured triangles (each in the colour of its first vertex) under `clip`.
+  void addTriangles(const RenderVertex* vertices, int count, const Clip& clip);
+  // A draw made by the painter at this point of the order, touching only pixels inside
+  // the box; returns its index for drawBarrier().
+  int addBarrier(int x, int y, int w, int h);
+  bool empty() const { return items_.empty() && !begun_; }
+
+  // Draws the frame into `raster`'s target and forgets it; returns the pixels written
+  // by the frame's own fills and blends (barriers count their own).
+  std::int64_t resolve(PixelRasterizer& raster, BarrierPainter& painter);
+
+ private:
+  struct Item {
+    int first = 0;  // first vertex, or barrier index
+    int count = 0;  // vertices; 0 for a barrier
+    Clip clip;
+  };
+  struct Box {
+    int item;
+    int left, top, right, bottom;  // right and bottom exclusive
+  };
+  // A translucent span waiting for the opaque colour beneath it.
+  struct Layer {
+    int first, end;
+    std::uint32_t color;
+    std::uint32_t alpha;
+  };
+  enum class Replay : std::uint8_t { Fill, Blend, Barrier };
+  struct Deferred {
+    int row;
+    int first, end;
+    std::uint32_t color;
+    std::uint32_t alpha;
+    Replay kind;
+  };
+
+  // One span of item `item`: split where it lies in a box of an earlier barrier.
+  void span(PixelRasterizer& raster, int item, int row, int first, int end, std::uint32_t color, std::uint32_t alpha);
+  // Open pixels of one piece, direct (no earlier barrier there) or for the replay.
+  void open(PixelRasterizer& raster, int row, int first, int end, std::uint32_t color, std::uint32_t alpha,
+            bool replay);
+  // Keeps a translucent piece over open pixels for the opaque colour beneath it.
+  static void keepLayer(std::vector<Layer>& layers, const Layer& layer);
+  // An opaque piece with the layers kept above it folded in.
+  void writeOpaque(PixelRasterizer& raster, int row, int first, int end, std::uint32_t color, bool replay);
+
+  bool begun_ = false;
+  std::uint8_t clear_[3] = {0, 0, 0};
+  std::vector<RenderVertex> vertices_;
+  std::vector<Item> items_;
+  std::vector<Box> boxes_;
+  std::vector<int> firstBoxItem_;  // per row: the first barrier item whose box holds the row
+  std::vector<std::vector<Layer>> layers_;
+  std::vector<Deferred> replay_;
+  std::vector<Layer> hits_;                       // scratch: the layers over an opaque piece
+  std::vector<int> cuts_;                         // scratch: where layers start and end over a span
+  std::vector<std::pair<int, int>> boxSpans_;     // scratch: a span's parts in barrier boxes
+  SpanCoverage coverage_;
+  std::int64_t pixels_ = 0;
+};

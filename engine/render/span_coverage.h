@@ -1,0 +1,59 @@
+#pragma once
+
+// Which pixels of each row are already taken by what lies in front, kept as sorted,
+// disjoint runs per row. Drawing front to back asks for the parts of a row span that
+// are still open and takes them; runs merge as they meet, so a row drawn across its
+// whole width answers with one comparison. Storage is kept between frames: once it
+// has grown, a frame allocates nothing.
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+class SpanCoverage {
+ public:
+  // Every row of a `height`-row target open again.
+  void reset(int height);
+
+  // Calls open(a, b) for each part [a, b) of [first, end) on `row` that is not taken
+  // yet, left to right; with `take`, those parts are taken afterwards. `row` must be a
+  // row of the target.
+  template <typename Open>
+  void visit(int row, int first, int end, bool take, Open&& open);
+
+ private:
+  struct Run {
+    int first;
+    int end;
+  };
+  // Takes [first, end) on `row`, merging runs [i, j) (those it overlaps) and the
+  // neighbours it touches.
+  void take(std::vector<Run>& runs, std::size_t i, std::size_t j, int first, int end);
+
+  std::vector<std::vector<Run>> rows_;
+  int height_ = 0;
+};
+
+template <typename Open>
+void SpanCoverage::visit(int row, int first, int end, bool takeOpen, Open&& open) {
+  std::vector<Run>& runs = rows_[static_cast<std::size_t>(row)];
+  if (runs.size() == 1 && runs[0].first <= first && runs[0].end >= end) return;
+  // The first run that ends past `first`.
+  const auto from = std::partition_point(runs.begin(), runs.end(), [first](const Run& r) { return r.end <= first; });
+  const auto i = static_cast<std::size_t>(from - runs.begin());
+  std::size_t j = i;
+  int x = first;
+  bool opened = false;
+  for (; j < runs.size() && runs[j].first < end; ++j) {
+    if (runs[j].first > x) {
+      open(x, runs[j].first);
+      opened = true;
+    }
+    x = std::max(x, runs[j].end);
+  }
+  if (x < end) {
+    open(x, end);
+    opened = true;
+  }
+  if (takeOpen && opened) take(runs, i, j, first, end);
+}

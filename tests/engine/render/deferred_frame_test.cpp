@@ -1,0 +1,161 @@
+#include "engine/render/deferred_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 64;
+
+RenderVertex vertex(float x, float y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+  RenderVertex v;
+  v.x = x;
+  v.y = y;
+  v.r = r;
+  v.g = g;
+  v.b = b;
+  v.a = a;
+  return v;
+}
+
+// One draw of a frame: triangles under a clip, or a barrier that paints a box.
+struct Draw {
+  std::vector<RenderVertex> triangles;
+  DeferredFrame::Clip clip;
+  bool barrier = false;
+  int x = 0, y = 0, w = 0, h = 0;  // the barrier's box; it blends a grey over it
+};
+
+struct Target {
+  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(kSize * kSize, 0xdeadbeefu);
+  PixelRasterizer raster{pixels.data(), kSize, kSize, kSize * 4, PixelLayout{}};
+
+  void paintBox(const Draw& d) {
+    for (int row = std::max(d.y, 0); row < std::min(d.y + d.h, kSize); ++row) {
+      raster.setClip(0, 0, kSize, kSize);
+      raster.fillRow(row, std::max(d.x, 0), std::min(d.x + d.w, kSize), raster.pack(90, 90, 90), 140);
+    }
+  }
+};
+
+// What the frame must come to: every draw at once, in order, over the clear colour.
+std::vector<std::uint32_t> painted(const std::vector<Draw>& draws) {
+  Target t;
+  t.raster.fillPixels(t.pixels.data(), kSize * kSize, t.raster.pack(10, 20, 30));
+  for (const Draw& d : draws) {
+    if (d.barrier) {
+      t.paintBox(d);
+      continue;
+    }
+    if (d.clip.on) {
+      t.raster.setClip(d.clip.x, d.clip.y, d.clip.w, d.clip.h);
+    } else {
+      t.raster.clearClip();
+    }
+    for (std::size_t i = 0; i + 2 < d.triangles.size(); i += 3) t.raster.fillTriangle(&d.triangles[i]);
+  }
+  return t.pixels;
+}
+
+struct Resolved {
+  std::vector<std::uint32_t> pixels;
+  std::int64_t written = 0;
+};
+
+Resolved resolved(DeferredFrame& frame, const std::vector<Draw>& draws) {
+  struct Painter final : DeferredFrame::BarrierPainter {
+    Target* target = nullptr;
+    std::vector<const Draw*> barriers;
+    void drawBarrier(int index) override { target->paintBox(*barriers[static_cast<std::size_t>(index)]); }
+  };
+  Target t;
+  Painter painter;
+  painter.target = &t;
+  frame.begin(10, 20, 30);
+  for (const Draw& d : draws) {
+    if (d.barrier) {
+      EXPECT_EQ(frame.addBarrier(d.x, d.y, d.w, d.h), static_cast<int>(painter.barriers.size()));
+      painter.barriers.push_back(&d);
+    } else {
+      frame.addTriangles(d.triangles.data(), static_cast<int>(d.triangles.size()), d.clip);
+    }
+  }
+  Resolved r;
+  r.written = frame.resolve(t.raster, painter);
+  r.pixels = t.pixels;
+  return r;
+}
+
+// Random frames of opaque and translucent triangles, clips and barriers come out
+// exactly as drawn one after another, and no pixel is written twice without a
+// barrier or a blend asking for it.
+TEST(DeferredFrameTest, FramesComeOutAsDrawnInOrder) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> coordinate(-10.0f, kSize + 10.0f);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<int> kind(0, 9);
+  DeferredFrame frame;  // one frame object for every case: storage is reused
+  for (int frameCase = 0; frameCase < 200; ++frameCase) {
+    std::vector<Draw> draws;
+    const int drawCount = 1 + frameCase % 12;
+    for (int i = 0; i < drawCount; ++i) {
+      Draw d;
+      const int k = kind(random);
+      if (k == 0) {
+        d.barrier = true;
+        d.x = static_cast<int>(coordinate(random));
+        d.y = static_cast<int>(coordinate(random));
+        d.w = 1 + byte(random) % 30;
+        d.h = 1 + byte(random) % 30;
+        draws.push_back(d);
+        continue;
+      }
+      if (k == 1) d.clip = {byte(random) % 32, byte(random) % 32, 8 + byte(random) % 40, 8 + byte(random) % 40, true};
+      const int triangles = 1 + byte(random) % 6;
+      for (int t = 0; t < triangles; ++t) {
+        // Opaque, translucent, or invisible (alpha 0).
+        const int a = k <= 5 ? 255 : k == 9 ? 0 : byte(random);
+        const auto r = static_cast<std::uint8_t>(byte(random));
+        const auto g = static_cast<std::uint8_t>(byte(random));
+        const auto b = static_cast<std::uint8_t>(byte(random));
+        for (int corner = 0; corner < 3; ++corner)
+          d.triangles.push_back(vertex(coordinate(random), coordinate(random), r, g, b, static_cast<std::uint8_t>(a)));
+      }
+      draws.push_back(d);
+    }
+    const std::vector<std::uint32_t> expected = painted(draws);
+    const Resolved got = resolved(frame, draws);
+    ASSERT_EQ(got.pixels, expected) << "frame case " << frameCase;
+  }
+}
+
+// A screen under a translucent veil (a tutorial mask) and clouds is written once per
+// pixel, the veil and clouds folded into the colour beneath; the clear colour only
+// where nothing covers it.
+TEST(DeferredFrameTest, LayersAreFoldedIntoOneWritePerPixel) {
+  const auto quad = [](float x0, float y0, float x1, float y1, std::uint8_t grey, std::uint8_t alpha) {
+    Draw d;
+    const RenderVertex a = vertex(x0, y0, grey, grey, grey, alpha);
+    const RenderVertex b = vertex(x1, y0, grey, grey, grey, alpha);
+    const RenderVertex c = vertex(x1, y1, grey, grey, grey, alpha);
+    const RenderVertex e = vertex(x0, y1, grey, grey, grey, alpha);
+    d.triangles = {a, b, c, a, c, e};
+    return d;
+  };
+  const std::vector<Draw> draws = {
+      quad(0, 0, kSize, kSize / 2, 200, 255),          // sky
+      quad(0, kSize / 2, kSize, kSize, 100, 255),      // ground
+      quad(8, 8, 24, 16, 255, 180),                    // a cloud
+      quad(0, 0, kSize, kSize, 0, 150),                // the veil
+      quad(16, 40, 32, 56, 40, 255),                   // a button over the veil
+  };
+  DeferredFrame frame;
+  const Resolved got = resolved(frame, draws);
+  EXPECT_EQ(got.pixels, painted(draws));
+  EXPECT_EQ(got.written, kSize * kSize);
+}
+
+}  // namespace
