@@ -15,11 +15,17 @@
 //   malloc_counted     1 when the C allocators are counted (0 under AddressSanitizer)
 //
 // The window variant needs a display (run it under xvfb-run); without one it is skipped.
+//
+// BM_ParticleDraw draws a dust cloud of live particles (sizes and colours of the bike's
+// wheel dust, 10 m from the camera) into the headless target: "ns_per_particle" is the
+// cost of drawing one, "ns_per_empty_frame" that of a frame without particles (the
+// clear), both from the same run.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -31,6 +37,9 @@
 #include "engine/data/data_types.h"
 #include "engine/data/scene_loader.h"
 #include "engine/fx/fx_types.h"
+#include "engine/fx/particle_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_context.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody2d.h"
@@ -169,6 +178,64 @@ void measure(benchmark::State& state, DrawnTrack& track) {
   state.counters["malloc_counted"] = countsMalloc() ? 1.0 : 0.0;
 }
 
+void BM_ParticleDraw(benchmark::State& state) {
+  constexpr int kParticles = 400;
+  Engine engine;
+  registerTypes();
+  auto render = RenderSystem::createHeadless(kWidth, kHeight);
+  Renderer& renderer = render->renderer();
+  engine.adoptSubsystem(std::move(render));
+  GameObject* cameraObject = GameObject::create("Camera");
+  cameraObject->transform()->setPosition({0, 0, -10});
+  Camera* camera = cameraObject->addComponent<Camera>();
+  GameObject* dust = GameObject::create("Dust");
+  auto* particles = dust->addComponent<ParticleSystem>();
+  particles->maxParticles = kParticles;
+  particles->playOnAwake = false;
+  particles->emissionEnabled = false;
+  particles->startLifetime = MinMaxCurve::of(1000.0f);
+  particles->startSpeed = MinMaxCurve::of(0.0f);
+  particles->shapeRadius = 3.0f;
+  particles->startSize = MinMaxCurve::between(0.08f, 0.18f);
+  particles->startColor.mode = MinMaxGradientMode::TwoColors;
+  particles->startColor.colorMin = Color{0.55f, 0.42f, 0.28f, 0.9f};
+  particles->startColor.colorMax = Color{0.75f, 0.62f, 0.45f, 0.7f};
+  particles->endSizeMultiplier = 1.8f;
+  particles->emit(kParticles);
+  engine.runFrames(2, kFrameSeconds);
+  RenderContext context(renderer);
+  // Thread CPU time: the figure holds on a loaded machine.
+  const auto cpuNs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+  };
+  double withParticles = 0.0;
+  double without = 0.0;
+  std::size_t frames = 0;
+  for (auto _ : state) {
+    const double t0 = cpuNs();
+    renderer.beginFrame(Color::black());
+    context.beginWorld(*camera);
+    particles->draw(context);
+    context.flush();
+    renderer.endFrame();
+    const double t1 = cpuNs();
+    renderer.beginFrame(Color::black());
+    context.beginWorld(*camera);
+    context.flush();
+    renderer.endFrame();
+    const double t2 = cpuNs();
+    withParticles += t1 - t0;
+    without += t2 - t1;
+    ++frames;
+  }
+  const double n = static_cast<double>(std::max<std::size_t>(frames, 1));
+  state.counters["particles"] = particles->particleCount();
+  state.counters["ns_per_particle"] = (withParticles - without) / n / std::max(particles->particleCount(), 1);
+  state.counters["ns_per_empty_frame"] = without / n;
+}
+
 void BM_DrawnFrameHeadless(benchmark::State& state) {
   DrawnTrack track(RenderSystem::createHeadless(kWidth, kHeight));
   measure(state, track);
@@ -197,6 +264,7 @@ void BM_DrawnFrameWindow(benchmark::State& state) {
 }
 }  // namespace
 
+BENCHMARK(BM_ParticleDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnFrameHeadless)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnFrameWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -7,7 +7,9 @@ namespace {
 constexpr std::size_t kInitialVertices = 1 << 15;
 constexpr std::size_t kInitialItems = 256;
 constexpr std::size_t kInitialReplay = 1 << 12;
-constexpr std::size_t kInitialLayersPerRow = 8;
+// Overlapping layers over one opaque piece folded into one write each part; past this
+// many the piece is filled and each layer blended over it.
+constexpr std::size_t kFoldedOverlaps = 8;
 }  // namespace
 
 void DeferredFrame::begin(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -16,8 +18,10 @@ void DeferredFrame::begin(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     items_.reserve(kInitialItems);
     boxes_.reserve(kInitialItems);
     replay_.reserve(kInitialReplay);
-    cuts_.reserve(64);
     hits_.reserve(64);
+    corners_.reserve(256);
+    cuts_.reserve(64);
+    order_.reserve(64);
     boxSpans_.reserve(64);
   }
   vertices_.clear();
@@ -55,11 +59,8 @@ std::int64_t DeferredFrame::resolve(PixelRasterizer& raster, BarrierPainter& pai
   const int height = raster.height();
   const std::int64_t pixelsBefore = raster.pixelsWritten();
   coverage_.reset(height);
-  if (layers_.size() < static_cast<std::size_t>(height)) {
-    const std::size_t old = layers_.size();
-    layers_.resize(static_cast<std::size_t>(height));
-    for (std::size_t r = old; r < layers_.size(); ++r) layers_[r].reserve(kInitialLayersPerRow);
-  }
+  if (layers_.size() < static_cast<std::size_t>(height)) layers_.resize(static_cast<std::size_t>(height));
+  reserveRows(layers_, layersPerRow_);
   for (int r = 0; r < height; ++r) layers_[static_cast<std::size_t>(r)].clear();
   firstBoxItem_.assign(static_cast<std::size_t>(height), INT_MAX);
   for (const Box& box : boxes_) {
@@ -83,9 +84,19 @@ std::int64_t DeferredFrame::resolve(PixelRasterizer& raster, BarrierPainter& pai
     for (int t = item.first + item.count - 3; t >= item.first; t -= 3) {
       const RenderVertex* v = &vertices_[static_cast<std::size_t>(t)];
       const std::uint32_t alpha = v->a;
-      if (alpha == 0) continue;
+      const int fanStart = closedFanStart(t, item.first);
+      if (alpha == 0) {
+        t = fanStart;
+        continue;
+      }
       const std::uint32_t color = raster.pack(v->r, v->g, v->b);
-      raster.forEachSpan(v, [&](int row, int first, int end) { span(raster, k, row, first, end, color, alpha); });
+      const auto emit = [&](int row, int first, int end) { span(raster, k, row, first, end, color, alpha); };
+      if (fanStart == t) {
+        raster.forEachSpan(v, emit);
+        continue;
+      }
+      raster.forEachConvexSpan(corners_.data(), static_cast<int>(corners_.size()), emit);
+      t = fanStart;
     }
   }
   // The clear colour beneath everything still open.
@@ -108,6 +119,65 @@ std::int64_t DeferredFrame::resolve(PixelRasterizer& raster, BarrierPainter& pai
   replay_.clear();
   begun_ = false;
   return raster.pixelsWritten() - pixelsBefore;
+}
+
+namespace {
+bool samePoint(const RenderVertex& a, const RenderVertex& b) { return a.x == b.x && a.y == b.y; }
+bool sameColor(const RenderVertex& a, const RenderVertex& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+float turn(const RenderVertex& o, const RenderVertex& a, const RenderVertex& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+}  // namespace
+
+int DeferredFrame::closedFanStart(int last, int first) {
+  // Triangles (c, q0, q1), (c, q1, q2) ... (c, qn-1, q0) of one colour: a disc, a
+  // rounded panel. Walk back while each triangle starts where the next one's began.
+  const RenderVertex& centre = vertices_[static_cast<std::size_t>(last)];
+  int start = last;
+  while (start - 3 >= first) {
+    const RenderVertex* before = &vertices_[static_cast<std::size_t>(start - 3)];
+    const RenderVertex* after = &vertices_[static_cast<std::size_t>(start)];
+    if (!samePoint(before[0], centre) || !sameColor(before[0], centre) || !samePoint(before[2], after[1])) break;
+    start -= 3;
+  }
+  const int triangles = (last - start) / 3 + 1;
+  if (triangles < 3 || !samePoint(vertices_[static_cast<std::size_t>(start + 1)],
+                                  vertices_[static_cast<std::size_t>(last + 2)]))
+    return last;
+  corners_.clear();
+  for (int t = start; t <= last; t += 3) corners_.push_back(&vertices_[static_cast<std::size_t>(t + 1)]);
+  // One polygon, once round, convex, with the centre inside: then every row crosses
+  // its outline twice and the fan covers exactly its pixels, each once.
+  const std::size_t n = corners_.size();
+  float side = 0.0f;
+  int ySigns = 0;
+  float lastDy = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) {
+    const RenderVertex& a = *corners_[i];
+    const RenderVertex& b = *corners_[(i + 1) % n];
+    const RenderVertex& c = *corners_[(i + 2) % n];
+    const float inside = turn(a, b, centre);
+    const float bend = turn(a, b, c);
+    if (inside == 0.0f || !(inside * bend >= 0.0f)) return last;
+    if (side == 0.0f) side = inside;
+    if (side * inside < 0.0f) return last;
+    const float dy = b.y - a.y;
+    if (dy != 0.0f) {
+      if (lastDy != 0.0f && (dy > 0.0f) != (lastDy > 0.0f)) ++ySigns;
+      lastDy = dy;
+    }
+  }
+  // The closing change of direction, from the last sloped side back to the first.
+  for (std::size_t i = 0; i < n; ++i) {
+    const float dy = corners_[(i + 1) % n]->y - corners_[i]->y;
+    if (dy != 0.0f) {
+      if ((dy > 0.0f) != (lastDy > 0.0f)) ++ySigns;
+      break;
+    }
+  }
+  return ySigns == 2 ? start : last;
 }
 
 void DeferredFrame::span(PixelRasterizer& raster, int item, int row, int first, int end, std::uint32_t color,
@@ -201,23 +271,62 @@ void DeferredFrame::writeOpaque(PixelRasterizer& raster, int row, int first, int
     emit(first, end, color);
     return;
   }
-  cuts_.clear();
-  cuts_.push_back(first);
-  cuts_.push_back(end);
-  for (const Layer& l : hits_) {
-    if (l.first > first) cuts_.push_back(l.first);
-    if (l.end < end) cuts_.push_back(l.end);
-  }
-  std::sort(cuts_.begin(), cuts_.end());
-  cuts_.erase(std::unique(cuts_.begin(), cuts_.end()), cuts_.end());
-  for (std::size_t i = 0; i + 1 < cuts_.size(); ++i) {
-    const int a = cuts_[i];
-    const int b = cuts_[i + 1];
-    std::uint32_t c = color;
-    // Kept front first: the last kept was drawn first.
-    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
-      if (it->first <= a && it->end >= b) c = PixelRasterizer::blend(c, it->color, it->alpha);
+  // Mostly the layers lie side by side (dust over the ground, a veil around a hole):
+  // each piece then has at most one of them over it.
+  order_.clear();
+  for (std::size_t i = 0; i < hits_.size(); ++i) order_.push_back({hits_[i].first, static_cast<int>(i)});
+  std::sort(order_.begin(), order_.end());
+  bool sideBySide = true;
+  for (std::size_t i = 1; i < order_.size() && sideBySide; ++i)
+    sideBySide = hits_[static_cast<std::size_t>(order_[i].second)].first >=
+                 hits_[static_cast<std::size_t>(order_[i - 1].second)].end;
+  if (sideBySide) {
+    int x = first;
+    for (const auto& [unused, index] : order_) {
+      const Layer& l = hits_[static_cast<std::size_t>(index)];
+      const int a = std::max(l.first, first);
+      const int b = std::min(l.end, end);
+      if (a > x) emit(x, a, color);
+      emit(a, b, PixelRasterizer::blend(color, l.color, l.alpha));
+      x = b;
     }
-    emit(a, b, c);
+    if (x < end) emit(x, end, color);
+    return;
   }
+  // A few layers over each other (a cloud under a veil): cut the piece where any of them
+  // starts or ends, and fold those over each part.
+  if (hits_.size() <= kFoldedOverlaps) {
+    cuts_.clear();
+    cuts_.push_back(first);
+    cuts_.push_back(end);
+    for (const Layer& l : hits_) {
+      if (l.first > first) cuts_.push_back(l.first);
+      if (l.end < end) cuts_.push_back(l.end);
+    }
+    std::sort(cuts_.begin(), cuts_.end());
+    cuts_.erase(std::unique(cuts_.begin(), cuts_.end()), cuts_.end());
+    for (std::size_t i = 0; i + 1 < cuts_.size(); ++i) {
+      const int a = cuts_[i];
+      const int b = cuts_[i + 1];
+      std::uint32_t c = color;
+      // Kept front first: the last kept was drawn first.
+      for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+        if (it->first <= a && it->end >= b) c = PixelRasterizer::blend(c, it->color, it->alpha);
+      }
+      emit(a, b, c);
+    }
+    return;
+  }
+  // Many (a thick cloud of dust): the colour beneath, then each layer over it in the
+  // order drawn.
+  if (replay) {
+    for (const Layer& l : hits_) {
+      replay_.push_back(Deferred{row, std::max(l.first, first), std::min(l.end, end), l.color, l.alpha, Replay::Blend});
+    }
+    replay_.push_back(Deferred{row, first, end, color, 255, Replay::Fill});
+    return;
+  }
+  raster.fillRow(row, first, end, color, 255);
+  for (auto it = hits_.rbegin(); it != hits_.rend(); ++it)
+    raster.fillRow(row, std::max(it->first, first), std::min(it->end, end), it->color, it->alpha);
 }

@@ -82,6 +82,9 @@ class DeferredFrame {
     Replay kind;
   };
 
+  // The first triangle of a closed convex fan of one colour ending with the triangle at
+  // vertex `last` (its corners in corners_), or `last` when there is none.
+  int closedFanStart(int last, int first);
   // One span of item `item`: split where it lies in a box of an earlier barrier.
   void span(PixelRasterizer& raster, int item, int row, int first, int end, std::uint32_t color, std::uint32_t alpha);
   // Open pixels of one piece, direct (no earlier barrier there) or for the replay.
@@ -99,9 +102,12 @@ class DeferredFrame {
   std::vector<Box> boxes_;
   std::vector<int> firstBoxItem_;  // per row: the first barrier item whose box holds the row
   std::vector<std::vector<Layer>> layers_;
+  std::size_t layersPerRow_ = 64;
   std::vector<Deferred> replay_;
+  std::vector<const RenderVertex*> corners_;      // the corners of a fan being drawn
   std::vector<Layer> hits_;                       // scratch: the layers over an opaque piece
-  std::vector<int> cuts_;                         // scratch: where layers start and end over a span
+  std::vector<int> cuts_;                         // scratch: where layers start and end over a piece
+  std::vector<std::pair<int, int>> order_;       // scratch: layers over a piece by their left end
   std::vector<std::pair<int, int>> boxSpans_;     // scratch: a span's parts in barrier boxes
   SpanCoverage coverage_;
   std::int64_t pixels_ = 0;

@@ -73,9 +73,29 @@ void PixelRasterizer::fillRow(int row, int first, int end, std::uint32_t color, 
     return;
   }
   const std::uint32_t keep = 255 - alpha;
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels at once, each channel in a 16-bit lane, with the same arithmetic as
+  // mixLanes: (source * alpha + target * keep) / 255 rounded down as (x + 1 + (x >> 8)) >> 8.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
+  const __m128i weighted = _mm_mullo_epi16(source, _mm_set1_epi16(static_cast<short>(alpha)));
+  const __m128i keepLanes = _mm_set1_epi16(static_cast<short>(keep));
+  const __m128i one = _mm_set1_epi16(1);
+  const auto mix = [&](__m128i target) {
+    const __m128i x = _mm_add_epi16(weighted, _mm_mullo_epi16(target, keepLanes));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+  };
+  for (; i + 4 <= count; i += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + i));
+    const __m128i low = mix(_mm_unpacklo_epi8(d, zero));
+    const __m128i high = mix(_mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + i), _mm_packus_epi16(low, high));
+  }
+#endif
   const std::uint32_t evenSource = (color & kEvenBytes) * alpha;
   const std::uint32_t oddSource = ((color >> 8) & kEvenBytes) * alpha;
-  for (int i = 0; i < count; ++i) {
+  for (; i < count; ++i) {
     const std::uint32_t d = pixel[i];
     pixel[i] = mixLanes(evenSource, d & kEvenBytes, keep) | (mixLanes(oddSource, (d >> 8) & kEvenBytes, keep) << 8);
   }

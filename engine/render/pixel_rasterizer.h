@@ -48,6 +48,13 @@ class PixelRasterizer {
   template <typename Span>
   void forEachSpan(const RenderVertex* triangle, Span&& span) const;
 
+  // Calls span(row, first, end) for every row of the convex polygon `corners` (in
+  // order round it, `count` of them, every row crossing its outline twice) inside the
+  // target and the clip: exactly the pixels a fan of triangles from a point inside it to
+  // each side would cover, in one span a row.
+  template <typename Span>
+  void forEachConvexSpan(const RenderVertex* const* corners, int count, Span&& span) const;
+
   // Pixels [first, end) of `row` set to `color` (alpha 255) or `color` blended over them.
   void fillRow(int row, int first, int end, std::uint32_t color, std::uint32_t alpha);
 
@@ -89,6 +96,20 @@ inline int PixelRasterizer::firstCentreAtOrAfter(float edge) {
   return static_cast<float>(truncated) < v ? truncated + 1 : truncated;
 }
 
+namespace pixel_rasterizer_detail {
+// The edge from `top` to `bottom` (top.y < bottom.y). Every triangle sharing an edge
+// makes it from the same two points in the same order, so neighbours split each row at
+// exactly the same x.
+struct Edge {
+  float x;
+  float y;
+  float slope;  // x per y
+  Edge(const RenderVertex& top, const RenderVertex& bottom)
+      : x(top.x), y(top.y), slope((bottom.x - top.x) / (bottom.y - top.y)) {}
+  float at(float rowY) const { return x + slope * (rowY - y); }
+};
+}  // namespace pixel_rasterizer_detail
+
 template <typename Span>
 void PixelRasterizer::forEachSpan(const RenderVertex* v, Span&& span) const {
   const RenderVertex* p[3] = {v, v + 1, v + 2};
@@ -107,16 +128,7 @@ void PixelRasterizer::forEachSpan(const RenderVertex* v, Span&& span) const {
   const int rowFirst = std::max(clipTop_, firstCentreAtOrAfter(y0));
   const int rowMiddle = std::clamp(firstCentreAtOrAfter(y1), rowFirst, std::max(rowFirst, clipBottom_));
   const int rowEnd = std::min(clipBottom_, firstCentreAtOrAfter(y2));
-  // Every triangle sharing an edge makes it from the same two points in the same order,
-  // so neighbours split each row at exactly the same x.
-  struct Edge {
-    float x;
-    float y;
-    float slope;  // x per y
-    Edge(const RenderVertex& top, const RenderVertex& bottom)
-        : x(top.x), y(top.y), slope((bottom.x - top.x) / (bottom.y - top.y)) {}
-    float at(float rowY) const { return x + slope * (rowY - y); }
-  };
+  using pixel_rasterizer_detail::Edge;
   const Edge longEdge(*p[0], *p[2]);
   const auto rows = [&](int rowBegin, int rowStop, const Edge& shortEdge) {
     for (int row = rowBegin; row < rowStop; ++row) {
@@ -132,4 +144,62 @@ void PixelRasterizer::forEachSpan(const RenderVertex* v, Span&& span) const {
   // the lower one; a flat half has no rows.
   if (y1 > y0) rows(rowFirst, std::min(rowMiddle, rowEnd), Edge(*p[0], *p[1]));
   if (y2 > y1) rows(std::max(rowMiddle, rowFirst), rowEnd, Edge(*p[1], *p[2]));
+}
+
+template <typename Span>
+void PixelRasterizer::forEachConvexSpan(const RenderVertex* const* corners, int count, Span&& span) const {
+  using pixel_rasterizer_detail::Edge;
+  if (count < 3) return;
+  int top = 0;
+  int bottom = 0;
+  for (int i = 1; i < count; ++i) {
+    if (corners[i]->y < corners[top]->y) top = i;
+    if (corners[i]->y > corners[bottom]->y) bottom = i;
+  }
+  if (!(corners[bottom]->y > corners[top]->y)) return;
+  // Two chains from the top corner to the bottom one, each going down; a row meets one
+  // edge of each, the edge whose rows [first centre at or past its top, ... past its
+  // bottom) hold it, as in the triangles of a fan.
+  struct Chain {
+    const RenderVertex* const* corners;
+    int count;
+    int at;    // the corner the next edge starts from
+    int step;  // +1 or -1 round the polygon
+    int end;   // the bottom corner
+    int rowEnd = INT32_MIN;
+    float x = 0.0f;
+    float y = 0.0f;
+    float slope = 0.0f;
+    // Moves to the edge holding `row`; false past the bottom.
+    bool reach(int row) {
+      while (row >= rowEnd) {
+        if (at == end) return false;
+        const int next = (at + step + count) % count;
+        const RenderVertex& from = *corners[at];
+        const RenderVertex& to = *corners[next];
+        at = next;
+        if (!(to.y > from.y)) continue;  // flat: no rows
+        const Edge e(from, to);
+        x = e.x;
+        y = e.y;
+        slope = e.slope;
+        rowEnd = firstCentreAtOrAfter(to.y);
+      }
+      return true;
+    }
+    float atRow(float rowY) const { return x + slope * (rowY - y); }
+  };
+  Chain a{corners, count, top, 1, bottom};
+  Chain b{corners, count, top, -1, bottom};
+  const int rowFirst = std::max(clipTop_, firstCentreAtOrAfter(corners[top]->y));
+  const int rowEnd = std::min(clipBottom_, firstCentreAtOrAfter(corners[bottom]->y));
+  for (int row = rowFirst; row < rowEnd; ++row) {
+    if (!a.reach(row) || !b.reach(row)) return;
+    const float y = static_cast<float>(row) + 0.5f;
+    const float xa = a.atRow(y);
+    const float xb = b.atRow(y);
+    const int first = std::max(clipLeft_, firstCentreAtOrAfter(std::min(xa, xb)));
+    const int end = std::min(clipRight_, firstCentreAtOrAfter(std::max(xa, xb)));
+    if (first < end) span(row, first, end);
+  }
 }

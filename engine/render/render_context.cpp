@@ -105,6 +105,14 @@ float RenderContext::pixelsPerUnit(Vec3 p) const {
   return focal_ / std::max(p.z - eye_.z, nearClip_);
 }
 
+bool RenderContext::visibleWorldX(float z, float& left, float& right) const {
+  if (camera_ == nullptr || z - eye_.z < nearClip_) return false;
+  const float unitsPerPixel = (z - eye_.z) / focal_;
+  left = eye_.x - centerX_ * unitsPerPixel;
+  right = eye_.x + (screenWidth_ - centerX_) * unitsPerPixel;
+  return true;
+}
+
 bool RenderContext::inFront(Vec3 p) const { return camera_ == nullptr || p.z - eye_.z >= nearClip_; }
 
 std::span<Vec3> RenderContext::scratchPoints(std::size_t count) {

@@ -38,6 +38,9 @@ class RenderContext {
   float pixelsPerUnit(Vec3 point) const;
   // False when the point is behind the camera's near plane.
   bool inFront(Vec3 point) const;
+  // The world x that the screen's left and right edges show at depth `z` through the
+  // camera; false in screen space or behind the near plane.
+  bool visibleWorldX(float z, float& left, float& right) const;
 
   // A buffer of at least `count` points for a drawable to fill, valid until the next
   // call. Grows only when a larger one is asked for.

@@ -150,7 +150,10 @@ void SdlRenderer::drawTriangles(const RenderVertex* vertices, int count) {
   count -= count % 3;
   if (count <= 0) return;
   if (deferred_) {
-    countRuns(vertices, count);
+    // One call of a recorded frame is one batch.
+    ++stats_.batches;
+    stats_.triangles += count / 3;
+    for (int i = 0; i < count; i += 3) stats_.blendedTriangles += opaqueTriangle(vertices + i) ? 0 : 1;
     if (flatTriangles(vertices, count)) {
       frame_.addTriangles(vertices, count, clip_);
       return;

@@ -55,7 +55,35 @@ void FilledStripRenderer::draw(RenderContext& context) {
   if (points.size() < 2) return;
   // The base is a local height: map it through the transform at the strip's ends.
   const float worldBase = t.transformPoint(Vec2{points.front().x, baseY}).y;
-  const std::span<Vec3> world = toWorld(context, t, points);
+  const std::span<const Vec2> shown = onScreen(context, t);
+  if (shown.size() < 2) return;
+  std::span<Vec3> world = context.scratchPoints(shown.size());
+  t.transformPoints(shown, world);
   context.fillStrip(world, worldBase, color);
   if (lineWidth > 0.0f) context.drawPolyline(world, lineWidth, lineColor, false);
+}
+
+std::span<const Vec2> FilledStripRenderer::onScreen(const RenderContext& context, const Transform& t) const {
+  const std::span<const Vec2> all(points);
+  // World x grows with local x alone (no turn, no mirror): the points on screen, plus
+  // one on either side for the quads and line joints that reach in, are found by
+  // bisection, so a long ground costs what its visible part does.
+  const Vec3 origin = t.transformPoint(Vec2{0.0f, 0.0f});
+  const Vec3 alongX = t.transformPoint(Vec2{1.0f, 0.0f}) - origin;
+  const Vec3 alongY = t.transformPoint(Vec2{0.0f, 1.0f}) - origin;
+  float left = 0.0f;
+  float right = 0.0f;
+  if (alongY.x != 0.0f || !(alongX.x > 0.0f) || !context.visibleWorldX(origin.z, left, right)) return all;
+  if (!std::is_sorted(all.begin(), all.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; })) return all;
+  // Room for the surface line and its joints, in local units.
+  const float margin = (2.0f * std::fabs(lineWidth) + 1.0f) * largestScale(t);
+  const float localLeft = (left - origin.x) / alongX.x - margin;
+  const float localRight = (right - origin.x) / alongX.x + margin;
+  auto first = std::lower_bound(all.begin(), all.end(), localLeft, [](Vec2 p, float x) { return p.x < x; });
+  auto last = std::upper_bound(all.begin(), all.end(), localRight, [](float x, Vec2 p) { return x < p.x; });
+  if (first != all.begin()) --first;
+  if (first != all.begin()) --first;
+  if (last != all.end()) ++last;
+  if (last != all.end()) ++last;
+  return all.subspan(static_cast<std::size_t>(first - all.begin()), static_cast<std::size_t>(last - first));
 }

@@ -6,11 +6,14 @@
 // local space, so the transform's position, rotation and scale apply. Drawn through
 // the world camera in the render system's draw step, lower sortingOrder first.
 
+#include <span>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/world_drawable.h"
+
+class Transform;
 
 class ShapeRenderer : public Behaviour, public WorldDrawable {
  public:
@@ -68,4 +71,8 @@ class FilledStripRenderer : public ShapeRenderer {
   float lineWidth = 0.15f;
 
   void draw(RenderContext& context) override;
+
+ private:
+  // The points drawn: those on screen and their neighbours, or all of them.
+  std::span<const Vec2> onScreen(const RenderContext& context, const Transform& t) const;
 };

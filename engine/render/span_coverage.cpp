@@ -1,16 +1,9 @@
 #include "engine/render/span_coverage.h"
 
-namespace {
-constexpr std::size_t kInitialRunsPerRow = 16;
-}  // namespace
-
 void SpanCoverage::reset(int height) {
   height_ = std::max(height, 0);
-  if (rows_.size() < static_cast<std::size_t>(height_)) {
-    const std::size_t old = rows_.size();
-    rows_.resize(static_cast<std::size_t>(height_));
-    for (std::size_t r = old; r < rows_.size(); ++r) rows_[r].reserve(kInitialRunsPerRow);
-  }
+  if (rows_.size() < static_cast<std::size_t>(height_)) rows_.resize(static_cast<std::size_t>(height_));
+  reserveRows(rows_, runsPerRow_);
   for (int r = 0; r < height_; ++r) rows_[static_cast<std::size_t>(r)].clear();
 }
 

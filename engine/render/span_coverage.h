@@ -31,8 +31,22 @@ class SpanCoverage {
   void take(std::vector<Run>& runs, std::size_t i, std::size_t j, int first, int end);
 
   std::vector<std::vector<Run>> rows_;
+  std::size_t runsPerRow_ = 64;
   int height_ = 0;
 };
+
+// Gives every row room for as many entries as the fullest row has ever held (at least
+// `perRow`, which it raises): a row that outgrew its room in one frame grows alone,
+// and from the next frame on every row has that room, so growth stops after a few
+// frames instead of going on row by row as the picture moves.
+template <typename Row>
+void reserveRows(std::vector<Row>& rows, std::size_t& perRow) {
+  std::size_t most = perRow;
+  for (const Row& row : rows) most = std::max(most, row.capacity());
+  if (most == perRow && !rows.empty() && rows.back().capacity() >= perRow) return;
+  perRow = most;
+  for (Row& row : rows) row.reserve(perRow);
+}
 
 template <typename Open>
 void SpanCoverage::visit(int row, int first, int end, bool takeOpen, Open&& open) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -98,7 +99,7 @@ TEST(DeferredFrameTest, FramesComeOutAsDrawnInOrder) {
   std::uniform_int_distribution<int> byte(0, 255);
   std::uniform_int_distribution<int> kind(0, 9);
   DeferredFrame frame;  // one frame object for every case: storage is reused
-  for (int frameCase = 0; frameCase < 200; ++frameCase) {
+  for (int frameCase = 0; frameCase < 400; ++frameCase) {
     std::vector<Draw> draws;
     const int drawCount = 1 + frameCase % 12;
     for (int i = 0; i < drawCount; ++i) {
@@ -114,6 +115,28 @@ TEST(DeferredFrameTest, FramesComeOutAsDrawnInOrder) {
         continue;
       }
       if (k == 1) d.clip = {byte(random) % 32, byte(random) % 32, 8 + byte(random) % 40, 8 + byte(random) % 40, true};
+      if (k == 2 || k == 3) {
+        // A disc as the context draws one: a closed fan from its centre, drawn as one
+        // polygon; odd segment counts and off-centre points make rows end between centres.
+        const float cx = coordinate(random);
+        const float cy = coordinate(random);
+        const float radius = 0.5f + static_cast<float>(byte(random)) / 8.0f;
+        const int segments = 3 + byte(random) % 30;
+        const auto a = static_cast<std::uint8_t>(k == 2 ? 255 : byte(random));
+        const auto grey = static_cast<std::uint8_t>(byte(random));
+        const auto at = [&](int step) {
+          if (step == segments) step = 0;
+          const float angle = 6.2831853f * static_cast<float>(step) / static_cast<float>(segments);
+          return vertex(cx + radius * std::cos(angle), cy - radius * std::sin(angle), grey, 40, 200, a);
+        };
+        for (int step = 0; step < segments; ++step) {
+          d.triangles.push_back(vertex(cx, cy, grey, 40, 200, a));
+          d.triangles.push_back(at(step));
+          d.triangles.push_back(at(step + 1));
+        }
+        draws.push_back(d);
+        continue;
+      }
       const int triangles = 1 + byte(random) % 6;
       for (int t = 0; t < triangles; ++t) {
         // Opaque, translucent, or invisible (alpha 0).
