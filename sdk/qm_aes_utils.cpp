@@ -1,9 +1,5 @@
 #include "sdk/qm_aes_utils.h"
 
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/sha.h>
-
 #include <array>
 #include <memory>
 #include <optional>
@@ -11,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/resources.h"
+#include "sdk/qm_crypto.h"
 
 std::string QmAESUtils::DecryptKey;
 QmBytes QmAESUtils::iv_;
@@ -24,36 +21,11 @@ constexpr std::size_t kKeyBytes = 32;
 constexpr int kIterations = 100;
 constexpr const char* kSettingsPath = "QmConfig/aes";
 
-struct CipherContextDeleter {
-  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
-
-std::string opensslError(std::string_view what) {
-  const unsigned long code = ERR_get_error();
-  ERR_clear_error();
-  std::string text(what);
-  if (code != 0) {
-    char buffer[256];
-    ERR_error_string_n(code, buffer, sizeof(buffer));
-    text += ": ";
-    text += buffer;
-  }
-  return text;
-}
-
-using Digest = std::array<std::uint8_t, SHA_DIGEST_LENGTH>;
+using Digest = QmCrypto::Sha1Digest;
+constexpr std::size_t kDigestBytes = std::tuple_size_v<Digest>;
 
 Digest sha1(const std::uint8_t* a, std::size_t aBytes, const std::uint8_t* b, std::size_t bBytes) {
-  Digest out{};
-  std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  unsigned int written = 0;
-  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha1(), nullptr) != 1 ||
-      (aBytes > 0 && EVP_DigestUpdate(ctx.get(), a, aBytes) != 1) ||
-      (bBytes > 0 && EVP_DigestUpdate(ctx.get(), b, bBytes) != 1) ||
-      EVP_DigestFinal_ex(ctx.get(), out.data(), &written) != 1) {
-    throw QmAESError(opensslError("SHA-1 failed"));
-  }
-  return out;
+  return QmCrypto::sha1({a, aBytes}, {b, bBytes});
 }
 
 }  // namespace
@@ -62,7 +34,7 @@ QmBytes QmAESUtils::passwordDeriveBytes(std::string_view password, const QmBytes
                                         std::size_t length) {
   if (iterations < 1) throw QmAESError("iteration count must be at least 1");
   constexpr std::size_t kMaxBlocks = 1000;  // block prefixes run from "" to "999"
-  if (length > kMaxBlocks * SHA_DIGEST_LENGTH) throw QmAESError("too many derived bytes requested");
+  if (length > kMaxBlocks * kDigestBytes) throw QmAESError("too many derived bytes requested");
   const auto* p = reinterpret_cast<const std::uint8_t*>(password.data());
   // Base value: PBKDF1's T(c - 1).
   Digest base = sha1(p, password.size(), salt.data(), salt.size());
@@ -81,28 +53,12 @@ QmBytes QmAESUtils::passwordDeriveBytes(std::string_view password, const QmBytes
   return out;
 }
 
-std::string QmAESUtils::toBase64(const QmBytes& bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  const int written =
-      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
-  out.resize(static_cast<std::size_t>(written));
-  return out;
-}
+std::string QmAESUtils::toBase64(const QmBytes& bytes) { return QmCrypto::base64Encode(bytes); }
 
 QmBytes QmAESUtils::fromBase64(std::string_view text) {
-  std::unique_ptr<EVP_ENCODE_CTX, void (*)(EVP_ENCODE_CTX*)> ctx(EVP_ENCODE_CTX_new(), EVP_ENCODE_CTX_free);
-  if (!ctx) throw QmAESError("Base64 decoder unavailable");
-  QmBytes out(text.size() / 4 * 3 + 3);
-  int written = 0;
-  int tail = 0;
-  EVP_DecodeInit(ctx.get());
-  if (EVP_DecodeUpdate(ctx.get(), out.data(), &written, reinterpret_cast<const unsigned char*>(text.data()),
-                       static_cast<int>(text.size())) < 0 ||
-      EVP_DecodeFinal(ctx.get(), out.data() + written, &tail) < 0) {
-    throw QmAESError("not a Base64 text");
-  }
-  out.resize(static_cast<std::size_t>(written + tail));
-  return out;
+  std::optional<QmBytes> bytes = QmCrypto::base64Decode(text);
+  if (!bytes) throw QmAESError("not a Base64 text");
+  return std::move(*bytes);
 }
 
 void QmAESUtils::loadSettings() {
@@ -139,22 +95,8 @@ QmBytes QmAESUtils::crypt(const QmBytes& input, const std::string& key, bool enc
   if (key.empty()) throw QmAESError("密钥不得为空");
   ensureSettings();
   const QmBytes derived = passwordDeriveBytes(key, salt_, kIterations, kKeyBytes);
-  std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> ctx(EVP_CIPHER_CTX_new());
-  if (!ctx) throw QmAESError(opensslError("cipher unavailable"));
-  if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, derived.data(), iv_.data(), encrypt ? 1 : 0) != 1) {
-    throw QmAESError(opensslError("cipher set-up failed"));
-  }
-  QmBytes out(input.size() + kBlockBytes);
-  int written = 0;
-  int tail = 0;
-  if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) != 1) {
-    throw QmAESError(opensslError("cipher failed"));
-  }
-  if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &tail) != 1) {
-    throw QmAESError(opensslError(encrypt ? "cipher failed" : "bad padding or wrong length"));
-  }
-  out.resize(static_cast<std::size_t>(written + tail));
-  return out;
+  return QmCrypto::aes256Cbc(input, std::span<const std::uint8_t, kKeyBytes>(derived.data(), kKeyBytes),
+                             std::span<const std::uint8_t, kBlockBytes>(iv_.data(), kBlockBytes), encrypt);
 }
 
 QmBytes QmAESUtils::AESEncrypt(const QmBytes& EncryptByte) {

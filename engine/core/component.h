@@ -16,12 +16,12 @@
 //    destroyed, after onDisable(), and only if awake() ran.
 
 #include <array>
-#include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/coroutine_support.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 

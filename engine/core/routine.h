@@ -16,12 +16,12 @@
 // wait. Waits are checked in the frame's routine pass; a wait never ends in the frame
 // (and pass) in which it began. Exceptions leaving a routine are logged and end it.
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/coroutine_support.h"
 #include "engine/core/time.h"
 
 class AsyncOperation;

@@ -30,6 +30,8 @@ SettingsStore* installedStore = nullptr;
 
 void logError(std::string_view line) { errorHook(line); }
 
+void (*commitHook)(const std::filesystem::path& file) = nullptr;
+
 std::string describe(const fs::path& file) { return "settings store " + file.string(); }
 
 // Why an open or a write did not work. `damaged` marks a file that is there but is not
@@ -414,6 +416,8 @@ fs::path SettingsStore::defaultPath(std::string_view appFolder) {
 
 void SettingsStore::setErrorHook(SettingsLogHook hook) { errorHook = hook != nullptr ? hook : &writeToStderr; }
 
+void SettingsStore::setCommitHook(void (*hook)(const std::filesystem::path& file)) { commitHook = hook; }
+
 SettingsStore::SettingsStore() = default;
 
 SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) {
@@ -568,6 +572,7 @@ void SettingsStore::save() {
   dirtyKeys_.clear();
   clearPending_ = false;
   failing_ = false;
+  if (commitHook != nullptr) commitHook(file_);
 }
 
 std::vector<std::pair<std::string, SettingsStore::Value>> SettingsStore::entries() const {

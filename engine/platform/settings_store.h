@@ -42,6 +42,9 @@ class SettingsStore {
   /// Where error lines go (damaged file, failed save, unusable file). nullptr restores
   /// the default, which writes the line and '\n' to stderr.
   static void setErrorHook(SettingsLogHook hook);
+  /// Called after each commit that reached a file, with that file (the web build copies
+  /// it into the browser's storage then). nullptr for none, the default.
+  static void setCommitHook(void (*hook)(const std::filesystem::path& file));
 
   /// In-memory only; save() writes nothing.
   SettingsStore();

@@ -25,7 +25,7 @@ std::string templateOfLevel(int level) {
 }  // namespace
 
 const std::string& LevelScenes::templateFor(int level) const {
-  const bool isLong = !longTemplate.empty() && std::ranges::find(longLevels, level) != longLevels.end();
+  const bool isLong = !longTemplate.empty() && std::find(longLevels.begin(), longLevels.end(), level) != longLevels.end();
   return isLong ? longTemplate : levelTemplate;
 }
 
