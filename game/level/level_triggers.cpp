@@ -110,11 +110,13 @@ void DeadlyArea::start() {
 }
 
 void DeadlyArea::PlayFailSound() {
+  // Overruled by a finish in the step of the fall: the ride was won.
+  if (G::gameOverStepTime < endStepTime_) return;
   if (MusicManager* music = MusicManager::instance.get()) music->PlaySound(kFailSoundId, false);
 }
 
 void DeadlyArea::endRide(Collider2D* other) {
-  if (!onBikeLayer(other) || G::isGameOver || G::isOverPanelShow) return;
+  if (!onBikeLayer(other) || G::isGameOver || G::isOverPanelShow || G::isFinish || G::isOverTime) return;
   Log::info("掉进危险区");
   if (MusicManager* music = MusicManager::instance.get()) {
     music->MutePlayerLoudSound();
@@ -122,6 +124,8 @@ void DeadlyArea::endRide(Collider2D* other) {
   }
   invoke(&DeadlyArea::PlayFailSound, kFailSoundDelaySeconds);
   if (BikeAndCharacter* bike = bikeAndCharacter.get()) bike->EndRideInHazard();
+  endStepTime_ = Time::fixedTime();
+  G::gameOverStepTime = endStepTime_;
   G::isGameOver = true;
 }
 

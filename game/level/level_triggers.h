@@ -91,7 +91,8 @@ class GuidePoint : public Behaviour {
 // Lava, water, acid or the space under the level: the bike entering it (or still in it
 // after a continue) ends the ride the way a head strike does: the crash sound, the fail
 // sound a second later and isGameOver, which opens the lose screen. The bike is marked
-// so that a Continue puts it back on the ground it last stood on.
+// so that a Continue puts it back on the ground it last stood on. Like a head strike it
+// gives way to a finish crossed before or in the same physics step, and to a time-out.
 class DeadlyArea : public Behaviour {
  public:
   static constexpr int kCrashSoundId = 9;
@@ -109,6 +110,8 @@ class DeadlyArea : public Behaviour {
 
  private:
   void endRide(Collider2D* other);
+
+  double endStepTime_ = -1.0;  // physics time of the step in which this area ended the ride
 };
 
 // Counts two frames, then removes itself from its object.

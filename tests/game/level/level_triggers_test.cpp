@@ -270,21 +270,41 @@ TEST_F(LevelTriggersTest, ADeadlyAreaEndsTheRideOfTheBikeOnlyDuringPlay) {
     int layer;
     bool gameOver;
     bool overPanel;
+    bool finish;
+    bool overTime;
     bool ends;
   };
-  for (Case c : {Case{"the bike", kBikeLayer, false, false, true}, Case{"another layer", 0, false, false, false},
-                 Case{"a head strike first", kBikeLayer, true, false, false},
-                 Case{"a screen open", kBikeLayer, false, true, false}}) {
+  for (Case c : {Case{"the bike", kBikeLayer, false, false, false, false, true},
+                 Case{"another layer", 0, false, false, false, false, false},
+                 Case{"a head strike first", kBikeLayer, true, false, false, false, false},
+                 Case{"a screen open", kBikeLayer, false, true, false, false, false},
+                 Case{"the finish first", kBikeLayer, false, false, true, false, false},
+                 Case{"the time out first", kBikeLayer, false, false, false, true, false}}) {
     SceneManager::loadSceneNow(SceneNames::level(1));
     resetGameStatics();
     log.clear();
     trigger<DeadlyArea>();
     G::isGameOver = c.gameOver;
     G::isOverPanelShow = c.overPanel;
+    G::isFinish = c.finish;
+    G::isOverTime = c.overTime;
     dropThrough(ball(c.layer));
     EXPECT_EQ(G::isGameOver, c.ends || c.gameOver) << c.what;
     EXPECT_EQ(log.contains("掉进危险区"), c.ends) << c.what;
   }
+}
+
+TEST_F(LevelTriggersTest, AFinishCrossedInTheStepOfAFallIntoADeadlyAreaStands) {
+  GameObject* o = GameObject::create("Trigger");
+  auto* box = o->addComponent<BoxCollider2D>();
+  box->setSize({2.0f, 2.0f});
+  box->setIsTrigger(true);
+  o->addComponent<DeadlyArea>();  // called before the finish
+  o->addComponent<Finish>();
+  dropThrough(ball());
+  EXPECT_TRUE(log.contains("掉进危险区"));
+  EXPECT_TRUE(G::isFinish);
+  EXPECT_FALSE(G::isGameOver);
 }
 
 }  // namespace
