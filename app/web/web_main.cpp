@@ -1,4 +1,6 @@
-// The game in a web page. The browser calls one frame per animation frame; between
+// The game in a web page. The page's query chooses the run as the command line does on
+// the desktop (?level=5, ?scene=TestTrack, ?input=accelerate@0-20, ?platform=...).
+// The browser calls one frame per animation frame; between
 // frames the page's script can ask for the game's state (bikegame_state) and for where
 // a named object is drawn (bikegame_object_point), which the browser tests use.
 //
@@ -9,6 +11,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 #include <array>
 #include <iostream>
 #include <memory>
@@ -19,6 +24,7 @@
 #include "app/control_fingers.h"
 #include "app/game_controllers.h"
 #include "app/game_session.h"
+#include "app/input_script.h"
 #include "app/keyboard_controls.h"
 #include "app/run_options.h"
 #include "app/run_report.h"
@@ -34,6 +40,7 @@
 extern "C" {
 int bikegame_page_width();
 int bikegame_page_height();
+char* bikegame_page_arguments();
 void bikegame_page_first_frame();
 }
 
@@ -47,6 +54,7 @@ constexpr int kStatFrames = 120;  // frames the page's frame-time figures averag
 struct WebGame {
   SDL_Window* window = nullptr;
   std::unique_ptr<GameSession> session;
+  std::optional<InputScript> script;
   KeyboardControls keys;
   GameControllers controllers;
   WindowCanvasMap canvasMap;
@@ -89,6 +97,7 @@ void frame() {
   const Uint64 now = SDL_GetPerformanceCounter();
   const double dt = static_cast<double>(now - g.last) / g.frequency;
   g.last = now;
+  if (g.script) g.script->apply(g.runTime);
   g.runTime += dt;
   g.session->engine().frame(dt);
   g.keys.apply();
@@ -99,10 +108,33 @@ void frame() {
   if (++g.frames == 1) bikegame_page_first_frame();
 }
 
+// The run the page's query asks for; the default run, with a warning, for a bad query.
+RunOptions pageOptions() {
+  char* text = bikegame_page_arguments();
+  const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+  std::free(text);
+  std::vector<std::string> args;
+  if (parsed.is_array()) {
+    for (const nlohmann::json& arg : parsed) {
+      if (arg.is_string()) args.push_back(arg.get<std::string>());
+    }
+  }
+  std::string error;
+  std::optional<RunOptions> options = parseRunOptions(args, error);
+  std::optional<InputScript> script;
+  if (options) script = InputScript::parse(options->input, error);
+  if (!options || !script) {
+    std::cerr << "bikegame: the page's query is not a run (" << error << "); starting as usual\n";
+    return RunOptions{};
+  }
+  game->script = std::move(script);
+  return *options;
+}
+
 void start() {
   WebGame& g = *game;
   SettingsStore::setCommitHook([](const std::filesystem::path&) { BrowserStorage::flush(); });
-  RunOptions options;
+  RunOptions options = pageOptions();
   options.store = kStoreFile;
   options.assets = kAssetFolder;
   std::string error;

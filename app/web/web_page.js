@@ -10,6 +10,17 @@ mergeInto(LibraryManager.library, {
   bikegame_page_height: function () {
     return Math.max(1, Math.round(Module['canvas'].clientHeight || window.innerHeight));
   },
+  // The page's query as command-line arguments, JSON: "?level=5&input=accelerate@0-30" is
+  // ["--level","5","--input","accelerate@0-30"]. Only the options that choose the run.
+  bikegame_page_arguments: function () {
+    const args = [];
+    new URLSearchParams(window.location.search).forEach(function (value, key) {
+      if (['level', 'scene', 'input', 'platform'].indexOf(key) < 0) return;
+      args.push('--' + key);
+      if (value !== '') args.push(value);
+    });
+    return allocateUTF8(JSON.stringify(args));
+  },
   // When the first frame was drawn, on the page's clock (performance.now()).
   bikegame_page_first_frame: function () {
     Module['bikegameFirstFrameAt'] = performance.now();

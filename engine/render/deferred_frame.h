@@ -110,5 +110,4 @@ class DeferredFrame {
   std::vector<std::pair<int, int>> order_;       // scratch: layers over a piece by their left end
   std::vector<std::pair<int, int>> boxSpans_;     // scratch: a span's parts in barrier boxes
   SpanCoverage coverage_;
-  std::int64_t pixels_ = 0;
 };
