@@ -19,6 +19,10 @@ class Transform : public Component {
   Transform() = default;
   ~Transform() override;
 
+  // True for transforms that lay out a rectangle (the UI's); lets a hot path tell them
+  // apart without a dynamic_cast.
+  virtual bool hasRect() const { return false; }
+
   Transform* parent() const { return parent_; }
   // Keeps the world position, rotation and scale by default, as a re-parent in an
   // editor would; with `worldPositionStays` false the local values are kept instead.

@@ -1,5 +1,8 @@
 #include "engine/ui/event_system.h"
 
+#include <array>
+#include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/engine_reset_hook.h"
@@ -29,8 +32,48 @@ const EngineResetHook resetEventSystems{[] {
   selection() = nullptr;
 }};
 
+// What a component class is to the hit test, found by dynamic_cast once per class: a
+// dynamic_cast in the walk over every component of every UI object compared class
+// names character by character, most of a press's cost.
+struct Kinds {
+  bool behaviour = false;
+  bool graphic = false;
+  bool raycastFilter = false;
+  bool rectMask = false;
+};
+
+const Kinds& kindsOf(const Component& c) {
+  // An open-addressed table by the class's type_info address (one per class in a
+  // program); more classes than slots are looked up with dynamic_cast each time.
+  struct Known {
+    const std::type_info* type = nullptr;
+    Kinds kinds;
+  };
+  constexpr std::size_t kSlots = 256;
+  static std::array<Known, kSlots> known{};
+  const std::type_info* type = &typeid(c);
+  std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
+  for (std::size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) % kSlots) {
+    Known& k = known[slot];
+    if (k.type == type) return k.kinds;
+    if (k.type != nullptr) continue;
+    k.type = type;
+    k.kinds.behaviour = dynamic_cast<const Behaviour*>(&c) != nullptr;
+    k.kinds.graphic = dynamic_cast<const Graphic*>(&c) != nullptr;
+    k.kinds.raycastFilter = dynamic_cast<const ICanvasRaycastFilter*>(&c) != nullptr;
+    k.kinds.rectMask = dynamic_cast<const RectMask2D*>(&c) != nullptr;
+    return k.kinds;
+  }
+  static thread_local Kinds overflow;
+  overflow.behaviour = dynamic_cast<const Behaviour*>(&c) != nullptr;
+  overflow.graphic = dynamic_cast<const Graphic*>(&c) != nullptr;
+  overflow.raycastFilter = dynamic_cast<const ICanvasRaycastFilter*>(&c) != nullptr;
+  overflow.rectMask = dynamic_cast<const RectMask2D*>(&c) != nullptr;
+  return overflow;
+}
+
 bool receives(const Component* c) {
-  if (const auto* b = dynamic_cast<const Behaviour*>(c)) return b->isActiveAndEnabled();
+  if (kindsOf(*c).behaviour) return static_cast<const Behaviour*>(c)->isActiveAndEnabled();
   return c->gameObject()->activeInHierarchy();
 }
 
@@ -60,6 +103,7 @@ void execute(GameObject* object, Fn fn) {
 bool filtersAccept(const Graphic& g, Vec2 point) {
   for (Transform* t = g.transform(); t != nullptr; t = t->parent()) {
     for (const auto& c : t->gameObject()->components()) {
+      if (!kindsOf(*c).raycastFilter) continue;
       auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c.get());
       if (filter == nullptr || !receives(c.get())) continue;
       if (!filter->isRaycastLocationValid(point, nullptr)) return false;
@@ -68,25 +112,41 @@ bool filtersAccept(const Graphic& g, Vec2 point) {
   return true;
 }
 
-// The last graphic in drawing order under `point` within `t`'s subtree.
-Graphic* topmostIn(Transform* t, Vec2 point) {
+// The last graphic in drawing order under `point` within `t`'s subtree; `parentSize`
+// is the size of t's parent's rectangle (RectTransform::parentSize()), passed down so
+// each rectangle is found without a walk up the tree, and the point is taken into each
+// object's space once for its mask and all its graphics (Graphic::containsScreenPoint
+// does the same sums).
+Graphic* topmostIn(Transform* t, Vec2 point, Vec2 parentSize) {
   GameObject* go = t->gameObject();
   if (!go->activeInHierarchy()) return nullptr;
-  Graphic* hit = nullptr;
-  const RectMask2D* mask = go->getComponent<RectMask2D>();
-  if (mask != nullptr && mask->isActiveAndEnabled()) {
-    const auto* rt = dynamic_cast<const RectTransform*>(t);
-    if (rt != nullptr && !rt->rect().contains(rt->inverseTransformPoint({point.x, point.y, 0.0f}).xy())) return nullptr;
-  }
-  for (const auto& c : go->components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (g != nullptr && g->raycastTarget && g->isActiveAndEnabled() && g->containsScreenPoint(point) &&
-        filtersAccept(*g, point)) {
-      hit = g;
+  const RectTransform* rt = RectTransform::of(t);
+  const Vec2 size = rt != nullptr ? rt->sizeFor(parentSize) : Vec2{};
+  bool localKnown = false;
+  Vec2 local;
+  const auto inside = [&] {
+    if (!localKnown) {
+      local = rt->inverseTransformPoint({point.x, point.y, 0.0f}).xy();
+      localKnown = true;
     }
+    return rt->rectFor(size).contains(local);
+  };
+  Graphic* hit = nullptr;
+  bool maskSeen = false;
+  for (const auto& c : go->components()) {
+    const Kinds& kinds = kindsOf(*c);
+    if (kinds.rectMask && !maskSeen) {
+      // The first mask on the object decides, as getComponent<RectMask2D>() finds it;
+      // a point outside it hits nothing here or below.
+      maskSeen = true;
+      if (static_cast<const RectMask2D*>(c.get())->isActiveAndEnabled() && rt != nullptr && !inside()) return nullptr;
+    }
+    if (!kinds.graphic) continue;
+    auto* g = static_cast<Graphic*>(c.get());
+    if (g->raycastTarget && g->isActiveAndEnabled() && rt != nullptr && inside() && filtersAccept(*g, point)) hit = g;
   }
   for (Transform* child : t->children()) {
-    if (Graphic* g = topmostIn(child, point)) hit = g;
+    if (Graphic* g = topmostIn(child, point, size)) hit = g;
   }
   return hit;
 }
@@ -102,7 +162,9 @@ Graphic* EventSystem::raycast(Vec2 screenPoint) {
   for (int i = Canvas::count() - 1; i >= 0; --i) {
     Canvas* canvas = Canvas::at(i);
     if (!canvas->isRootCanvas()) continue;
-    if (Graphic* g = topmostIn(canvas->transform(), screenPoint)) return g;
+    const RectTransform* root = RectTransform::of(canvas->transform());
+    if (Graphic* g = topmostIn(canvas->transform(), screenPoint, root != nullptr ? root->parentSize() : Vec2{}))
+      return g;
   }
   return nullptr;
 }

@@ -1,7 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
 namespace {
-const RectTransform* asRect(const Transform* t) { return dynamic_cast<const RectTransform*>(t); }
+const RectTransform* asRect(const Transform* t) { return RectTransform::of(t); }
 }  // namespace
 
 void RectTransform::setAnchorMin(Vec2 v) {
@@ -37,20 +37,14 @@ Vec2 RectTransform::parentSize() const {
   return p != nullptr ? p->size() : Vec2{};
 }
 
-Vec2 RectTransform::size() const {
-  const Vec2 ps = parentSize();
-  return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-}
+Vec2 RectTransform::size() const { return sizeFor(parentSize()); }
 
 void RectTransform::setSize(Vec2 s) {
   const Vec2 ps = parentSize();
   setSizeDelta({s.x - ps.x * (anchorMax_.x - anchorMin_.x), s.y - ps.y * (anchorMax_.y - anchorMin_.y)});
 }
 
-Rect RectTransform::rect() const {
-  const Vec2 s = size();
-  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
-}
+Rect RectTransform::rect() const { return rectFor(size()); }
 
 Vec2 RectTransform::anchorReference() const {
   const RectTransform* p = asRect(parent());
@@ -71,7 +65,7 @@ void RectTransform::applyAnchoredPosition() {
 
 void RectTransform::refreshChildren() {
   for (Transform* child : children()) {
-    if (auto* r = dynamic_cast<RectTransform*>(child)) r->refreshLayout();
+    if (RectTransform* r = RectTransform::of(child)) r->refreshLayout();
   }
 }
 

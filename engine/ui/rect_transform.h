@@ -35,6 +35,13 @@ class RectTransform : public Transform {
  public:
   RectTransform() = default;
 
+  bool hasRect() const override { return true; }
+  // `t` as a RectTransform, or nullptr.
+  static const RectTransform* of(const Transform* t) {
+    return t != nullptr && t->hasRect() ? static_cast<const RectTransform*>(t) : nullptr;
+  }
+  static RectTransform* of(Transform* t) { return t != nullptr && t->hasRect() ? static_cast<RectTransform*>(t) : nullptr; }
+
   Vec2 anchorMin() const { return anchorMin_; }
   void setAnchorMin(Vec2 v);
   Vec2 anchorMax() const { return anchorMax_; }
@@ -49,6 +56,15 @@ class RectTransform : public Transform {
   // The rectangle in local space (its pivot at the origin).
   Rect rect() const;
   Vec2 size() const;
+  // The size of the parent's rectangle (zero under a transform without one).
+  Vec2 parentSize() const;
+  // size() and rect() for a given size of the parent's rectangle: a walk down a tree
+  // that knows it already saves the walk up to the root.
+  Vec2 sizeFor(Vec2 parentSize) const {
+    return {parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+            parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  }
+  Rect rectFor(Vec2 size) const { return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y}; }
   // Sets sizeDelta so that the rectangle gets this size with the current anchors.
   void setSize(Vec2 size);
 
@@ -66,7 +82,6 @@ class RectTransform : public Transform {
   void parentChanged() override;
 
  private:
-  Vec2 parentSize() const;
   Vec2 anchorReference() const;
   void applyAnchoredPosition();
   void refreshChildren();
