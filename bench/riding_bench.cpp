@@ -14,8 +14,9 @@
 //
 // BM_RidingOverRawRatio (one bike) and BM_EightBikesOverRawRatio (eight bikes on the
 // same start) alternate laps of the two in one run and print "ratio" = engine time over
-// raw Box2D time. Goals: ratio at most 1.15 with one bike (1.10 beyond), at most 1.20
-// with eight; no heap allocation per frame or per step once the level runs.
+// raw Box2D time, both in thread CPU time. Goals (goal_ratio_max): ratio at most 1.10
+// with one bike, at most 1.15 with eight; no heap allocation per frame or per step once
+// the level runs.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -767,10 +769,25 @@ void BM_RidingFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 
+// The calling thread's CPU time, as a std::chrono clock.
+struct ThreadCpuClock {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<ThreadCpuClock>;
+  static constexpr bool is_steady = true;
+  static time_point now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return time_point(duration(static_cast<rep>(t.tv_sec) * 1000000000 + t.tv_nsec));
+  }
+};
+
 // Paired laps in one run: a lap of raw Box2D steps, then a lap of engine frames over
 // the same bodies, each timed without its restart. One iteration is one pair.
 void rideOverRaw(benchmark::State& state, int extraBikes, double goal) {
-  using Clock = std::chrono::steady_clock;
+  // Thread CPU time: on a loaded machine wall time counts the waits for a core too.
+  using Clock = ThreadCpuClock;
   Track track(extraBikes);
   GlobalValuesManager::isSpeedUp = true;
   RawTrack raw(track);
@@ -809,8 +826,8 @@ void rideOverRaw(benchmark::State& state, int extraBikes, double goal) {
   state.counters["replay_unfollowed"] = raw.replay.unfollowed;
 }
 
-void BM_RidingOverRawRatio(benchmark::State& state) { rideOverRaw(state, 0, 1.15); }
-void BM_EightBikesOverRawRatio(benchmark::State& state) { rideOverRaw(state, 7, 1.20); }
+void BM_RidingOverRawRatio(benchmark::State& state) { rideOverRaw(state, 0, 1.10); }
+void BM_EightBikesOverRawRatio(benchmark::State& state) { rideOverRaw(state, 7, 1.15); }
 }  // namespace
 
 // Raw Box2D first: the two results side by side give the ratio of the run.

@@ -158,14 +158,17 @@ void Rigidbody2D::takeOverTransform() {
 
 void Rigidbody2D::writeBackTransform() {
   if (body_ == nullptr || !body_->IsEnabled()) return;
-  const b2Vec2 p = body_->GetPosition();
+  const Vec2 p = fromB2(body_->GetPosition());
   const float r = mathf::normalizeDegrees(body_->GetAngle() * kRadToDeg);
   previousPosition_ = currentPosition_;
   previousRotation_ = currentRotation_;
-  currentPosition_ = fromB2(p);
+  currentPosition_ = p;
   currentRotation_ = r;
   if (body_->GetType() == b2_staticBody) return;
-  writePose(currentPosition_, r);
+  // A body that did not move (asleep, or held where it was) keeps the transform that
+  // shows it already, unless something moved the transform since it was written.
+  if (p == previousPosition_ && r == previousRotation_ && transform()->changeStamp() == syncedStamp_) return;
+  writePose(p, r);
 }
 
 void Rigidbody2D::showInterpolatedPose() {
