@@ -169,6 +169,11 @@ void Bike::updateRotation() {
         if (angle > kRollOverPushBackDegrees) BikeBody->addTorque(kRollOverTorque);
         const Vec2 down = transform()->transformDirection({0.0f, -1.0f, 0.0f}).xy();
         BikeBody->addForceAtPosition(down * kRollOverDownForce, front);
+        // Reared up, the bike's down axis points forward: on its own this force drove the
+        // bike on past its speed limit (a held wheelie ran at 1.6 times the top speed on
+        // both wheels). The same push back through the centre of mass cancels that and
+        // leaves the turn that brings the front down as it was.
+        BikeBody->addForce({-down.x * kRollOverDownForce, 0.0f});
       }
     }
   }

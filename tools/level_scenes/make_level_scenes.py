@@ -17,6 +17,7 @@ import bikes  # noqa: E402
 import hazards  # noqa: E402
 import loading  # noqa: E402
 import menu  # noqa: E402
+import sights  # noqa: E402
 import template  # noqa: E402
 import tracks  # noqa: E402
 
@@ -55,7 +56,9 @@ def main():
     for name, material in template.materials().items():
         write(os.path.join(assets, name + ".json"), material)
     for number, build in enumerate(tracks.TRACKS, start=1):
-        write(os.path.join(assets, "tracks", "%02d.json" % number), {"objects": hazards.with_hazards(build())})
+        objects = build()
+        write(os.path.join(assets, "tracks", "%02d.json" % number), {"objects": hazards.with_hazards(objects)})
+        write(os.path.join(assets, "tracks", "%02d.sights" % number), sights.sights(objects))
     print("wrote the level templates, %d tracks, the loading and menu scenes and the bike looks" % len(tracks.TRACKS))
 
 

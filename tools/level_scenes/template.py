@@ -12,6 +12,11 @@ TOP_RIGHT = [1, 1]
 
 CONTROL_SIZE = 230
 
+# The follow camera of the levels: ahead of the bike and backing off with speed so that the view reaches more
+# than 1.2 s of travel ahead at every speed up to 25 m/s (the view is 1.03 times as wide as it is deep on each
+# side), level with the bike so that the foot of a drop shows below it.
+CAMERA = {"Offset": [6.0, 1.0, -10.0], "SpeedZoomOffset": [0.0, 9.0], "SpeedZoomMinMaxVelocity": [0.0, 13.0]}
+
 
 def control(oid, name, move, pos, anchor, glyph, color, guide=None):
     """A hold-to-act control: the press sets a control flag while held."""
@@ -277,7 +282,7 @@ def level_template(long_panel=False):
     return {"objects": [
         {"id": "events", "name": "EventSystem", "components": [{"type": "EventSystem"}]},
         {"id": "bike", "prefab": "prefabs/BikeAndCharacter", "name": "BikeAndCharacter",
-         "transform": {"position": [0, 0.95, 0]}},
+         "transform": {"position": [0, 0.95, 0]}, "overrides": {"camera": {"components": {"Camera2DNew": CAMERA}}}},
         ui,
         services_canvas(),
     ]}

@@ -511,6 +511,11 @@ def level_ten():
     return objects
 
 
+# The quarry's bench faces: steep, but a bike leaning forward with the throttle on rides up them (at 76
+# degrees only a bike pinned upright against the face got up, and only by a quirk of the physics since mended).
+BENCH_FACE = 60
+
+
 def level_eleven():
     """Quarry: lean up the benches, then a 62 degree launch ramp over the flooded pit: the bike leaves it nose high
     and lands on the steep face of a spoil heap, cleanly only after a big forward rotation (or a backflip) in the
@@ -520,7 +525,7 @@ def level_eleven():
     benches = []
     for height, bench in ((3.0, 12.0), (3.5, 5.0)):
         benches.append(p.end[0])
-        wall(p, 76, height)
+        wall(p, BENCH_FACE, height)
         p.flat(bench)
     top_x, top_y = p.end
     ramp_start = p.end[0]
@@ -541,7 +546,7 @@ def level_eleven():
     p.to(p.end[0] + 0.05, foot.end[1])
     p.flat(18)
     last_bench = p.end[0]
-    wall(p, 76, 3.2)                       # one more bench up, then the terraces down to the gate
+    wall(p, BENCH_FACE, 3.2)               # one more bench up, then the terraces down to the gate
     p.flat(14)
     for _ in range(2):
         p.drop(2.0).flat(9)

@@ -1,0 +1,61 @@
+// The test rider over every shipped level, as CI runs it: every level is ridden and
+// reported, the tutorials (levels 1 to 3) are won, and the same run reports the same.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/tools/program_run.h"
+
+namespace {
+
+int shippedLevelCount() {
+  int n = 0;
+  char name[32];
+  for (;; ++n) {
+    std::snprintf(name, sizeof name, "%02d.json", n + 1);
+    if (!std::filesystem::exists(std::filesystem::path(BIKEGAME_ASSET_DIR) / "tracks" / name)) return n;
+  }
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+TEST(TestRiderTest, RidesEveryLevelAndWinsTheTutorials) {
+  const ProgramRun run = runProgram(BIKEGAME_TEST_RIDER, {"--all", "--jobs", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::vector<std::string> got = lines(run.out);
+  const int levels = shippedLevelCount();
+  ASSERT_EQ(static_cast<int>(got.size()), levels + 1) << run.out;
+  const std::regex reported(R"(^level (\d+): (win with [0-9.]+ s left, [0-3] stars|lose at x -?[0-9.]+ after [0-9.]+ s|timeout at x -?[0-9.]+)$)");
+  for (int level = 1; level <= levels; ++level) {
+    const std::string& line = got[static_cast<std::size_t>(level - 1)];
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, reported)) << line;
+    EXPECT_EQ(std::stoi(m[1].str()), level) << line;
+    if (level <= 3) {
+      EXPECT_EQ(line.find("win with"), line.find(": ") + 2) << "a tutorial is not won: " << line;
+    }
+  }
+  EXPECT_TRUE(std::regex_match(got.back(), std::regex(R"(^\d+ of \d+ levels won$)"))) << got.back();
+  // Reactions are scattered only by a seed; the default run is the same every time.
+  EXPECT_EQ(runProgram(BIKEGAME_TEST_RIDER, {"--level", "2"}).out, got[1] + "\n");
+}
+
+TEST(TestRiderTest, BadCommandLinesExitWithUsage) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {}, {"--level"}, {"--level", "0"}, {"--all", "--level", "1"}, {"--level", "1", "--delay", "-1"},
+           {"--level", "1", "--jobs", "0"}, {"--level", "x"}, {"--bogus"}}) {
+    EXPECT_EQ(runProgram(BIKEGAME_TEST_RIDER, args).exitCode, 2) << testing::PrintToString(args);
+  }
+}
+
+}  // namespace
