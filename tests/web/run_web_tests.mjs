@@ -103,10 +103,14 @@ async function main() {
     // The menu's StartButton, clicked with the mouse where it is drawn.
     const start = await restingPointOf(page, 'StartButton');
     check(start !== null, 'StartButton is on the page');
+    const soundBefore = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
     await page.mouse.click(start.x, start.y);
     await waitFor(page, 'level 1', (s) => s.scene === 'Level1', 30000);
+    const soundAfter = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    check(soundAfter === 'running', `sound goes through the browser's Web Audio, running after the first click (${soundBefore} -> ${soundAfter})`);
     const accelerate = await restingPointOf(page, 'AccelerateButton');
     check(accelerate !== null, 'level 1 shows AccelerateButton');
+    await page.screenshot({ path: join(out, 'level1-guide.png') });
 
     // A finger on the accelerator, held (touch events through the browser's input).
     const cdp = await context.newCDPSession(page);
