@@ -61,6 +61,12 @@ function storeValue(state, key) {
   return (state.store ?? {})[key];
 }
 
+// A screenshot waits for a drawn frame, which a software-rendered page on a busy
+// 2-core machine may take long to give.
+async function shoot(page, name) {
+  await page.screenshot({ path: join(out, name), timeout: 180000 });
+}
+
 async function pointOf(page, name) {
   return page.evaluate((n) => bikegame.point(n), name);
 }
@@ -98,39 +104,39 @@ async function main() {
     await page.goto(url);
     const main = await waitFor(page, 'the menu', (s) => s.scene === 'Main' && s.frames > 30, 90000);
     check(main.scene === 'Main', 'the page reaches the menu (Main)');
-    await page.screenshot({ path: join(out, 'main.png') });
+    await shoot(page, 'main.png');
 
     // The menu's StartButton, clicked with the mouse where it is drawn.
     const start = await restingPointOf(page, 'StartButton');
     check(start !== null, 'StartButton is on the page');
     const soundBefore = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
     await page.mouse.click(start.x, start.y);
-    await waitFor(page, 'level 1', (s) => s.scene === 'Level1', 30000);
+    await waitFor(page, 'level 1', (s) => s.scene === 'Level1', 90000);
     const soundAfter = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
     check(soundAfter === 'running', `sound goes through the browser's Web Audio, running after the first click (${soundBefore} -> ${soundAfter})`);
     const accelerate = await restingPointOf(page, 'AccelerateButton');
     check(accelerate !== null, 'level 1 shows AccelerateButton');
-    await page.screenshot({ path: join(out, 'level1-guide.png') });
+    await shoot(page, 'level1-guide.png');
 
     // A finger on the accelerator, held (touch events through the browser's input).
     const cdp = await context.newCDPSession(page);
     const finger = { x: accelerate.x, y: accelerate.y, id: 1, radiusX: 8, radiusY: 8, force: 1 };
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger] });
     await page.waitForTimeout(1500);
-    await page.screenshot({ path: join(out, 'level1.png') });
+    await shoot(page, 'level1.png');
     let won;
     try {
-      won = await waitFor(page, 'the win', (s) => s.outcome === 'win', 60000);
+      won = await waitFor(page, 'the win', (s) => s.outcome === 'win', 180000);
     } finally {
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     }
     check(won.outcome === 'win', 'a held finger on AccelerateButton wins level 1');
-    await page.screenshot({ path: join(out, 'level1-won.png') });
+    await shoot(page, 'level1-won.png');
     // The finish panel pays its coins when the player goes on to the next level.
     const next = await restingPointOf(page, 'NextButton');
     check(next !== null, 'the finish panel shows NextButton');
     await page.mouse.click(next.x, next.y);
-    const level2 = await waitFor(page, 'level 2 and the coins', (s) => s.scene === 'Level2' && s.coins > 0, 30000);
+    const level2 = await waitFor(page, 'level 2 and the coins', (s) => s.scene === 'Level2' && s.coins > 0, 90000);
     check(level2.coins > 0, `the win brought coins (${level2.coins})`);
     // Committed to the store at the end of that frame and flushed to the browser's storage.
     await page.waitForTimeout(2000);
@@ -145,7 +151,7 @@ async function main() {
     check(JSON.stringify(after.store) === JSON.stringify(before.store), 'a reload keeps every stored setting');
   } catch (error) {
     check(false, String(error.message ?? error));
-    await page.screenshot({ path: join(out, 'failure.png') }).catch(() => {});
+    await shoot(page, 'failure.png').catch(() => {});
   } finally {
     check(problems.length === 0, `no console errors${problems.length ? ': ' + problems.join(' | ') : ''}`);
     await browser.close();
