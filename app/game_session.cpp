@@ -8,6 +8,7 @@
 #include "engine/data/scene_loader.h"
 #include "engine/render/render_system.h"
 #include "game/level/level_scenes.h"
+#include "game/replay/ride_recorder.h"
 #include "game/state/global_values_manager.h"
 #include "platforms/platform_stand_ins.h"
 #include "platforms/services_host/services_host_stand_in.h"
@@ -66,6 +67,7 @@ GameSession::GameSession(const RunOptions& options, std::string& error, std::uni
     engine_->adoptSubsystem(std::move(render));
   }
   setUpGame(options.platform);
+  RideRecorder::setRecordFile(options.record);
   installSceneFiles(levelSceneFiles);
 
   if (!SceneManager::loadSceneNow(kStartScene)) {

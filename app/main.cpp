@@ -4,6 +4,7 @@
 
 #include "app/desktop_identity.h"
 #include "app/headless_runner.h"
+#include "app/replay_runner.h"
 #include "app/run_options.h"
 #include "app/window_run_log.h"
 #include "app/window_runner.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     std::cout << versionLine() << "\n";
     return 0;
   }
+  if (options->headless && options->replay) return runReplayHeadless(*options);
   if (options->headless) return runHeadless(*options);
   RunOptions windowed = *options;
   windowed.logFile = defaultLogFile();

@@ -34,7 +34,11 @@ std::optional<std::string> RunOptions::targetScene() const {
 const char* runOptionsUsage() {
   return "usage: bikegame [--headless] [--scene NAME | --level N] [--seconds S | --frames N] [--fps F]\n"
          "                [--input SPEC] [--store FILE] [--platform player|editor|android-sim|minigame-sim]\n"
-         "                [--screenshot FILE] [--assets DIR] [--verbose] [--version] [--help]\n"
+         "                [--screenshot FILE] [--assets DIR] [--record FILE] [--replay FILE]\n"
+         "                [--verbose] [--version] [--help]\n"
+         "--record FILE: write the ride's replay to FILE when it ends\n"
+         "--replay FILE: play the replay FILE (headless: ride it again and report what it\n"
+         "      holds and whether the level still rides the same)\n"
          "SPEC: comma-separated CONTROL@T0-T1 (accelerate, brake, cw, ccw), click:NAME@T and\n"
          "      drag:NAME@T0-T1:DX (drag the object NAME by DX pixels) items\n"
          "--verbose: a window run also prints its log to the terminal (it always goes to\n"
@@ -128,6 +132,13 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     } else if (a == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshot = std::filesystem::path(v);
+    } else if (a == "--record" || a == "--replay") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = a + " needs a file";
+        return std::nullopt;
+      }
+      (a == "--record" ? o.record : o.replay) = std::filesystem::path(v);
     } else if (a == "--assets") {
       if (!value(v)) return std::nullopt;
       if (v.empty()) {
@@ -142,6 +153,10 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
   }
   if (o.scene && o.level) {
     error = "--scene and --level cannot be used together";
+    return std::nullopt;
+  }
+  if (o.replay && (o.scene || o.level || !o.input.empty() || o.record)) {
+    error = "--replay plays its own level and input: no --scene, --level, --input or --record with it";
     return std::nullopt;
   }
   if (o.seconds && o.frames) {

@@ -4,7 +4,8 @@
 //
 //   bikegame [--headless] [--scene NAME | --level N] [--seconds S | --frames N] [--fps F]
 //            [--input SPEC] [--store FILE] [--platform player|editor|android-sim|minigame-sim]
-//            [--screenshot FILE] [--assets DIR] [--verbose] [--version] [--help]
+//            [--screenshot FILE] [--assets DIR] [--record FILE] [--replay FILE]
+//            [--verbose] [--version] [--help]
 
 #include <filesystem>
 #include <optional>
@@ -30,6 +31,8 @@ struct RunOptions {
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> assets;  // the asset folder, instead of looking for it
+  std::optional<std::filesystem::path> record;  // --record FILE
+  std::optional<std::filesystem::path> replay;  // --replay FILE
   bool help = false;
   bool version = false;
   // A window run also echoes its whole log to the terminal (it always goes to the log file).

@@ -14,6 +14,7 @@
 #include "game/level/game_over_panel.h"
 #include "game/level/result_animations.h"
 #include "game/level/time_over_panel.h"
+#include "game/replay/ride_replays.h"
 #include "game/riding/bike_and_character.h"
 #include "game/state/global_values_manager.h"
 #include "sdk/qm_ad_manager.h"
@@ -49,6 +50,7 @@ void UIManager::start() {
   if (GameObject* bike = GameObject::find("BikeAndCharacter")) {
     bikeAndCharacter = bike->getComponent<BikeAndCharacter>();
   }
+  if (BikeAndCharacter* ride = bikeAndCharacter.get()) RideReplays::beginRide(*ride, G::currentLevel);
 }
 
 void UIManager::update() {
@@ -59,6 +61,7 @@ void UIManager::update() {
   if (G::isFinish) {
     if (!screenUp) {
       Log::info("完成了");
+      RideRecorder::note(ReplayEvent::Finish);
       if (WinAni* win = winAni.get()) win->Show();
       setActive(inputPanel, false);
       G::isOverPanelShow = true;
@@ -70,6 +73,7 @@ void UIManager::update() {
   if (G::isGameOver) {
     if (!screenUp) {
       Log::info("失败");
+      RideRecorder::note(ReplayEvent::Crash);
       setActive(loseAni, true);
       setActive(inputPanel, false);
       G::isOverPanelShow = true;
@@ -79,6 +83,7 @@ void UIManager::update() {
   }
   if (G::isOverTime && !isTimeOverPanelShow && !screenUp) {
     Log::info("超时了");
+    RideRecorder::note(ReplayEvent::TimeOver);
     if (GameObject* panel = timeOverPanel.get()) {
       if (auto* screen = panel->getComponent<TimeOverPanel>()) screen->Show();
     }
@@ -145,6 +150,7 @@ void UIManager::resumeRide() {
   isTimeOverPanelShow = false;
   if (GameOverPanel* panel = gameOverPanel.get()) panel->Close();
   if (BikeAndCharacter* bike = bikeAndCharacter.get()) bike->ContinueGame();
+  RideRecorder::note(ReplayEvent::Continue);
   setActive(inputPanel, true);
   G::isFinish = false;
   G::isGameOver = false;
