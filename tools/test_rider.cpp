@@ -45,6 +45,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/platform/web_request.h"
 #include "engine/render/render_system.h"
+#include "game/level/finish_panel.h"
 #include "game/level/level_screens.h"
 #include "game/riding/bike.h"
 #include "game/state/global_values_manager.h"
@@ -318,7 +319,9 @@ Result ride(const Options& options, int level) {
     screens = describeLevelScreens();
   }
   result.outcome = static_cast<Outcome>(static_cast<int>(screens.outcome));
-  result.stars = screens.stars;
+  // The win screen rates a run a couple of seconds after the finish; the ride stops
+  // before that, so the stars are the ones the time left earns.
+  result.stars = screens.outcome == LevelOutcome::Win ? FinishPanel::starsFor(G::remainTime) : 0;
   result.remainTime = G::remainTime;
   return result;
 }

@@ -35,7 +35,7 @@ TEST(TestRiderTest, RidesEveryLevelAndWinsTheTutorials) {
   const std::vector<std::string> got = lines(run.out);
   const int levels = shippedLevelCount();
   ASSERT_EQ(static_cast<int>(got.size()), levels + 1) << run.out;
-  const std::regex reported(R"(^level (\d+): (win with [0-9.]+ s left, [0-3] stars|lose at x -?[0-9.]+ after [0-9.]+ s|timeout at x -?[0-9.]+)$)");
+  const std::regex reported(R"(^level (\d+): (win with [0-9.]+ s left, [1-3] stars|lose at x -?[0-9.]+ after [0-9.]+ s|timeout at x -?[0-9.]+)$)");
   for (int level = 1; level <= levels; ++level) {
     const std::string& line = got[static_cast<std::size_t>(level - 1)];
     std::smatch m;
