@@ -3,6 +3,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <dlfcn.h>
+
+#include <exception>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -18,11 +21,34 @@
 
 namespace {
 std::atomic<std::size_t> allocations{0};
+std::atomic<std::size_t> libraryAllocations{0};
+std::atomic<bool> bySource{false};
 
-void count() { allocations.fetch_add(1, std::memory_order_relaxed); }
+// Whether the allocator was called from a shared library other than the C++ runtime.
+bool fromLibrary(const void* caller) {
+  static const void* const executable = [] {
+    Dl_info info{};
+    return dladdr(reinterpret_cast<const void*>(&allocationCount), &info) != 0 ? info.dli_fbase : nullptr;
+  }();
+  static const void* const cxxRuntime = [] {
+    Dl_info info{};
+    return dladdr(reinterpret_cast<const void*>(&std::terminate), &info) != 0 ? info.dli_fbase : nullptr;
+  }();
+  Dl_info info{};
+  if (dladdr(caller, &info) == 0) return false;
+  return info.dli_fbase != executable && info.dli_fbase != cxxRuntime;
+}
+
+void count(const void* caller = nullptr) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (caller != nullptr && bySource.load(std::memory_order_relaxed) && fromLibrary(caller))
+    libraryAllocations.fetch_add(1, std::memory_order_relaxed);
+}
 }  // namespace
 
 std::size_t allocationCount() { return allocations.load(std::memory_order_relaxed); }
+std::size_t libraryAllocationCount() { return libraryAllocations.load(std::memory_order_relaxed); }
+void countAllocationSources(bool on) { bySource.store(on, std::memory_order_relaxed); }
 bool countsMalloc() { return BIKEGAME_COUNT_MALLOC != 0; }
 
 #if BIKEGAME_COUNT_MALLOC
@@ -37,29 +63,29 @@ void* __libc_memalign(std::size_t alignment, std::size_t size);
 void __libc_free(void* p);
 
 void* malloc(std::size_t size) {
-  count();
+  count(__builtin_return_address(0));
   return __libc_malloc(size);
 }
 void* calloc(std::size_t n, std::size_t size) {
-  count();
+  count(__builtin_return_address(0));
   return __libc_calloc(n, size);
 }
 void* realloc(void* p, std::size_t size) {
-  count();
+  count(__builtin_return_address(0));
   return __libc_realloc(p, size);
 }
 void free(void* p) { __libc_free(p); }
 void* memalign(std::size_t alignment, std::size_t size) {
-  count();
+  count(__builtin_return_address(0));
   return __libc_memalign(alignment, size);
 }
 void* aligned_alloc(std::size_t alignment, std::size_t size) {
-  count();
+  count(__builtin_return_address(0));
   return __libc_memalign(alignment, size);
 }
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
   if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
-  count();
+  count(__builtin_return_address(0));
   void* p = __libc_memalign(alignment, size);
   if (p == nullptr) return ENOMEM;
   *out = p;

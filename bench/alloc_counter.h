@@ -11,3 +11,10 @@
 std::size_t allocationCount();
 // True when the C allocators are counted as well as operator new.
 bool countsMalloc();
+
+// With source counting on (off at start: it looks up the caller of every allocation),
+// the C allocations called from a shared library other than the C++ runtime (X11, SDL,
+// FreeType...) are counted apart: allocationCount() minus these is what the program's
+// own code asked for.
+void countAllocationSources(bool on);
+std::size_t libraryAllocationCount();

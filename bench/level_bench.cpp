@@ -23,11 +23,16 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
+#include <memory>
+
 #include "alloc_counter.h"
 #include "app/game_session.h"
 #include "app/run_options.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
+#include "engine/platform/lazy_library.h"
 #include "engine/render/render_system.h"
 #include "game/state/global_values_manager.h"
 
@@ -157,8 +162,60 @@ void BM_PixelsPerScreen(benchmark::State& state) {
   state.counters["worst_scene"] = static_cast<double>(worstScene);
 }
 
+// Allocations in a steady window frame of level 2 (events pumped, drawn, presented):
+// "own_allocs_per_frame" those the game and engine ask for (goal 0),
+// "library_allocs_per_frame" those made inside shared libraries (X11 and xcb in SDL's
+// present), counted apart by the allocator's caller. Needs a display (xvfb-run).
+void BM_WindowLevelFrame(benchmark::State& state) {
+  if (!lazyLibraryLoads(LazyLibrary::Sdl) || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError("no display (run under xvfb-run)");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  SDL_Window* window = SDL_CreateWindow("level_bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
+                                        kHeight, SDL_WINDOW_SHOWN);
+  std::unique_ptr<RenderSystem> render = window != nullptr ? RenderSystem::createForWindow(window) : nullptr;
+  if (!render) {
+    state.SkipWithError("cannot open a window");
+    for (auto _ : state) {
+    }
+  } else {
+    RunOptions options;
+    options.headless = true;
+    options.level = 2;
+    std::string error;
+    GameSession session(options, error, std::move(render));
+    Lap warm;
+    ride(session.engine(), kLevel, warm);
+    SceneManager::loadSceneNow(kLevel);
+    GlobalValuesManager::isSpeedUp = true;
+    session.engine().runFrames(kWarmFrames, kFrameSeconds);
+    countAllocationSources(true);
+    const std::size_t before = allocationCount();
+    const std::size_t libraryBefore = libraryAllocationCount();
+    std::size_t frames = 0;
+    for (auto _ : state) {
+      SDL_PumpEvents();
+      session.engine().frame(kFrameSeconds);
+      ++frames;
+    }
+    const auto all = static_cast<double>(allocationCount() - before);
+    const auto library = static_cast<double>(libraryAllocationCount() - libraryBefore);
+    countAllocationSources(false);
+    GlobalValuesManager::isSpeedUp = false;
+    const double n = static_cast<double>(std::max<std::size_t>(frames, 1));
+    state.counters["own_allocs_per_frame"] = (all - library) / n;
+    state.counters["library_allocs_per_frame"] = library / n;
+    state.counters["malloc_counted"] = countsMalloc() ? 1.0 : 0.0;
+  }
+  if (window != nullptr) SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 
+BENCHMARK(BM_WindowLevelFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixelsPerScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnLevelFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

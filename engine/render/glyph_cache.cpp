@@ -175,7 +175,7 @@ GlyphCache::Face GlyphCache::face(int font, int pixelSize, bool bold) {
     if (opened != nullptr) TTF_SetFontStyle(opened, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
   }
   const auto index = static_cast<std::uint32_t>(faces_.size());
-  faces_.emplace(key, OpenFace{opened, index});
+  faces_.emplace(key, OpenFace{opened, index, false});
   return {opened, key, index};
 }
 
@@ -206,7 +206,29 @@ const GlyphCache::Glyph& GlyphCache::glyph(const Face& f, std::uint32_t codepoin
     g.width = 0;
   }
   g.left = std::min(minX, 0);
-  return glyphs_.emplace(key, g).first->second;
+  const Glyph& made = glyphs_.emplace(key, g).first->second;
+  if (isClockCharacter(codepoint)) prepareClockCharacters(f);
+  return made;
+}
+
+bool GlyphCache::isClockCharacter(std::uint32_t codepoint) {
+  return (codepoint >= '0' && codepoint <= '9') || codepoint == ':' || codepoint == '.';
+}
+
+void GlyphCache::prepareClockCharacters(const Face& f) {
+  const auto it = faces_.find(f.key);
+  if (it == faces_.end() || it->second.clockReady) return;
+  it->second.clockReady = true;
+  // A countdown or a counter shows new digits and new pairs of them for a long while;
+  // all of them made at once here, so a running clock allocates nothing later.
+  static constexpr std::string_view kClock = "0123456789:.";
+  for (const char c : kClock) glyph(f, static_cast<unsigned char>(c));
+  for (const char a : kClock) {
+    const Glyph& before = glyph(f, static_cast<unsigned char>(a));
+    for (const char b : kClock) {
+      step(f, static_cast<unsigned char>(a), before, static_cast<unsigned char>(b), glyph(f, static_cast<unsigned char>(b)));
+    }
+  }
 }
 
 int GlyphCache::step(const Face& f, std::uint32_t previous, const Glyph& before, std::uint32_t codepoint,

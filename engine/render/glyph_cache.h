@@ -75,6 +75,7 @@ class GlyphCache {
   struct OpenFace {
     TTF_Font* font = nullptr;
     std::uint32_t index = 0;
+    bool clockReady = false;  // prepareClockCharacters() has run
   };
 
   Face face(int font, int pixelSize, bool bold);
@@ -82,6 +83,10 @@ class GlyphCache {
   // none does; broken candidates are reported once and skipped from then on.
   static TTF_Font* openFirstUsable(FontFile& entry, int pixelSize);
   const Glyph& glyph(const Face& face, std::uint32_t codepoint);
+  // Digits, ':' and '.', the characters of clocks and counters: the first of them a face
+  // draws makes every one of them and every pair's spacing at once.
+  static bool isClockCharacter(std::uint32_t codepoint);
+  void prepareClockCharacters(const Face& face);
   // Pen distance from one glyph to the next as SDL_ttf lays the pair out in a string;
   // measured once per pair (measuring allocates inside SDL_ttf and FreeType).
   int step(const Face& face, std::uint32_t previous, const Glyph& before, std::uint32_t codepoint, const Glyph& after);

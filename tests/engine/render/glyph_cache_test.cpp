@@ -113,13 +113,16 @@ TEST_F(GlyphCacheTest, ComposedTextMatchesTheWholeStringRendering) {
 // frame only composes.
 TEST_F(GlyphCacheTest, ChangingTextOfSeenGlyphsRendersNoNewGlyphs) {
   auto& sdl = static_cast<SdlRenderer&>(*renderer);
-  composed(*renderer, font, 56, true, "0123456789:");
+  // The first digit a face shows makes all ten, ':' and '.' (a clock's characters).
+  composed(*renderer, font, 56, true, "7");
   const std::size_t seen = sdl.cachedGlyphCount();
-  EXPECT_EQ(seen, 11u);
-  for (const char* text : {"39:", "12", "00:07", "99"}) composed(*renderer, font, 56, true, text);
+  EXPECT_EQ(seen, 12u);
+  for (const char* text : {"0123456789:", "39:", "12", "00:07", "99", "1.5"}) composed(*renderer, font, 56, true, text);
   EXPECT_EQ(sdl.cachedGlyphCount(), seen);
   composed(*renderer, font, 56, false, "1");  // another face
-  EXPECT_EQ(sdl.cachedGlyphCount(), seen + 1);
+  EXPECT_EQ(sdl.cachedGlyphCount(), seen + 12);
+  composed(*renderer, font, 56, false, "A");
+  EXPECT_EQ(sdl.cachedGlyphCount(), seen + 13);
   EXPECT_EQ(renderer->measureText(font, 56, true, "").width, 0);
   EXPECT_EQ(renderer->measureText(-1, 56, true, "12").width, 0);
 }
