@@ -7,6 +7,7 @@
 #include "engine/render/render_types.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_types.h"
+#include "game/replay/replay_types.h"
 #include "game/audio/audio_types.h"
 #include "game/guide/guide_types.h"
 #include "game/level/level_types.h"
@@ -28,6 +29,7 @@ void registerAllTypes() {
   registerGuideTypes();
   registerLevelTypes();
   registerMenuTypes();
+  registerReplayTypes();
   registerSdkTypes();
 }
 

@@ -162,3 +162,26 @@ TEST_F(ReplayRideTest, TheExecutableRecordsChecksAndRefusesADamagedReplayByName)
 }
 
 }  // namespace
+
+namespace {
+
+// The build rides every shipped solution into the level's ghost.
+TEST(ShippedGhostTest, EveryShippedSolutionHasAGhostThatWinsItsLevel) {
+  const std::filesystem::path ghosts = std::filesystem::path(BIKEGAME_EXECUTABLE).parent_path() / "assets" / "ghosts";
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(BIKEGAME_ASSET_DIR) / "tracks")) {
+    if (entry.path().extension() != ".solution") continue;
+    const std::string number = entry.path().stem().string();
+    SCOPED_TRACE(number);
+    std::string error;
+    const auto ghost = Replay::readFile((ghosts / (number + ".replay")).string(), error);
+    ASSERT_TRUE(ghost) << error;
+    EXPECT_EQ(ghost->level, std::stoi(number));
+    EXPECT_EQ(ghost->outcome, ReplayOutcome::Win);
+    EXPECT_GT(ghost->steps(), 0u);
+    ++count;
+  }
+  EXPECT_GE(count, 1);
+}
+
+}  // namespace

@@ -205,7 +205,10 @@ def level_cell(n, pos):
     cell_button = node(oid + "Button", "Level%dButton" % n, rect((0, 0), (200, 200)), [
         image("#2E86DE", cornerRadius=36, outlineColor="#FFFFFF66", outlineWidth=4),
         {"type": "Button", "onClick": [call(SELECT, "LoadScene", n)], "pressedColor": [0.75, 0.75, 0.75, 1]},
-    ], [label(oid + "Number", str(n), 84, "#FFFFFF", rect((0, 25), (200, 110)), bold=True)] + stars + lit)
+    ], [label(oid + "Number", str(n), 84, "#FFFFFF", rect((0, 25), (200, 110)), bold=True)] + stars + lit + [
+        node(oid + "Best", "BestTime", rect((0, -84), (190, 26)),
+             [text("", 24, "#FFE9A8", "MiddleCenter", True), {"type": "BestTimeText", "text": "@%sBest:Text" % oid,
+                                                              "level": n}])])
     # Opaque, so the cell's own number and stars do not show through above the padlock;
     # the number is written again under it.
     lock = node(oid + "Lock", "Locked", rect((0, 0), (200, 200)),
@@ -264,13 +267,22 @@ def switch(oid, name, pos, caption, method, banned_id):
     ], [label(oid + "Label", caption, 46, bold=True), mark])
 
 
+def ghost_switch(pos):
+    # The ghosts' own switch: it keeps its state through the replay code, not SetPanel.
+    sw = switch("ghosts", "GhostsButton", pos, "幽灵\nGhost", "Toggle", "ghostsBanned")
+    sw["components"][1]["onClick"] = [call("@ghosts:GhostSwitch", "Toggle")]
+    sw["components"].append({"type": "GhostSwitch", "offMark": "@ghostsBanned"})
+    return sw
+
+
 def set_panel():
     return screen("setPanel", "SetPanel", {
         "type": "SetPanel", "soundBanned": "@soundBanned", "musicBanned": "@musicBanned", "mainPanel": "@mainPanel",
     }, (900, 640), [
         title("setTitle", "设置  SETTINGS", 230),
-        switch("music", "MusicButton", (-150, 20), "音乐\nMusic", "MusicBtnClick", "musicBanned"),
-        switch("sound", "SoundButton", (150, 20), "音效\nSound", "SoundBtnClick", "soundBanned"),
+        switch("music", "MusicButton", (-240, 20), "音乐\nMusic", "MusicBtnClick", "musicBanned"),
+        switch("sound", "SoundButton", (0, 20), "音效\nSound", "SoundBtnClick", "soundBanned"),
+        ghost_switch((240, 20)),
         button("setClose", "SettingsCloseButton", (0, -220), (320, 100), "关闭 Close", [call(SETTINGS, "Close")],
                "#7F8C8D", caption_size=42),
     ])

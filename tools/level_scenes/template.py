@@ -100,6 +100,8 @@ def win_screen():
         reward_line("timetxt", "时间奖励 Time", 20),
         reward_line("sumtxt", "总计 Total", -60),
         coin_row("winCoin", -160),
+        node("winBest", "BestTime", rect((0, -232), (800, 50)),
+             [text("", 40, "#FFE9A8", "MiddleCenter", True), {"type": "BestTimeText", "text": "@winBest:Text"}]),
         button("doubleCoin", "DoubleCoinButton", (-380, -320), (300, 120), "▶ 双倍 x2",
                [call("@winScreen:FinishPanel", "DoubleCoin")], "#8E44AD", caption_size=44),
         button("winRestart", "RestartButton", (-155, -320), (120, 120), "↺",

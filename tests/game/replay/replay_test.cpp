@@ -12,6 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
 #include "game/replay/best_runs.h"
+#include "game/replay/best_time_text.h"
+#include "game/state/global_values_manager.h"
 
 namespace {
 
@@ -136,6 +138,23 @@ TEST_F(BestRunsTest, TheBestRunIsReplacedOnlyByOneWithMoreTimeLeft) {
   lost.outcome = ReplayOutcome::Lose;
   EXPECT_FALSE(BestRuns::offer(lost));
   EXPECT_FALSE(BestRuns::bestTime(5));
+}
+
+// The win screen's line (level 0: the level played) and a level cell's.
+TEST_F(BestRunsTest, BestTimeLinesSayBestAndNewBestOnlyWhenAnEarlierBestWasBeaten) {
+  GlobalValuesManager::currentLevel = 4;
+  BestTimeText win;
+  BestTimeText cell;
+  cell.level = 4;
+  EXPECT_EQ(win.currentText(), "");
+  BestRuns::offer(sampleRun(4, 20.0f));
+  EXPECT_EQ(win.currentText(), "best 20.00");
+  BestRuns::offer(sampleRun(4, 19.0f));
+  EXPECT_EQ(win.currentText(), "best 20.00");
+  BestRuns::offer(sampleRun(4, 28.47f));
+  EXPECT_EQ(win.currentText(), "new best!  best 28.47");
+  EXPECT_EQ(cell.currentText(), "best 28.47");
+  GlobalValuesManager::currentLevel = 1;
 }
 
 TEST_F(BestRunsTest, ADamagedOrForeignBestRunIsSetAsideWithAWarningAndTheStoreKept) {
