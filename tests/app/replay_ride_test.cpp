@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/game_session.h"
 #include "app/input_script.h"
 #include "app/replay_runner.h"
@@ -182,6 +184,37 @@ TEST(ShippedGhostTest, EveryShippedSolutionHasAGhostThatWinsItsLevel) {
     ++count;
   }
   EXPECT_GE(count, 1);
+}
+
+}  // namespace
+
+namespace {
+
+nlohmann::json runMenu(const std::string& input, const std::string& seconds) {
+  const std::string command = std::string(BIKEGAME_EXECUTABLE) + " --headless --scene Main --seconds " + seconds +
+                              " --input '" + input + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  std::size_t n;
+  while (pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  if (pipe != nullptr) pclose(pipe);
+  return nlohmann::json::parse(out, nullptr, false);
+}
+
+// The level selection's Watch plays the last played level's run (here level 1's shipped
+// ghost): the bike moves with no one riding, pause holds it, Back returns to the menu.
+TEST(ReplayWatchTest, WatchPlaysTheRunPauseHoldsItAndBackReturnsToTheMenu) {
+  const auto watching = runMenu("click:LevelsButton@1,click:WatchButton@1.6", "4");
+  EXPECT_EQ(watching["scene"], "Level1");
+  EXPECT_EQ(watching["outcome"], "playing");
+  EXPECT_EQ(watching["screen"], "none");
+  const double moved = watching["bike"]["x"].get<double>();
+  EXPECT_GT(moved, 10.0);
+  const auto paused = runMenu("click:LevelsButton@1,click:WatchButton@1.6,click:WatchPauseButton@2", "4");
+  EXPECT_LT(paused["bike"]["x"].get<double>(), moved - 5.0);
+  const auto back = runMenu("click:LevelsButton@1,click:WatchButton@1.6,click:WatchBackButton@3", "4");
+  EXPECT_EQ(back["scene"], "Main");
 }
 
 }  // namespace

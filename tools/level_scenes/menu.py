@@ -224,6 +224,14 @@ def level_cell(n, pos):
     return node(oid, "LevelCell", rect(pos, (230, 230)), [grid], [frame, cell_button, lock])
 
 
+def watch_button(pos):
+    # Watches the best run of the level last played (the one the start buttons load).
+    b = button("levelsWatch", "WatchButton", pos, (240, 100), "▶ Watch", [call("@levelsWatch:WatchLauncher", "Watch")],
+               "#2E86DE", caption_size=40)
+    b["components"].append({"type": "WatchLauncher", "level": 0})
+    return b
+
+
 def select_panel(level_count):
     # The cells fill the grid area in as few rows as keep them largest, shrunk only when
     # they would not fit at full size.
@@ -252,6 +260,7 @@ def select_panel(level_count):
                       node("levelGrid", "LevelGrid", rect((0, -20), (1300, 640)), None, cells),
                       button("levelsClose", "LevelsCloseButton", (0, -350), (320, 100), "关闭 Close",
                              [call(SELECT, "Close")], "#7F8C8D", caption_size=42),
+                      watch_button((330, -350)),
                   ])
 
 

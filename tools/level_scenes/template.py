@@ -90,6 +90,34 @@ def reward_line(oid, caption, y):
     ])
 
 
+def watch_button(oid, pos, size, level):
+    b = button(oid, "WatchButton", pos, size, "▶ Watch", [call("@%s:WatchLauncher" % oid, "Watch")], "#2E86DE",
+               caption_size=40)
+    b["components"].append({"type": "WatchLauncher", "level": level})
+    return b
+
+
+def watch_panel():
+    """The watch screen's bar: pause, -5 s, +5 s, speed, back, and the time line."""
+    bar = node("watchBar", "WatchBar", rect((0, 90), (1500, 150), (0.5, 0)), [
+        image("#1B2638D8", cornerRadius=40, outlineColor="#F5C542", outlineWidth=4),
+    ], [
+        button("watchBack5", "WatchBack5Button", (-560, 0), (160, 100), "-5s", [call("@watchPanel:WatchPanel", "Back5")],
+               caption_size=44),
+        button("watchPause", "WatchPauseButton", (-380, 0), (160, 100), "II", [call("@watchPanel:WatchPanel",
+                                                                                 "TogglePause")], caption_size=44),
+        button("watchForward5", "WatchForward5Button", (-200, 0), (160, 100), "+5s",
+               [call("@watchPanel:WatchPanel", "Forward5")], caption_size=44),
+        button("watchSpeed", "WatchSpeedButton", (-20, 0), (160, 100), "x0.5/1/2",
+               [call("@watchPanel:WatchPanel", "NextSpeed")], "#8E44AD", caption_size=30),
+        node("watchStatus", "WatchStatus", rect((300, 0), (420, 100)), [text("", 40, "#FFFFFF", "MiddleCenter", True)]),
+        button("watchBackBtn", "WatchBackButton", (610, 0), (220, 100), "返回 Back",
+               [call("@watchPanel:WatchPanel", "Back")], "#7F8C8D", caption_size=40),
+    ], active=False)
+    return node("watchPanel", "WatchPanel", dict(STRETCH), [
+        {"type": "WatchPanel", "statusText": "@watchStatus:Text", "bar": "@watchBar"}], [bar])
+
+
 def win_screen():
     stars = [star("starSlot%d" % i, x, False) for i, x in enumerate((-190, 0, 190))]
     stars += [star("star%d" % i, x, True) for i, x in enumerate((-190, 0, 190))]
@@ -100,6 +128,7 @@ def win_screen():
         reward_line("timetxt", "时间奖励 Time", 20),
         reward_line("sumtxt", "总计 Total", -60),
         coin_row("winCoin", -160),
+        watch_button("winWatch", (420, 370), (200, 90), 0),
         node("winBest", "BestTime", rect((0, -232), (800, 50)),
              [text("", 40, "#FFE9A8", "MiddleCenter", True), {"type": "BestTimeText", "text": "@winBest:Text"}]),
         button("doubleCoin", "DoubleCoinButton", (-380, -320), (300, 120), "▶ 双倍 x2",
@@ -264,6 +293,7 @@ def canvas(long_panel=False):
         reward_panel(),
         message("successMsg", "WatchVideoSuccessMsg", "观看成功，奖励已发放\nReward received", "#27AE60"),
         message("failMsg", "WatchVideoFailMsg", "视频暂时无法播放\nNo video right now", "#E74C3C"),
+        watch_panel(),
         node("cover", "InputCover", dict(STRETCH), [image([0, 0, 0, 0.01]), {"type": "CoverPanel"}], active=False),
     ]
     return node("levelCanvas", "LevelCanvas", {}, [
