@@ -138,6 +138,25 @@ async function main() {
     await page.mouse.click(next.x, next.y);
     const level2 = await waitFor(page, 'level 2 and the coins', (s) => s.scene === 'Level2' && s.coins > 0, 90000);
     check(level2.coins > 0, `the win brought coins (${level2.coins})`);
+    // Keys and two fingers at once ride level 2 as they do on the desktop.
+    await waitFor(page, "level 2's bike", (s) => s.bike !== undefined, 30000);
+    await restingPointOf(page, 'AccelerateButton');
+    const x0 = (await page.evaluate(() => bikegame.state())).bike.x;
+    await page.keyboard.down('ArrowRight');
+    await page.waitForTimeout(1500);
+    await page.keyboard.up('ArrowRight');
+    const x1 = (await page.evaluate(() => bikegame.state())).bike.x;
+    check(x1 > x0 + 0.5, `the Right key rides the bike on (x ${x0.toFixed(2)} -> ${x1.toFixed(2)})`);
+    const gas = await pointOf(page, 'AccelerateButton');
+    const lean = await pointOf(page, 'RotateCWButton');
+    if (check(gas !== null && lean !== null, 'level 2 shows AccelerateButton and RotateCWButton')) {
+      const fingers = [{ x: gas.x, y: gas.y, id: 1 }, { x: lean.x, y: lean.y, id: 2 }];
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers });
+      await page.waitForTimeout(1500);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      const x2 = (await page.evaluate(() => bikegame.state())).bike.x;
+      check(x2 > x1 + 0.5, `two fingers at once (accelerate and lean) ride on (x ${x1.toFixed(2)} -> ${x2.toFixed(2)})`);
+    }
     // Committed to the store at the end of that frame and flushed to the browser's storage.
     await page.waitForTimeout(2000);
     const before = await page.evaluate(() => bikegame.state());
