@@ -8,6 +8,7 @@
 #include "app/run_options.h"
 #include "app/window_run_log.h"
 #include "app/window_runner.h"
+#include "game/replay/replay_watch.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,5 +30,15 @@ int main(int argc, char** argv) {
   if (options->headless) return runHeadless(*options);
   RunOptions windowed = *options;
   windowed.logFile = defaultLogFile();
+  if (windowed.replay) {
+    // In a window a replay is watched: its level opens on the watch screen.
+    std::optional<Replay> run = Replay::readFile(windowed.replay->string(), error);
+    if (!run) {
+      std::cerr << "bikegame: " << error << "\n";
+      return 1;
+    }
+    windowed.level = run->level;
+    ReplayWatch::setPending(std::move(*run));
+  }
   return runWindowed(windowed);
 }

@@ -24,6 +24,8 @@ class ReplayWatch : public Behaviour {
 
   // Opens level `level` to watch its best run; false (nothing happens) without one.
   static bool Watch(int level);
+  // Watches `run` when its level next loads (--replay FILE in a window).
+  static void setPending(Replay run) { pending_ = std::move(run); }
   // The run waiting for its level to load, taken by takePending().
   static std::optional<Replay> takePending();
   static ReplayWatch* current() { return current_.get(); }
