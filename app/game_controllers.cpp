@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/input.h"
+#include "engine/ui/event_system.h"
 #include "game/level/control_buttons_fade.h"
 
 namespace {
@@ -10,6 +11,19 @@ namespace {
 using Control = ControlFingers::Control;
 
 constexpr float kAxisFullTravel = 32767.0f;
+
+// What a controller button means in a menu, or Count when nothing.
+NavigationInput menuMeaning(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return NavigationInput::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return NavigationInput::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return NavigationInput::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return NavigationInput::Right;
+    case SDL_CONTROLLER_BUTTON_A: return NavigationInput::Submit;
+    case SDL_CONTROLLER_BUTTON_B: return NavigationInput::Cancel;
+    default: return NavigationInput::Count;
+  }
+}
 
 float axisFraction(Sint16 value) { return std::fabs(static_cast<float>(value)) / kAxisFullTravel; }
 
@@ -133,6 +147,11 @@ bool GameControllers::handleEvent(const SDL_Event& event) {
       if (pad == nullptr || event.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) return true;
       const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
       bool& button = pad->state.buttons[event.cbutton.button];
+      if (const NavigationInput menu = menuMeaning(event.cbutton.button);
+          down && !button && menu != NavigationInput::Count && EventSystem::keysGoToUi()) {
+        Input::queueNavigation(menu);
+        return true;
+      }
       const bool pressed = down && !button;
       button = down;
       if (pressed && event.cbutton.button == SDL_CONTROLLER_BUTTON_START) pressStart();

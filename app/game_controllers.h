@@ -10,6 +10,10 @@
 //   Start                        pause (the level's PauseButton), and resume on the
 //                                pause screen (its ResumeButton)
 //
+// While a menu has the keys (EventSystem::keysGoToUi: a menu, or a level's pause or
+// result screen), the d-pad moves the focus instead, A clicks the focused button and B
+// goes back (NavigationInput); those presses hold no control.
+//
 // The controls press the level's on-screen buttons as a finger would (ControlFingers),
 // as the keys do, with pointers of their own. Controllers may come and go while the
 // game runs (SDL_CONTROLLERDEVICEADDED / REMOVED); with several, a control is held

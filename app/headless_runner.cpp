@@ -6,6 +6,7 @@
 
 #include "app/game_session.h"
 #include "app/input_script.h"
+#include "app/keyboard_controls.h"
 #include "app/run_report.h"
 #include "engine/core/log.h"
 #include "engine/platform/web_request.h"
@@ -49,6 +50,7 @@ int runHeadless(const RunOptions& options) {
   const double seconds = options.seconds.value_or(std::max(kDefaultSeconds, script->endTime()));
   const int frames = options.frames ? *options.frames : static_cast<int>(std::ceil(seconds * options.fps - 1e-9));
   OutcomeWatcher outcome;
+  KeyboardControls keys;  // scripted keys ride as the window's do
   int ran = 0;
   for (; ran < frames && !session.engine().quitRequested(); ++ran) {
     script->apply(ran * dt);
@@ -56,6 +58,7 @@ int runHeadless(const RunOptions& options) {
     // Lockstep: replies arrive after a fixed number of frames, however fast they run.
     WebRequestSystem::completeInFlight();
     session.engine().frame(dt);
+    keys.apply();
     outcome.observe();
   }
   int exitCode = 0;

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/platform/application.h"
 
 namespace {
 
@@ -66,6 +67,26 @@ std::optional<InputScript> InputScript::parse(const std::string& spec, std::stri
       script.drags_.push_back(*drag);
       continue;
     }
+    if (what.rfind("key:", 0) == 0) {
+      std::optional<KeyPress> key = parseKey(what, when);
+      if (!key) {
+        error = "input item \"" + item + "\" must be key:NAME@SECONDS or key:NAME@FROM-TO with FROM <= TO";
+        return std::nullopt;
+      }
+      if (tooLate(key->to)) return std::nullopt;
+      script.keys_.push_back(*key);
+      continue;
+    }
+    if (what == "focus:lost" || what == "focus:gained") {
+      FocusChange f{what == "focus:gained", 0.0};
+      if (!parseNumber(when, f.at)) {
+        error = "input item \"" + item + "\" must be " + what + "@SECONDS";
+        return std::nullopt;
+      }
+      if (tooLate(f.at)) return std::nullopt;
+      script.focusChanges_.push_back(f);
+      continue;
+    }
     Hold h{};
     if (what == "accelerate")
       h.control = Control::Accelerate;
@@ -77,7 +98,7 @@ std::optional<InputScript> InputScript::parse(const std::string& spec, std::stri
       h.control = Control::Ccw;
     else {
       error = "input item \"" + item + "\": unknown control \"" + what +
-              "\" (accelerate, brake, cw, ccw, click:NAME, drag:NAME)";
+              "\" (accelerate, brake, cw, ccw, click:NAME, drag:NAME, key:NAME, focus:lost, focus:gained)";
       return std::nullopt;
     }
     if (!parseSpan(when, h.from, h.to)) {
@@ -100,6 +121,18 @@ std::optional<InputScript::Drag> InputScript::parseDrag(const std::string& what,
   }
   d.dx = static_cast<float>(dx);
   return d;
+}
+
+std::optional<InputScript::KeyPress> InputScript::parseKey(const std::string& what, const std::string& when) {
+  KeyPress k{Input::keyFromName(what.substr(4)), 0.0, 0.0};
+  if (k.key == KeyCode::None) return std::nullopt;
+  if (when.find('-') == std::string::npos) {
+    if (!parseNumber(when, k.from)) return std::nullopt;
+    k.to = k.from;
+    return k;
+  }
+  if (!parseSpan(when, k.from, k.to)) return std::nullopt;
+  return k;
 }
 
 void InputScript::applyDrag(Drag& drag, double seconds) {
@@ -131,6 +164,8 @@ double InputScript::endTime() const {
   for (const Hold& h : holds_) end = std::max(end, h.to);
   for (const Click& c : clicks_) end = std::max(end, c.at);
   for (const Drag& d : drags_) end = std::max(end, d.to);
+  for (const KeyPress& k : keys_) end = std::max(end, k.to);
+  for (const FocusChange& f : focusChanges_) end = std::max(end, f.at);
   return end;
 }
 
@@ -149,4 +184,19 @@ void InputScript::apply(double seconds) {
       Log::warning("input script: no active button on \"" + c.objectName + "\" to click");
   }
   for (Drag& d : drags_) applyDrag(d, seconds);
+  for (KeyPress& k : keys_) {
+    if (k.done || seconds < k.from) continue;
+    if (!k.down) {
+      Input::queueKey(k.key, true);
+      k.down = true;  // a tap lets go in the next frame at the earliest
+    } else if (seconds >= k.to) {
+      Input::queueKey(k.key, false);
+      k.done = true;
+    }
+  }
+  for (FocusChange& f : focusChanges_) {
+    if (f.done || seconds < f.at) continue;
+    f.done = true;
+    Application::setFocused(f.focused);
+  }
 }

@@ -1,6 +1,7 @@
 #include "app/keyboard_controls.h"
 
 #include "engine/core/input.h"
+#include "engine/ui/event_system.h"
 #include "game/level/control_buttons_fade.h"
 
 namespace {
@@ -21,8 +22,10 @@ const Binding kBindings[] = {
 }  // namespace
 
 void KeyboardControls::apply() {
+  // While a menu has the keys (a level's pause or result screen), they work the menu.
+  const bool menuHasKeys = EventSystem::keysGoToUi();
   for (const Binding& b : kBindings) {
-    if (Input::getKeyDown(b.primary) || Input::getKeyDown(b.secondary)) {
+    if (!menuHasKeys && (Input::getKeyDown(b.primary) || Input::getKeyDown(b.secondary))) {
       fingers_.set(b.control, true);
       ControlButtonsFade::KeysInUse();
     }

@@ -6,7 +6,9 @@
 // level the guide and hidden buttons apply to keys as they do to touches. The bike
 // controller also reads D, A, W and S itself with these same meanings, so a letter and
 // its arrow always agree. A control changes only when its keys go down or up, so keys,
-// mouse and touches can be used together.
+// mouse and touches can be used together. While a menu has the keys
+// (EventSystem::keysGoToUi: a pause or result screen is up), a key going down presses
+// nothing; letting go still lifts what it held.
 
 #include "app/control_fingers.h"
 

@@ -39,20 +39,28 @@ const char* runOptionsUsage() {
          "--record FILE: write the ride's replay to FILE when it ends\n"
          "--replay FILE: play the replay FILE (headless: ride it again and report what it\n"
          "      holds and whether the level still rides the same)\n"
-         "SPEC: comma-separated CONTROL@T0-T1 (accelerate, brake, cw, ccw), click:NAME@T and\n"
-         "      drag:NAME@T0-T1:DX (drag the object NAME by DX pixels) items\n"
+         "SPEC: comma-separated CONTROL@T0-T1 (accelerate, brake, cw, ccw), click:NAME@T,\n"
+         "      drag:NAME@T0-T1:DX (drag the object NAME by DX pixels), key:NAME@T or key:NAME@T0-T1\n"
+         "      (tap or hold a key: escape, return, space, tab, left, a...) and focus:lost@T,\n"
+         "      focus:gained@T (the player leaving the window and coming back) items\n"
          "--verbose: a window run also prints its log to the terminal (it always goes to\n"
          "      bikegame.log in the game's folder, beside settings.db)\n"
-         "keys:\n"
+         "keys while riding:\n"
          "  Right or D        accelerate\n"
          "  Left or A         brake\n"
          "  Up or W           rotate clockwise: lean forward, nose down\n"
          "  Down or S         rotate counter-clockwise: lean back, nose up\n"
          "  Space             throw the rider off the bike, or put them back on\n"
-         "  Return            click the selected button\n"
+         "  Escape            pause\n"
+         "keys on a screen with buttons (menus, pause and result screens, boxes):\n"
+         "  arrows, Tab       move the focus ring (Shift+Tab back)\n"
+         "  Return or Space   press the ringed button\n"
+         "  Escape            go back (resume, close; in the main menu, ask to quit)\n"
+         "always:\n"
          "  K                 write the highest level to the log\n"
          "  F11               fullscreen, and back\n"
-         "  controller        triggers, A/B/X, stick and d-pad ride; Start pauses and resumes\n";
+         "  controller        triggers, A/B/X, stick and d-pad ride; Start pauses and resumes;\n"
+         "                    on a screen the d-pad moves the focus, A presses, B goes back\n";
 }
 
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error) {

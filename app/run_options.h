@@ -40,6 +40,10 @@ struct RunOptions {
   // Where a window run writes its log; not a command-line option (the game's own file,
   // defaultLogFile(), for the executable; none for tests).
   std::optional<std::filesystem::path> logFile;
+  // Whether the window's focus, minimise and hide events reach the game (the player
+  // leaving the window pauses a ride). Not on the command line: tests that share one
+  // virtual display, where focus moves between their windows, turn it off.
+  bool followWindowFocus = true;
 
   // The scene to go to after the start-up scene, if any ("Level7" for --level 7).
   std::optional<std::string> targetScene() const;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/desktop_identity.h"
@@ -13,6 +14,7 @@
 #include "app/sdl_input.h"
 #include "app/window_run_log.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/platform/lazy_library.h"
@@ -37,6 +39,36 @@ double refreshSeconds(SDL_Window* window) {
                      ? mode.refresh_rate
                      : kFallbackRefreshHz;
   return 1.0 / hz;
+}
+
+// Whether the player has the window after a window event: not once it lost the input
+// focus, was minimised or hidden; again once it has the focus or is shown. Nothing for
+// other events.
+std::optional<bool> playerHasWindow(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: return false;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_SHOWN: return true;
+    default: return std::nullopt;
+  }
+}
+
+// The window's own events: its size, and the player leaving it or coming back.
+template <class MapCanvas>
+void handleWindowEvent(const SDL_WindowEvent& window, Engine& engine, bool followFocus, WindowCanvasMap& canvasMap,
+                       const MapCanvas& mapCanvas) {
+  if (const std::optional<bool> has = playerHasWindow(window.event); has && followFocus)
+    engine.setApplicationFocused(*has);
+  switch (window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: canvasMap = mapCanvas(); break;
+    case SDL_WINDOWEVENT_MINIMIZED: engine.setApplicationPaused(true); break;
+    case SDL_WINDOWEVENT_RESTORED:
+      if (engine.applicationPaused()) engine.setApplicationPaused(false);
+      break;
+    default: break;
+  }
 }
 
 // F11: desktop fullscreen (the desktop's own mode, no mode switch) and back.
@@ -133,14 +165,9 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
       while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
           quit = true;
-        else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          canvasMap = mapCanvas();
-        else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-          session.engine().setApplicationPaused(true);
-        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_RESTORED &&
-                   session.engine().applicationPaused()) {
-          session.engine().setApplicationPaused(false);
-        } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) {
+        else if (event.type == SDL_WINDOWEVENT)
+          handleWindowEvent(event.window, session.engine(), options.followWindowFocus, canvasMap, mapCanvas);
+        else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) {
           if (event.key.repeat == 0) toggleFullscreen(window);
         } else if (!controllers.handleEvent(event)) {
           queueSdlInputEvent(event, canvasMap);

@@ -114,6 +114,9 @@ class Behaviour : public Component {
   // Application moments: pause when the app goes to the background, quit before exit.
   virtual void onApplicationPause(bool) {}
   virtual void onApplicationQuit() {}
+  // The player left the game's window (false: it lost the input focus, was minimised
+  // or hidden) or came back to it (true). Called between frames, from the driver.
+  virtual void onApplicationFocus(bool) {}
 
  protected:
   virtual void onEnable() {}

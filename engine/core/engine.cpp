@@ -385,6 +385,16 @@ void Engine::setApplicationPaused(bool paused) {
   savePoint();
 }
 
+void Engine::setApplicationFocused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  const Walk walk(*this);
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    if (Behaviour* b = behaviours_[i]; b != nullptr && b->awoken() && !b->destroyPending())
+      b->onApplicationFocus(focused);
+  }
+}
+
 void Engine::quit() {
   if (quitRequested_) return;
   quitRequested_ = true;

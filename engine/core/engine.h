@@ -75,6 +75,11 @@ class Engine {
   // Application moments: onApplicationPause on every behaviour, then a save point.
   void setApplicationPaused(bool paused);
   bool applicationPaused() const { return paused_; }
+  // The window lost the player (focus gone, minimised or hidden: false) or has them
+  // again (true): onApplicationFocus on every behaviour, once per change; a repeat of
+  // the current state does nothing. The engine starts focused.
+  void setApplicationFocused(bool focused);
+  bool applicationFocused() const { return focused_; }
   // onApplicationQuit on every behaviour, then a save point; the driver then exits.
   void quit();
   bool quitRequested() const { return quitRequested_; }
@@ -159,6 +164,7 @@ class Engine {
   double accumulator_ = 0.0;
   int activeScene_ = 1;
   bool paused_ = false;
+  bool focused_ = true;
   bool quitRequested_ = false;
   bool startsPending_ = false;  // some behaviour was enabled and has not started yet
   bool drawing_ = false;

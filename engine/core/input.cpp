@@ -3,10 +3,58 @@
 #include "engine/core/contract.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 namespace {
 int keyIndex(KeyCode key) { return static_cast<int>(key); }
+
+struct KeyName {
+  std::string_view name;
+  KeyCode key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"space", KeyCode::Space},         {"return", KeyCode::Return},         {"enter", KeyCode::Return},
+    {"escape", KeyCode::Escape},       {"esc", KeyCode::Escape},            {"backspace", KeyCode::Backspace},
+    {"tab", KeyCode::Tab},             {"left", KeyCode::LeftArrow},        {"right", KeyCode::RightArrow},
+    {"up", KeyCode::UpArrow},          {"down", KeyCode::DownArrow},        {"shift", KeyCode::LeftShift},
+    {"rightshift", KeyCode::RightShift}, {"ctrl", KeyCode::LeftControl},    {"rightctrl", KeyCode::RightControl},
+};
 }  // namespace
+
+KeyCode Input::keyFromName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.size() == 1 && lower[0] >= 'a' && lower[0] <= 'z')
+    return static_cast<KeyCode>(keyIndex(KeyCode::A) + (lower[0] - 'a'));
+  if (lower.size() == 1 && lower[0] >= '0' && lower[0] <= '9')
+    return static_cast<KeyCode>(keyIndex(KeyCode::Alpha0) + (lower[0] - '0'));
+  if (lower.size() >= 2 && lower.size() <= 3 && lower[0] == 'f') {
+    int n = 0;
+    for (std::size_t i = 1; i < lower.size(); ++i) {
+      if (lower[i] < '0' || lower[i] > '9') return KeyCode::None;
+      n = n * 10 + (lower[i] - '0');
+    }
+    if (n >= 1 && n <= 12) return static_cast<KeyCode>(keyIndex(KeyCode::F1) + n - 1);
+    return KeyCode::None;
+  }
+  for (const KeyName& k : kKeyNames) {
+    if (k.name == lower) return k.key;
+  }
+  return KeyCode::None;
+}
+
+bool Input::getNavigationDown(NavigationInput input) {
+  const int i = static_cast<int>(input);
+  return i >= 0 && i < kNavigationCount && navigationDown_[static_cast<std::size_t>(i)];
+}
+
+void Input::queueNavigation(NavigationInput input) {
+  if (input == NavigationInput::Count) return;
+  if (eventCount_ < kMaxEvents) {
+    events_[static_cast<std::size_t>(eventCount_++)] = {EventKind::Navigation, KeyCode::None, 0, {}, input};
+  }
+}
 
 bool Input::getKey(KeyCode key) { return held_[keyIndex(key)]; }
 bool Input::getKeyDown(KeyCode key) { return down_[keyIndex(key)]; }
@@ -33,28 +81,29 @@ const Pointer* Input::pointerById(int id) { return findPointer(id); }
 
 void Input::queueKey(KeyCode key, bool down) {
   if (eventCount_ < kMaxEvents) {
-    events_[static_cast<std::size_t>(eventCount_++)] = {down ? EventKind::KeyDown : EventKind::KeyUp, key, 0, {}};
+    events_[static_cast<std::size_t>(eventCount_++)] = {down ? EventKind::KeyDown : EventKind::KeyUp, key, 0, {}, NavigationInput::Count};
   }
 }
 
 void Input::queuePointerDown(int id, Vec2 position) {
   if (eventCount_ < kMaxEvents)
-    events_[static_cast<std::size_t>(eventCount_++)] = {EventKind::PointerDown, KeyCode::None, id, position};
+    events_[static_cast<std::size_t>(eventCount_++)] = {EventKind::PointerDown, KeyCode::None, id, position, NavigationInput::Count};
 }
 
 void Input::queuePointerMove(int id, Vec2 position) {
   if (eventCount_ < kMaxEvents)
-    events_[static_cast<std::size_t>(eventCount_++)] = {EventKind::PointerMove, KeyCode::None, id, position};
+    events_[static_cast<std::size_t>(eventCount_++)] = {EventKind::PointerMove, KeyCode::None, id, position, NavigationInput::Count};
 }
 
 void Input::queuePointerUp(int id, Vec2 position) {
   if (eventCount_ < kMaxEvents)
-    events_[static_cast<std::size_t>(eventCount_++)] = {EventKind::PointerUp, KeyCode::None, id, position};
+    events_[static_cast<std::size_t>(eventCount_++)] = {EventKind::PointerUp, KeyCode::None, id, position, NavigationInput::Count};
 }
 
 void Input::beginFrame() {
   down_.fill(false);
   up_.fill(false);
+  navigationDown_.fill(false);
 
   // Pointers that ended last frame leave; the rest start the frame stationary.
   int kept = 0;
@@ -129,6 +178,7 @@ void Input::beginFrame() {
         if (p->phase != PointerPhase::Began) p->phase = PointerPhase::Moved;
         break;
       }
+      case EventKind::Navigation: navigationDown_[static_cast<std::size_t>(ev.navigation)] = true; break;
       case EventKind::PointerUp: {
         Pointer* p = findPointer(ev.pointerId);
         if (pointerDeferred(ev.pointerId) || (p != nullptr && p->phase == PointerPhase::Began)) {
@@ -151,6 +201,7 @@ void Input::reset() {
   held_.fill(false);
   down_.fill(false);
   up_.fill(false);
+  navigationDown_.fill(false);
   pointerCount_ = 0;
   eventCount_ = 0;
   mousePosition_ = {};

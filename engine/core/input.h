@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/math.h"
 
@@ -79,6 +80,11 @@ enum class KeyCode : std::uint16_t {
   Count
 };
 
+// Menu navigation from devices without keys for it (a controller's d-pad and face
+// buttons). The event system reads the keys that mean the same (arrows, Tab, Return,
+// Space, Escape) itself.
+enum class NavigationInput : std::uint8_t { Up, Down, Left, Right, Next, Previous, Submit, Cancel, Count };
+
 enum class PointerPhase : std::uint8_t { Began, Moved, Stationary, Ended };
 
 struct Pointer {
@@ -99,6 +105,14 @@ class Input {
   static bool getKeyDown(KeyCode key);
   static bool getKeyUp(KeyCode key);
   static bool anyKeyDown();
+  // A key by its name in scripts: "a" to "z", "0" to "9", "space", "return" (or
+  // "enter"), "escape" (or "esc"), "backspace", "tab", "left", "right", "up", "down",
+  // "shift" (left shift), "rightshift", "ctrl" (left control), "rightctrl", "f1" to
+  // "f12"; any letter case. KeyCode::None for any other name.
+  static KeyCode keyFromName(std::string_view name);
+
+  // Navigation that went down this frame (queued with queueNavigation).
+  static bool getNavigationDown(NavigationInput input);
 
   // Pointers held this frame, plus those that ended this frame (phase Ended).
   static int pointerCount();
@@ -118,20 +132,23 @@ class Input {
   static void queuePointerDown(int id, Vec2 position);
   static void queuePointerMove(int id, Vec2 position);
   static void queuePointerUp(int id, Vec2 position);
+  static void queueNavigation(NavigationInput input);
 
   // Engine side: applies queued events (start of frame).
   static void beginFrame();
   static void reset();
 
  private:
-  enum class EventKind : std::uint8_t { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
+  enum class EventKind : std::uint8_t { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Navigation };
   struct Event {
     EventKind kind;
     KeyCode key;
     int pointerId;
     Vec2 position;
+    NavigationInput navigation;
   };
   static constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
+  static constexpr int kNavigationCount = static_cast<int>(NavigationInput::Count);
   static constexpr int kMaxEvents = 256;
 
   static Pointer* findPointer(int id);
@@ -139,6 +156,7 @@ class Input {
   static inline std::array<bool, kKeyCount> held_{};
   static inline std::array<bool, kKeyCount> down_{};
   static inline std::array<bool, kKeyCount> up_{};
+  static inline std::array<bool, kNavigationCount> navigationDown_{};
   static inline std::array<Pointer, kMaxPointers> pointers_{};
   static inline int pointerCount_ = 0;
   static inline std::array<Event, kMaxEvents> events_{};

@@ -37,3 +37,9 @@ void Application::setPaused(bool paused) {
 }
 
 bool Application::isPaused() { return Engine::exists() && Engine::current().applicationPaused(); }
+
+void Application::setFocused(bool focused) {
+  if (Engine::exists()) Engine::current().setApplicationFocused(focused);
+}
+
+bool Application::isFocused() { return !Engine::exists() || Engine::current().applicationFocused(); }

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the game runs on, and the application-wide requests (pause, quit).
+// What the game runs on, and the application-wide requests (pause, focus, quit).
 
 #include <string_view>
 
@@ -30,6 +30,10 @@ class Application {
   // The app going to the background or back: every behaviour's onApplicationPause.
   static void setPaused(bool paused);
   static bool isPaused();
+
+  // The player leaving the window or coming back: every behaviour's onApplicationFocus.
+  static void setFocused(bool focused);
+  static bool isFocused();
 
  private:
   static inline RuntimePlatform platform_ = RuntimePlatform::LinuxPlayer;

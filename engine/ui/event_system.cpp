@@ -3,13 +3,16 @@
 #include <array>
 #include <cstdint>
 #include <typeinfo>
+#include <optional>
 #include <vector>
 
 #include "engine/core/engine_reset_hook.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus_navigation.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/navigation_scope.h"
 #include "engine/ui/rect_mask_2d.h"
 
 namespace {
@@ -27,9 +30,23 @@ Ref<GameObject>& selection() {
   return selected;
 }
 
+// Keyboard and controller navigation: what the last update found and chose.
+struct Navigation {
+  Ref<NavigationScope> scope;  // the top-most scope that was up
+  Ref<Button> focus;
+  bool chosen = false;  // the player moved the focus there, it is not the default
+  bool keysToUi = false;
+};
+
+Navigation& navigation() {
+  static Navigation state;
+  return state;
+}
+
 const EngineResetHook resetEventSystems{[] {
   systems().clear();
   selection() = nullptr;
+  navigation() = Navigation{};
 }};
 
 // What a component class is to the hit test, found by dynamic_cast once per class: a
@@ -169,11 +186,31 @@ Graphic* EventSystem::raycast(Vec2 screenPoint) {
   return nullptr;
 }
 
+GameObject* EventSystem::clickHandlerAt(Vec2 screenPoint) {
+  Graphic* hit = raycast(screenPoint);
+  return hit != nullptr ? handlerObject<IPointerClickHandler>(hit->gameObject()) : nullptr;
+}
+
+Button* EventSystem::focusedButton() { return navigation().focus.get(); }
+
+void EventSystem::setFocusedButton(Button* button) {
+  navigation().focus = button;
+  navigation().chosen = button != nullptr;
+}
+
+bool EventSystem::focusRingShown() {
+  const Navigation& n = navigation();
+  return n.keysToUi && n.focus.get() != nullptr;
+}
+
+bool EventSystem::keysGoToUi() { return navigation().keysToUi; }
+
 void EventSystem::onEnable() { systems().push_back(this); }
 
 void EventSystem::onDisable() {
   cancelAll();
   std::erase(systems(), this);
+  if (systems().empty()) navigation().keysToUi = false;  // no UI left to take them
 }
 
 EventSystem::Slot* EventSystem::slotFor(int pointerId) {
@@ -299,9 +336,107 @@ void EventSystem::update() {
       release(s, gone);
     }
   }
-  if (Input::getKeyDown(KeyCode::Return)) {
-    if (GameObject* selected = currentSelectedGameObject()) {
-      if (auto* button = selected->getComponent<Button>()) button->click();
+  navigate();
+}
+
+namespace {
+
+enum class Command { None, Up, Down, Left, Right, Next, Previous, Submit };
+
+bool pressed(KeyCode key, NavigationInput input) { return Input::getKeyDown(key) || Input::getNavigationDown(input); }
+
+// The first navigation command of this frame, in a fixed order.
+Command commandThisFrame() {
+  if (pressed(KeyCode::UpArrow, NavigationInput::Up)) return Command::Up;
+  if (pressed(KeyCode::DownArrow, NavigationInput::Down)) return Command::Down;
+  if (pressed(KeyCode::LeftArrow, NavigationInput::Left)) return Command::Left;
+  if (pressed(KeyCode::RightArrow, NavigationInput::Right)) return Command::Right;
+  if (Input::getKeyDown(KeyCode::Tab)) {
+    const bool back = Input::getKey(KeyCode::LeftShift) || Input::getKey(KeyCode::RightShift);
+    return back ? Command::Previous : Command::Next;
+  }
+  if (Input::getNavigationDown(NavigationInput::Next)) return Command::Next;
+  if (Input::getNavigationDown(NavigationInput::Previous)) return Command::Previous;
+  if (pressed(KeyCode::Return, NavigationInput::Submit) || Input::getKeyDown(KeyCode::Space)) return Command::Submit;
+  return Command::None;
+}
+
+std::optional<FocusMove> moveOf(Command command) {
+  switch (command) {
+    case Command::Up: return FocusMove::Up;
+    case Command::Down: return FocusMove::Down;
+    case Command::Left: return FocusMove::Left;
+    case Command::Right: return FocusMove::Right;
+    default: return std::nullopt;
+  }
+}
+
+// The focus after `command` among the scope's reachable buttons, or `from` when the
+// command leads nowhere.
+Button* focusAfter(const NavigationScope& scope, Button* from, Command command) {
+  std::array<Button*, FocusNavigation::kMaxBoxes> buttons{};
+  std::array<ScreenBox, FocusNavigation::kMaxBoxes> boxes{};
+  const int count = scope.reachableButtons(buttons);
+  int at = -1;
+  for (int i = 0; i < count; ++i) {
+    const Button* b = buttons[static_cast<std::size_t>(i)];
+    boxes[static_cast<std::size_t>(i)] = UiDrawContext::box(*static_cast<const RectTransform*>(b->transform()));
+    if (b == from) at = i;
+  }
+  const std::span<const ScreenBox> span(boxes.data(), static_cast<std::size_t>(count));
+  int to = -1;
+  if (const auto move = moveOf(command)) {
+    to = FocusNavigation::inDirection(span, at, *move);
+  } else if (command == Command::Next || command == Command::Previous || from == nullptr) {
+    to = FocusNavigation::inReadingOrder(span, at, command == Command::Previous ? -1 : 1);
+  }
+  return to >= 0 ? buttons[static_cast<std::size_t>(to)] : from;
+}
+
+}  // namespace
+
+void EventSystem::navigate() {
+  Navigation& n = navigation();
+  NavigationScope* scope = NavigationScope::topmost();
+  if (scope != n.scope.get()) {
+    if (NavigationScope* old = n.scope.get(); old != nullptr && n.chosen) old->lastFocused = n.focus;
+    n.scope = scope;
+    n.focus = nullptr;
+    n.chosen = false;
+    if (scope != nullptr) {
+      if (Button* last = scope->lastFocused.get(); last != nullptr && scope->reaches(*last)) {
+        n.focus = last;
+        n.chosen = true;
+      }
     }
   }
+  n.keysToUi = scope != nullptr && scope->takesKeys;
+
+  if (n.keysToUi) {
+    Button* focus = n.focus.get();
+    if (focus != nullptr && !scope->reaches(*focus)) {
+      focus = nullptr;
+      n.chosen = false;
+    }
+    if (!n.chosen) {
+      // Until the player moves it, the focus keeps to the default when it can be reached.
+      if (Button* preferred = scope->defaultButton.get(); preferred != nullptr && scope->reaches(*preferred))
+        focus = preferred;
+      else if (focus == nullptr)
+        focus = focusAfter(*scope, nullptr, Command::None);
+    }
+    n.focus = focus;
+    const Command command = commandThisFrame();
+    if (command == Command::Submit) {
+      if (focus != nullptr) focus->click();
+    } else if (command != Command::None) {
+      if (Button* next = focusAfter(*scope, focus, command); next != focus) {
+        n.focus = next;
+        n.chosen = true;
+      }
+    }
+  }
+
+  if (scope != nullptr && (Input::getKeyDown(KeyCode::Escape) || Input::getNavigationDown(NavigationInput::Cancel)))
+    scope->cancel();
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/grid_layout_group.h"
+#include "engine/ui/navigation_scope.h"
 #include "engine/ui/progress_bar/progress_bar.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
@@ -123,6 +124,11 @@ void registerWidgets() {
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .field("sortingOrder", &Canvas::sortingOrder);
   TypeRegistry::component<EventSystem>("EventSystem");
+  TypeRegistry::component<NavigationScope>("NavigationScope")
+      .field("takesKeys", &NavigationScope::takesKeys)
+      .field("defaultButton", &NavigationScope::defaultButton)
+      .field("cancelButton", &NavigationScope::cancelButton)
+      .field("onCancel", &NavigationScope::onCancel);
   TypeRegistry::component<RectMask2D>("RectMask2D");
 }
 }  // namespace

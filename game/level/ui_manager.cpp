@@ -11,8 +11,11 @@
 #include "engine/ui/graphic.h"
 #include "game/audio/music_manager.h"
 #include "game/common/game_services.h"
+#include "game/menu/small_panels.h"
 #include "game/level/game_over_panel.h"
+#include "game/level/input_panel.h"
 #include "game/level/result_animations.h"
+#include "game/level/stop_panel.h"
 #include "game/level/time_over_panel.h"
 #include "game/replay/ride_replays.h"
 #include "game/riding/bike_and_character.h"
@@ -54,6 +57,7 @@ void UIManager::start() {
 }
 
 void UIManager::update() {
+  freezeUnderMessages();
   // One outcome screen per ride. The raisers refuse once another outcome is in, so two
   // flags meet here only by a fault elsewhere; the finish wins then, and a flag raised
   // while a screen is up opens nothing.
@@ -91,6 +95,37 @@ void UIManager::update() {
     G::isOverPanelShow = true;
     isTimeOverPanelShow = true;
   }
+}
+
+StopPanel* UIManager::pauseScreen() const {
+  GameObject* panel = inputPanel.get();
+  const auto* controls = panel != nullptr ? panel->getComponent<InputPanel>() : nullptr;
+  GameObject* stop = controls != nullptr ? controls->stopPanel.get() : nullptr;
+  return stop != nullptr ? stop->getComponent<StopPanel>() : nullptr;
+}
+
+bool UIManager::rideRunning() const {
+  const GameObject* controls = inputPanel.get();
+  const StopPanel* pause = pauseScreen();
+  return !G::isOverPanelShow && !G::isGameOver && !G::isFinish && !G::isOverTime && controls != nullptr &&
+         controls->activeInHierarchy() && (pause == nullptr || !pause->showing()) && Time::timeScale() > 0.0f;
+}
+
+void UIManager::freezeUnderMessages() {
+  if (MsgShow::shownCount() > 0) {
+    if (!frozenForMessage_ && rideRunning()) {
+      frozenForMessage_ = true;
+      Time::setTimeScale(0.0f);
+    }
+  } else if (frozenForMessage_) {
+    frozenForMessage_ = false;
+    Time::setTimeScale(1.0f);
+  }
+}
+
+void UIManager::onApplicationFocus(bool focused) {
+  if (focused || !rideRunning()) return;
+  if (StopPanel* pause = pauseScreen()) pause->Show();
 }
 
 void UIManager::Restart() {

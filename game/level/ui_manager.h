@@ -10,6 +10,11 @@
 // two flags meet here anyway the finish wins. Its buttons restart the level, go on
 // to the next one, or continue after a rewarded video (Continue after a crash; AddTime
 // after the time-over screen's video).
+//
+// Two guards keep the ride's clock honest. A message box shown over a running ride
+// (such as "reward received" after a continue) freezes the ride (time scale 0) until
+// the box is closed. The player leaving the window during a running ride opens the
+// pause screen, as its button would.
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -17,6 +22,7 @@
 class BikeAndCharacter;
 class GameObject;
 class GameOverPanel;
+class StopPanel;
 class Text;
 class WinAni;
 
@@ -47,7 +53,15 @@ class UIManager : public Behaviour {
   void awake() override;
   void start() override;
   void update() override;
+  void onApplicationFocus(bool focused) override;
 
  private:
   void resumeRide();
+  StopPanel* pauseScreen() const;
+  // The ride goes on: no outcome is raised or shown, the pause screen is not up and
+  // time runs.
+  bool rideRunning() const;
+  void freezeUnderMessages();
+
+  bool frozenForMessage_ = false;
 };

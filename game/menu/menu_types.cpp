@@ -67,6 +67,10 @@ void registerPanels() {
       .method<&SetPanel::MusicBtnClick>("MusicBtnClick");
   TypeRegistry::component<CoverPanel>("CoverPanel").method<&CoverPanel::Close>("Close");
   TypeRegistry::component<MsgShow>("MsgShow").method<&MsgShow::Close>("Close");
+  TypeRegistry::component<QuitBox>("QuitBox")
+      .method<&QuitBox::Show>("Show")
+      .method<&QuitBox::Quit>("Quit")
+      .method<&QuitBox::Close>("Close");
   TypeRegistry::component<StarLight>("StarLight");
   TypeRegistry::component<GameManager>("GameManager").method<&GameManager::LoadScene>("LoadScene");
 }

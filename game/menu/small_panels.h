@@ -21,6 +21,23 @@ class CoverPanel : public Behaviour {
 class MsgShow : public Behaviour {
  public:
   void Close();
+
+  // Message boxes shown now (enabled and active), in every scene.
+  static int shownCount();
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+};
+
+// The box that asks whether to leave the game (Escape in the main menu). Show opens it,
+// Quit ends the game after this frame (quit moments and a save point first, so nothing
+// is lost), Close goes back to the menu.
+class QuitBox : public Behaviour {
+ public:
+  void Show();
+  void Quit();
+  void Close();
 };
 
 // Grows its object to the local scale (1, 1, 0) over 1 s each time it is enabled, from

@@ -8,11 +8,16 @@
 #include "engine/core/transform.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/ui/event_system.h"
 #include "game/riding/bike.h"
 #include "game/riding/character.h"
 #include "game/state/global_values_manager.h"
 
-bool BikeAndCharacter::actionPressed() const { return Input::getKeyDown(KeyCode::Space); }
+// While a menu has the keys (a pause or result screen is up), Space presses its
+// focused button instead.
+bool BikeAndCharacter::actionPressed() const {
+  return Input::getKeyDown(KeyCode::Space) && !EventSystem::keysGoToUi();
+}
 
 void BikeAndCharacter::DisconnectCharacterFromBike(::Bike& bike, ::Character& character, bool addImpulse) {
   if (!character.IsConnectedToBike()) return;

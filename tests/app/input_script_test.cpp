@@ -77,4 +77,41 @@ TEST(InputScriptDragTest, PressesOnTheCentreMovesSteadilyAndLiftsAtTheEnd) {
   Log::setEchoToStderr(true);
 }
 
+TEST(InputScriptKeyTest, TapsAndHoldsKeysAndTellsTheGameThePlayerLeftTheWindow) {
+  Engine engine;
+  std::string error;
+  auto script = InputScript::parse("key:escape@0.1,key:Right@0.2-0.5,focus:lost@0.3,focus:gained@0.6", error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->keys().size(), 2u);
+  EXPECT_EQ(script->keys()[0].key, KeyCode::Escape);
+  EXPECT_EQ(script->keys()[1].key, KeyCode::RightArrow);
+  ASSERT_EQ(script->focusChanges().size(), 2u);
+  EXPECT_DOUBLE_EQ(script->endTime(), 0.6);
+
+  struct Frame {
+    bool escapeDown;
+    bool escapeHeld;
+    bool rightHeld;
+    bool focused;
+  };
+  const Frame expected[] = {
+      {false, false, false, true},  // 0.0
+      {true, true, false, true},    // 0.1: the tap goes down ...
+      {false, false, true, true},   // 0.2: ... and up one frame later; Right goes down
+      {false, false, true, false},  // 0.3: the player left the window
+      {false, false, true, false},  // 0.4
+      {false, false, false, false},  // 0.5: Right is let go
+      {false, false, false, true},  // 0.6: back
+  };
+  for (int i = 0; i < 7; ++i) {
+    script->apply(i * 0.1 + 1e-9);
+    engine.frame(0.1);
+    const Frame& e = expected[i];
+    EXPECT_EQ(Input::getKeyDown(KeyCode::Escape), e.escapeDown) << i;
+    EXPECT_EQ(Input::getKey(KeyCode::Escape), e.escapeHeld) << i;
+    EXPECT_EQ(Input::getKey(KeyCode::RightArrow), e.rightHeld) << i;
+    EXPECT_EQ(engine.applicationFocused(), e.focused) << i;
+  }
+}
+
 }  // namespace

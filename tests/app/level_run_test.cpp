@@ -98,14 +98,20 @@ TEST(LevelRunTest, AHeadStrikeLosesAndTheContinueVideoRidesOn) {
   EXPECT_EQ(lost["screen"], "lose");
   EXPECT_TRUE(logged(lost, "失败"));
 
-  const auto resumed =
-      play("--level 3 --seconds 6 --input accelerate@0-3,ccw@1-3,click:ContinueButton@4,accelerate@4.5-6");
+  // The "reward received" box holds the ride still until it is closed (Return presses its
+  // OK); then a fresh countdown runs.
+  const std::string continued = "accelerate@0-3,ccw@1-3,click:ContinueButton@4";
+  const auto underBox = play("--level 3 --seconds 6 --input " + continued);
+  EXPECT_EQ(underBox["outcome"], "playing");
+  EXPECT_EQ(underBox["timeScale"], 0.0);
+  EXPECT_GT(underBox["remainTime"].get<double>(), 39.9);
+  const auto resumed = play("--level 3 --seconds 6 --input " + continued + ",key:return@4.5,accelerate@4.5-6");
   EXPECT_EQ(resumed["outcome"], "playing");
   EXPECT_EQ(resumed["screen"], "none");
+  EXPECT_EQ(resumed["timeScale"], 1.0);
   EXPECT_TRUE(logged(resumed, "继续游戏"));
-  // A fresh countdown started at the continue.
-  EXPECT_GT(resumed["remainTime"].get<double>(), 37.5);
-  EXPECT_LT(resumed["remainTime"].get<double>(), 38.5);
+  EXPECT_GT(resumed["remainTime"].get<double>(), 38.0);
+  EXPECT_LT(resumed["remainTime"].get<double>(), 39.0);
 }
 
 double bikeValue(const nlohmann::json& report, const char* key) { return report["bike"][key].get<double>(); }
@@ -150,10 +156,11 @@ TEST(LevelRunTest, AnUntouchedLevelTimesOutAndTheVideoGivesThirtySecondsMore) {
   EXPECT_EQ(out["screen"], "timeover");
   EXPECT_EQ(out["timeScale"], 0.0);
 
-  const auto more = play("--level 3 --seconds 45 --input click:MoreTimeButton@42");
+  // The ride stands still under the "reward received" box until Escape closes it at 43 s.
+  const auto more = play("--level 3 --seconds 45 --input click:MoreTimeButton@42,key:escape@43");
   EXPECT_EQ(more["outcome"], "playing");
   EXPECT_EQ(more["timeScale"], 1.0);
-  EXPECT_NEAR(more["remainTime"].get<double>(), 27.0, 0.1);
+  EXPECT_NEAR(more["remainTime"].get<double>(), 28.0, 0.1);
 }
 
 TEST(LevelRunTest, LevelSeventeenCountsDownFromAMinuteAndItsPauseButtonWorks) {
@@ -164,9 +171,9 @@ TEST(LevelRunTest, LevelSeventeenCountsDownFromAMinuteAndItsPauseButtonWorks) {
   EXPECT_EQ(play("--level 17 --seconds 45")["outcome"], "playing");
   EXPECT_EQ(play("--level 17 --seconds 61")["outcome"], "timeout");
   // The video after a time-out gives 30 s, as on the ordinary panel.
-  const auto more = play("--level 17 --seconds 64 --input click:MoreTimeButton@62");
+  const auto more = play("--level 17 --seconds 64 --input click:MoreTimeButton@62,click:MessageCloseButton@62.5");
   EXPECT_EQ(more["outcome"], "playing");
-  EXPECT_NEAR(more["remainTime"].get<double>(), 28.0, 0.1);
+  EXPECT_NEAR(more["remainTime"].get<double>(), 28.5, 0.1);
   const auto paused = play("--level 17 --seconds 3 --input click:PauseButton@1");
   EXPECT_EQ(paused["screen"], "pause");
   EXPECT_NEAR(paused["remainTime"].get<double>(), 58.5, 0.1);  // time stops 0.5 s after the screen opens

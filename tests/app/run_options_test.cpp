@@ -81,7 +81,8 @@ TEST(InputScriptTest, TakesTimesUpToTheRunBound) {
 TEST(InputScriptTest, RejectsBadItems) {
   const std::pair<const char*, const char*> cases[] = {
       {"accelerate", "input item \"accelerate\" has no @time"},
-      {"jump@0-1", "input item \"jump@0-1\": unknown control \"jump\" (accelerate, brake, cw, ccw, click:NAME, drag:NAME)"},
+      {"jump@0-1", "input item \"jump@0-1\": unknown control \"jump\" (accelerate, brake, cw, ccw, click:NAME, "
+                   "drag:NAME, key:NAME, focus:lost, focus:gained)"},
       {"brake@2-1", "input item \"brake@2-1\" must be CONTROL@FROM-TO with FROM <= TO"},
       {"click:@1", "input item \"click:@1\" must be click:NAME@SECONDS"},
       {"click:Start@nan", "input item \"click:Start@nan\" must be click:NAME@SECONDS"},
@@ -92,6 +93,15 @@ TEST(InputScriptTest, RejectsBadItems) {
       {"cw@0-1,click:Start@1000000.5",
        "input item \"click:Start@1000000.5\": times run from 0 to 1000000 seconds, as --seconds does"},
       {"drag:Row@1-2e9:40", "input item \"drag:Row@1-2e9:40\": times run from 0 to 1000000 seconds, as --seconds does"},
+      {"key:esc@2e6", "input item \"key:esc@2e6\": times run from 0 to 1000000 seconds, as --seconds does"},
+      {"focus:lost@2e6", "input item \"focus:lost@2e6\": times run from 0 to 1000000 seconds, as --seconds does"},
+      {"key:hyper@1", "input item \"key:hyper@1\" must be key:NAME@SECONDS or key:NAME@FROM-TO with FROM <= TO"},
+      {"key:@1", "input item \"key:@1\" must be key:NAME@SECONDS or key:NAME@FROM-TO with FROM <= TO"},
+      {"key:escape@2-1", "input item \"key:escape@2-1\" must be key:NAME@SECONDS or key:NAME@FROM-TO with FROM <= TO"},
+      {"key:tab@-1", "input item \"key:tab@-1\" must be key:NAME@SECONDS or key:NAME@FROM-TO with FROM <= TO"},
+      {"focus:lost@nan", "input item \"focus:lost@nan\" must be focus:lost@SECONDS"},
+      {"focus:away@1", "input item \"focus:away@1\": unknown control \"focus:away\" (accelerate, brake, cw, ccw, "
+                       "click:NAME, drag:NAME, key:NAME, focus:lost, focus:gained)"},
   };
   for (const auto& [spec, message] : cases) {
     std::string error;

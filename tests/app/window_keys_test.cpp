@@ -38,6 +38,7 @@ std::optional<float> turnWhileHolding(SDL_Keycode key, const std::filesystem::pa
   RunOptions options;
   options.scene = "TestTrack";
   options.store = store;
+  options.followWindowFocus = false;  // other tests' windows take the focus
   enum class Phase { Settling, Holding, Released } phase = Phase::Settling;
   float before = 0.0f;
   std::optional<float> turned;
@@ -115,6 +116,7 @@ TEST(WindowKeysTest, KeysFadeTheControlButtonsAndAClickBringsThemBack) {
   RunOptions options;
   options.level = 5;
   options.store = store;
+  options.followWindowFocus = false;  // other tests' windows take the focus
   float whileRiding = -1.0f;
   float afterClick = -1.0f;
   int step = 0;

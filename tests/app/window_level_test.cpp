@@ -104,6 +104,7 @@ void playLevel(const std::vector<Step>& steps) {
   RunOptions options;
   options.level = 3;
   options.store = store;
+  options.followWindowFocus = false;  // other tests' windows take the focus
   std::size_t next = 0;
   int framesAfterLast = 0;
   [[maybe_unused]] IgnoreLeaksOfTheWindowLibraries ignoreLeaks;

@@ -92,6 +92,7 @@ class WindowMenuTest : public ::testing::Test {
     RunOptions options;
     options.scene = "Main";
     options.store = store;
+    options.followWindowFocus = false;  // other tests' windows take the focus
     SDL_Point start{};
     double began = -1.0;
     int step = 0;

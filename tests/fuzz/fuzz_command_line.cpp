@@ -31,6 +31,8 @@ void playScript(InputScript& script) {
   std::vector<double> times = {0.0, 0.5, 1.0, 1e9};
   for (const auto& h : script.holds()) times.insert(times.end(), {h.from, h.to});
   for (const auto& c : script.clicks()) times.push_back(c.at);
+  for (const auto& k : script.keys()) times.insert(times.end(), {k.from, k.to});
+  for (const auto& f : script.focusChanges()) times.push_back(f.at);
   for (const double t : times) script.apply(t);
 }
 
@@ -74,6 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& h : script->holds()) fuzz::check(h.from <= h.to, "a hold ends after it starts");
     // A run without a length lasts until its script ends.
     fuzz::check(framesOf(script->endTime(), kMaxRunFps) >= 0, "a script's run has a frame count an int holds");
+    for (const auto& k : script->keys()) {
+      fuzz::check(k.from <= k.to, "a key is let go after it goes down");
+      fuzz::check(k.key != KeyCode::None, "a scripted key is a key");
+    }
     playScript(*script);
   }
   fuzz::printRunReport(log.lines());

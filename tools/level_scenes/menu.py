@@ -4,6 +4,7 @@ coin reward, message boxes and the input cover."""
 import math
 
 import bikes
+import navigation
 from ui import STRETCH, button, call, image, label, node, rect, services_canvas, text, title, HIDDEN_Y
 
 MAIN = "@mainPanel:MainPanel"
@@ -349,8 +350,10 @@ def main_scene(level_count):
         reward_panel(),
         message("successMsg", "WatchVideoSuccessMsg", "观看成功，奖励已发放\nReward received", "#27AE60"),
         message("failMsg", "WatchVideoFailMsg", "视频暂时无法播放\nNo video right now", "#E74C3C"),
+        navigation.quit_box(CARD, GOLD),
         node("cover", "InputCover", dict(STRETCH), [image([0, 0, 0, 0.01]), {"type": "CoverPanel"}], active=False),
     ])
+    navigation.add_scopes(canvas, navigation.MENU_SCOPES)
     return {"objects": [
         {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 1, -12]},
          "components": [{"type": "Camera", "fieldOfView": 60, "backgroundColor": "#8FC9F0"}]},

@@ -1,5 +1,6 @@
 """The level template: everything a level scene has besides its track."""
 
+import navigation
 from ui import (HIDDEN_Y, STRETCH, button, call, image, label, node, panel_bk, rect, services_canvas, text, title)
 
 UI = "@levelUi:UIManager"
@@ -308,6 +309,7 @@ def level_template(long_panel=False):
     """The template of every level; `long_panel` gives its control panel a minute on the clock."""
     ui = canvas(long_panel)
     ui["id"] = "levelCanvas"
+    navigation.add_scopes(ui, navigation.LEVEL_SCOPES)
     # The controller sits on the canvas; references name it as levelUi.
     ui_manager = node("levelUi", "UIManager", dict(STRETCH), [ui["components"].pop()])
     ui["children"].insert(0, ui_manager)

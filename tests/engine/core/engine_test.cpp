@@ -365,4 +365,43 @@ TEST_F(EngineTest, InputPressAndReleaseBetweenFramesAreSeenInTurn) {
   EXPECT_EQ(Input::pointerCount(), 1);
 }
 
+TEST_F(EngineTest, NavigationInputIsDownForOneFrameAndKeysHaveScriptNames) {
+  Input::queueNavigation(NavigationInput::Cancel);
+  engine.frame(0.02);
+  EXPECT_TRUE(Input::getNavigationDown(NavigationInput::Cancel));
+  EXPECT_FALSE(Input::getNavigationDown(NavigationInput::Submit));
+  engine.frame(0.02);
+  EXPECT_FALSE(Input::getNavigationDown(NavigationInput::Cancel));
+
+  const std::pair<const char*, KeyCode> names[] = {
+      {"escape", KeyCode::Escape}, {"Esc", KeyCode::Escape},     {"return", KeyCode::Return},
+      {"ENTER", KeyCode::Return},  {"space", KeyCode::Space},    {"tab", KeyCode::Tab},
+      {"shift", KeyCode::LeftShift}, {"left", KeyCode::LeftArrow}, {"down", KeyCode::DownArrow},
+      {"a", KeyCode::A},           {"Z", KeyCode::Z},            {"7", KeyCode::Alpha7},
+      {"f1", KeyCode::F1},         {"F12", KeyCode::F12},        {"f13", KeyCode::None},
+      {"f0", KeyCode::None},       {"f", KeyCode::F},            {"", KeyCode::None},
+      {"hyper", KeyCode::None},    {"f1x", KeyCode::None},
+  };
+  for (const auto& [name, key] : names) EXPECT_EQ(Input::keyFromName(name), key) << name;
+}
+
+// Records the focus moments.
+class FocusRecorder : public Behaviour {
+ public:
+  std::vector<bool> seen;
+  void onApplicationFocus(bool focused) override { seen.push_back(focused); }
+};
+
+TEST_F(EngineTest, FocusMomentsReachEveryBehaviourOncePerChange) {
+  auto* a = GameObject::create("a")->addComponent<FocusRecorder>();
+  auto* b = GameObject::create("b")->addComponent<FocusRecorder>();
+  EXPECT_TRUE(engine.applicationFocused());
+  engine.setApplicationFocused(true);  // already: nothing
+  engine.setApplicationFocused(false);
+  engine.setApplicationFocused(false);
+  engine.setApplicationFocused(true);
+  EXPECT_EQ(a->seen, (std::vector<bool>{false, true}));
+  EXPECT_EQ(b->seen, (std::vector<bool>{false, true}));
+}
+
 }  // namespace

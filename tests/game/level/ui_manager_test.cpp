@@ -1,5 +1,6 @@
 #include "game/level/ui_manager.h"
 
+#include "game/menu/small_panels.h"
 #include "tests/game/level/level_test_support.h"
 
 namespace {
@@ -221,6 +222,74 @@ TEST_F(UIManagerTest, FailedVideosChangeNothingButTheMessage) {
   EXPECT_TRUE(G::isOverTime);
   EXPECT_FALSE(G::isContinueTime);
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+}
+
+TEST_F(UIManagerTest, AMessageBoxOverARunningRideHoldsItStillUntilItIsClosed) {
+  LevelScreens s = buildLevel();
+  auto* box = s.successMsg->addComponent<MsgShow>();
+  seconds(5);
+  G::isGameOver = true;
+  seconds(2);
+  s.ui->Continue();
+  agent->succeedVideo();  // the ride goes on, with "reward received" over it
+  ASSERT_TRUE(s.successMsg->activeSelf());
+  frames(1);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+  const float shownAt = s.inputPanel->totalTime;  // the frame the box came up in still counted
+  EXPECT_NEAR(shownAt, 40.0f, kFrame + 1e-4);
+  seconds(11);
+  EXPECT_FLOAT_EQ(s.inputPanel->totalTime, shownAt);  // nothing lost under the box
+  box->Close();
+  frames(1);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  seconds(1);
+  EXPECT_NEAR(s.inputPanel->totalTime, shownAt - 1.0f, 0.02f);
+
+  // Over a result screen the box freezes nothing: the ride is over.
+  G::isFinish = true;
+  frames(1);
+  s.successMsg->setActive(true);
+  frames(5);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  box->Close();
+  frames(1);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(UIManagerTest, LeavingTheWindowPausesARunningRideAndNothingElse) {
+  struct Case {
+    const char* name;
+    void (*before)(LevelScreens&);
+    bool pauses;
+  };
+  const Case cases[] = {
+      {"riding", [](LevelScreens&) {}, true},
+      {"already paused", [](LevelScreens& s) { s.stop->Show(); }, false},
+      {"crashed", [](LevelScreens&) { G::isGameOver = true; }, false},
+      {"won", [](LevelScreens&) { G::isFinish = true; }, false},
+      {"time stopped (the guide's stop)", [](LevelScreens&) { Time::setTimeScale(0.0f); }, false},
+  };
+  for (const Case& c : cases) {
+    SceneManager::loadSceneNow(SceneNames::level(1));
+    resetGameStatics();
+    LevelScreens s = buildLevel();
+    seconds(1);
+    c.before(s);
+    frames(1);
+    const bool pausedBefore = s.stop->showing();
+    engine.setApplicationFocused(false);
+    EXPECT_EQ(s.stop->showing() && !pausedBefore, c.pauses) << c.name;
+    seconds(1);
+    if (c.pauses) {
+      EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f) << c.name;  // frozen as by the pause button
+      EXPECT_NEAR(G::remainTime, 38.5f, 0.05f) << c.name;
+    } else {
+      EXPECT_EQ(s.stop->showing(), pausedBefore) << c.name;
+    }
+    engine.setApplicationFocused(true);  // coming back resumes nothing by itself
+    frames(2);
+    EXPECT_EQ(s.stop->showing(), c.pauses || pausedBefore) << c.name;
+  }
 }
 
 TEST_F(UIManagerTest, ShowsTheLevelNumber) {
