@@ -108,26 +108,33 @@ bool NavigationScope::reaches(const Button& button) const {
     if (const auto* s = t->gameObject()->getComponent<NavigationScope>(); s != nullptr && s->isActiveAndEnabled())
       owner = s;
   }
-  if (owner != this) return false;
+  if (owner != this && owner != nullptr) return false;
   Vec2 centre;
   return centreOnScreen(*button.gameObject(), centre) && EventSystem::clickHandlerAt(centre) == button.gameObject();
 }
 
-int NavigationScope::collect(const GameObject& object, std::span<Button*> out, int count) const {
+int NavigationScope::collect(const GameObject& object, bool strays, std::span<Button*> out, int count) const {
   if (!object.activeInHierarchy() || count >= static_cast<int>(out.size())) return count;
-  if (&object != gameObject()) {
+  if (strays || &object != gameObject()) {
     if (const auto* inner = object.getComponent<NavigationScope>(); inner != nullptr && inner->isActiveAndEnabled())
-      return count;  // a scope of its own
+      return count;  // a scope's own buttons
   }
   if (auto* button = object.getComponent<Button>(); button != nullptr && reaches(*button))
     out[static_cast<std::size_t>(count++)] = button;
-  for (const Transform* child : object.transform()->children()) count = collect(*child->gameObject(), out, count);
+  for (const Transform* child : object.transform()->children())
+    count = collect(*child->gameObject(), strays, out, count);
   return count;
 }
 
 int NavigationScope::reachableButtons(std::span<Button*> out) const {
   if (!isActiveAndEnabled()) return 0;
-  return collect(*gameObject(), out, 0);
+  int count = collect(*gameObject(), false, out, 0);
+  // Then the buttons under no scope at all, canvas by canvas.
+  for (int i = 0; i < Canvas::count(); ++i) {
+    const Canvas* canvas = Canvas::at(i);
+    if (canvas->isRootCanvas()) count = collect(*canvas->gameObject(), true, out, count);
+  }
+  return count;
 }
 
 bool NavigationScope::cancel() {

@@ -11,8 +11,9 @@
 // - with `takesKeys`, the arrow keys, Tab and Shift+Tab and a controller's d-pad move
 //   the focus between its buttons, and Return, Space or the controller's A button click
 //   the focused one (EventSystem). Its buttons are the interactable Buttons under it
-//   (not under a scope inside it) whose centre is on the screen and whose click a
-//   pointer there would reach: covers, touch filters and masks count as for a finger.
+//   (not under a scope inside it), and those under no scope at all (such as widgets on
+//   a canvas of their own), whose centre is on the screen and whose click a pointer
+//   there would reach: covers, touch filters and masks count as for a finger.
 // - Escape or the controller's B button cancels: clicks `cancelButton` if a pointer
 //   could, else calls the `onCancel` bindings.
 // A scope without `takesKeys` leaves those keys to the game (a ride's controls steer
@@ -46,8 +47,8 @@ class NavigationScope : public Behaviour {
   bool isUp() const;
   // Whether `button` is one of this scope's buttons the keys can reach now.
   bool reaches(const Button& button) const;
-  // This scope's reachable buttons in hierarchy order, as many as fit in `out`;
-  // returns how many were written.
+  // This scope's reachable buttons in hierarchy order, then the reachable ones under no
+  // scope, as many as fit in `out`; returns how many were written.
   int reachableButtons(std::span<Button*> out) const;
   // Escape: clicks `cancelButton` when it is reachable, else calls `onCancel`. False
   // when the scope has neither.
@@ -58,5 +59,7 @@ class NavigationScope : public Behaviour {
   void onDisable() override;
 
  private:
-  int collect(const GameObject& object, std::span<Button*> out, int count) const;
+  // Adds the reachable buttons under `object` to `out` from `count` on: those of this
+  // scope, or with `strays` those of no scope.
+  int collect(const GameObject& object, bool strays, std::span<Button*> out, int count) const;
 };

@@ -183,6 +183,26 @@ TEST(NavigationScopeTest, TheTopmostScopeHasTheKeysAndTheFocusComesBackWhenItClo
   EXPECT_EQ(a + b, 0);
 }
 
+TEST(NavigationScopeTest, ButtonsUnderNoScopeJoinTheScopeOnTop) {
+  Fixture f;
+  int menuClicks = 0;
+  int widgetClicks = 0;
+  NavigationScope* menu = f.screen("Menu");
+  Button* start = f.button("Start", menu->transform(), {960, 700}, {300, 100}, menuClicks);
+  menu->defaultButton = start;
+  // A widget on a canvas of its own, as the services place them.
+  GameObject* widgets = GameObject::createWith<RectTransform>("Widgets");
+  widgets->addComponent<Canvas>()->sortingOrder = 10;
+  Button* widget = f.button("Widget", widgets->transform(), {960, 300}, {200, 80}, widgetClicks);
+  f.frame();
+  EXPECT_TRUE(menu->reaches(*widget));
+  f.tap(KeyCode::DownArrow);
+  EXPECT_EQ(EventSystem::focusedButton(), widget);
+  f.tap(KeyCode::Return);
+  EXPECT_EQ(widgetClicks, 1);
+  EXPECT_EQ(menuClicks, 0);
+}
+
 TEST(NavigationScopeTest, AScreenSlidOffTheScreenIsNotUp) {
   Fixture f;
   int clicks = 0;
