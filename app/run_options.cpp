@@ -45,22 +45,22 @@ const char* runOptionsUsage() {
          "      focus:gained@T (the player leaving the window and coming back) items\n"
          "--verbose: a window run also prints its log to the terminal (it always goes to\n"
          "      bikegame.log in the game's folder, beside settings.db)\n"
-         "keys while riding:\n"
+         "On a screen with buttons (a menu, the pause or a result screen, a box) the arrows, Tab,\n"
+         "Space and Return work the screen, and a ring shows the focused button.\n"
+         "keys:\n"
          "  Right or D        accelerate\n"
          "  Left or A         brake\n"
          "  Up or W           rotate clockwise: lean forward, nose down\n"
          "  Down or S         rotate counter-clockwise: lean back, nose up\n"
          "  Space             throw the rider off the bike, or put them back on\n"
-         "  Escape            pause\n"
-         "keys on a screen with buttons (menus, pause and result screens, boxes):\n"
-         "  arrows, Tab       move the focus ring (Shift+Tab back)\n"
-         "  Return or Space   press the ringed button\n"
-         "  Escape            go back (resume, close; in the main menu, ask to quit)\n"
-         "always:\n"
+         "  arrows            move the focus ring on a screen\n"
+         "  Tab, Shift+Tab    the next or previous button in reading order\n"
+         "  Return or Space   press the focused button\n"
+         "  Escape            pause a ride, or go back on a screen\n"
          "  K                 write the highest level to the log\n"
          "  F11               fullscreen, and back\n"
-         "  controller        triggers, A/B/X, stick and d-pad ride; Start pauses and resumes;\n"
-         "                    on a screen the d-pad moves the focus, A presses, B goes back\n";
+         "  controller        triggers, A/B/X, stick and d-pad ride; Start pauses and resumes\n"
+         "  controller        on a screen the d-pad moves the focus, A presses, B goes back\n";
 }
 
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error) {
