@@ -232,6 +232,7 @@ TEST_F(WindowLevelTest, AMouseClickOnTheLoseScreensHomeOpensTheMenu) {
   RunOptions options;
   options.level = 3;
   options.store = store;
+  options.followWindowFocus = false;  // other tests' windows take the focus
   options.input = "accelerate@0-4,ccw@1-4";  // loops the bike over onto the rider's head
   LevelScreen before = LevelScreen::None;
   std::string sceneAfter;
