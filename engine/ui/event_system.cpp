@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <typeinfo>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/engine_reset_hook.h"
