@@ -16,6 +16,7 @@
 #include "app/replay_runner.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
 #include "engine/platform/web_request.h"
 #include "engine/render/render_system.h"
@@ -131,6 +132,21 @@ TEST_F(ReplayRideTest, ARecordedRideRiddenAgainGivesTheSamePosesAndItsGhostEndsO
   EXPECT_NEAR(ghostBike.y, last.y, 0.001f);
   EXPECT_NEAR(ghostFront.x, finishX, 1.5f) << "the ghost's front wheel is on the finish line";
   EXPECT_LT(ghostBike.x, finishX + 0.5f);
+
+  // The settings switch turns the ghost off.
+  {
+    GameSession session(levelOptions(dir / "settings.db"), error);
+    ASSERT_EQ(error, "");
+    BestRuns::setGhostsOn(false);
+    SceneManager::loadSceneNow("Level3");
+    session.engine().runFrames(3, 1.0 / kFps);
+    EXPECT_FALSE(RideReplays::ghost());
+    BestRuns::setGhostsOn(true);
+    SceneManager::loadSceneNow("Level3");
+    session.engine().runFrames(3, 1.0 / kFps);
+    EXPECT_TRUE(RideReplays::ghost());
+    session.end();
+  }
 }
 
 TEST_F(ReplayRideTest, TheExecutableRecordsChecksAndRefusesADamagedReplayByName) {
