@@ -47,6 +47,13 @@ class ReplayWatch : public Behaviour {
  protected:
   void update() override;
   void onDestroy() override;
+  // Leaving the window pauses the watch, as it pauses a ride.
+  void onApplicationPause(bool paused) override {
+    if (paused) paused_ = true;
+  }
+  void onApplicationFocus(bool focused) override {
+    if (!focused) paused_ = true;
+  }
 
  private:
   void pose();

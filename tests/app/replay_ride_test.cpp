@@ -229,8 +229,12 @@ TEST(ReplayWatchTest, WatchPlaysTheRunPauseHoldsItAndBackReturnsToTheMenu) {
   EXPECT_GT(moved, 10.0);
   const auto paused = runMenu("click:LevelsButton@1,click:WatchButton@1.6,click:WatchPauseButton@2", "4");
   EXPECT_LT(paused["bike"]["x"].get<double>(), moved - 5.0);
-  const auto back = runMenu("click:LevelsButton@1,click:WatchButton@1.6,click:WatchBackButton@3", "4");
-  EXPECT_EQ(back["scene"], "Main");
+  const auto lost = runMenu("click:LevelsButton@1,click:WatchButton@1.6,focus:lost@2", "4");
+  EXPECT_LT(lost["bike"]["x"].get<double>(), moved - 5.0) << "leaving the window pauses the watch";
+  for (const char* back : {"click:WatchBackButton@3", "key:escape@3"}) {
+    const auto r = runMenu(std::string("click:LevelsButton@1,click:WatchButton@1.6,") + back, "4");
+    EXPECT_EQ(r["scene"], "Main") << back;
+  }
 }
 
 }  // namespace
