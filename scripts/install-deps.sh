@@ -12,6 +12,7 @@ packages=(
   xvfb xauth
   librsvg2-bin
   clang libclang-rt-dev
+  clang-tidy python3-pyflakes
 )
 
 missing=()

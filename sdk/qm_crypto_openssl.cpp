@@ -59,7 +59,7 @@ QmBytes aes256Cbc(const QmBytes& input, std::span<const std::uint8_t, 32> key, s
   if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &tail) != 1) {
     throw QmAESError(opensslError(encrypt ? "cipher failed" : "bad padding or wrong length"));
   }
-  out.resize(static_cast<std::size_t>(written + tail));
+  out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(tail));
   return out;
 }
 
@@ -83,7 +83,7 @@ std::optional<QmBytes> base64Decode(std::string_view text) {
       EVP_DecodeFinal(ctx.get(), out.data() + written, &tail) < 0) {
     return std::nullopt;
   }
-  out.resize(static_cast<std::size_t>(written + tail));
+  out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(tail));
   return out;
 }
 

@@ -58,7 +58,7 @@ void QmGameAnalytics::showGameOverAd(const std::string& levelStatus, int level) 
   }
 }
 
-void QmGameAnalytics::callJava(const char* method, std::vector<JavaArg> args) {
+void QmGameAnalytics::callJava(const char* method, const std::vector<JavaArg>& args) {
   if (!PlatUtils::isAndroid()) return;
   try {
     if (!javaClass_) javaClass_ = std::make_unique<JavaClass>(std::string(QmConstant::JniClassName));

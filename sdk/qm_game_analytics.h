@@ -33,7 +33,7 @@ class QmGameAnalytics {
   static void Reset() { javaClass_.reset(); }
 
  private:
-  static void callJava(const char* method, std::vector<JavaArg> args);
+  static void callJava(const char* method, const std::vector<JavaArg>& args);
 
   static inline std::unique_ptr<JavaClass> javaClass_;
 };

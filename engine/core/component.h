@@ -191,6 +191,9 @@ struct HookProbe : T {
   static constexpr bool inherited() {
     return std::is_same_v<typename MemberClass<M>::type, Behaviour>;
   }
+  // Each hook has two branches with the same body, one for a member the probe cannot
+  // name and one for an override, kept apart so that only the second names it.
+  // NOLINTBEGIN(bugprone-branch-clone)
   static constexpr std::uint8_t hooks() {
     std::uint8_t h = 0;
     if constexpr (!requires { &HookProbe::fixedUpdate; }) {
@@ -220,6 +223,7 @@ struct HookProbe : T {
     }
     return h;
   }
+  // NOLINTEND(bugprone-branch-clone)
 };
 
 template <class T>

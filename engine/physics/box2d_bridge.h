@@ -14,12 +14,16 @@ class Rigidbody2D;
 inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
+// Box2D keeps user data as an integer wide enough for a pointer; these casts turn the
+// pointer stored on creation back into the component.
 inline Collider2D* colliderOf(const b2Fixture* fixture) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   return fixture != nullptr ? reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer)
                             : nullptr;
 }
 // The Rigidbody2D of a body, nullptr for the static bodies of lone colliders and the ground.
 inline Rigidbody2D* rigidbodyOf(const b2Body* body) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   return body != nullptr ? reinterpret_cast<Rigidbody2D*>(const_cast<b2Body*>(body)->GetUserData().pointer) : nullptr;
 }
 // Box2D's distance joint forgets its accumulated impulses whenever a length is set.
@@ -32,5 +36,6 @@ inline void dropDistanceImpulses(b2DistanceJoint& joint) {
 }
 
 inline Joint2D* jointOf(b2Joint* joint) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   return joint != nullptr ? reinterpret_cast<Joint2D*>(joint->GetUserData().pointer) : nullptr;
 }

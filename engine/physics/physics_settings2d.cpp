@@ -9,7 +9,11 @@ void PhysicsSettings2D::apply() const {
     const int a = Physics2D::nameToLayer(first);
     const int b = Physics2D::nameToLayer(second);
     if (a < 0 || b < 0) {
-      Log::error("PhysicsSettings2D: unknown layer in ignored pair \"" + first + "\", \"" + second + "\"");
+      Log::error(std::string("PhysicsSettings2D: unknown layer in ignored pair \"")
+                     .append(first)
+                     .append("\", \"")
+                     .append(second)
+                     .append("\""));
       continue;
     }
     Physics2D::ignoreLayerCollision(a, b, true);

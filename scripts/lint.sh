@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Static checks: the scene files under assets/ are what the generator makes of the python
+# under tools/level_scenes, the python has no unused or undefined names (pyflakes), and
+# the C++ of the game's own layers passes clang-tidy with the checks of .clang-tidy.
+# Runs after a build: clang-tidy reads BUILD_DIR's compile_commands.json (./build).
+# LINT_JOBS bounds the clang-tidy processes at a time (all cores by default).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir="${BUILD_DIR:-build}"
+jobs="${LINT_JOBS:-$(nproc)}"
+
+# The generator updates some files in place (the bike prefab), so it runs over a copy.
+echo "lint: regenerating the scenes"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+cp -r assets "$scratch/assets"
+python3 tools/level_scenes/make_level_scenes.py "$scratch/assets" >/dev/null
+if ! diff -r assets "$scratch/assets" >"$scratch/scenes.diff"; then
+  head -n 40 "$scratch/scenes.diff"
+  echo "lint: assets/ differ from what tools/level_scenes/make_level_scenes.py writes; run it and commit the result" >&2
+  exit 1
+fi
+
+echo "lint: pyflakes tools/"
+# Three unused locals in the track modules are waived until those modules are next
+# reworked (their owner removes them and this list); any other finding fails.
+waived="^tools/level_scenes/(tracks_17_20\.py:[0-9]+:[0-9]+: local variable '(lip|gap)'|tracks_13_16\.py:[0-9]+:[0-9]+: local variable 'climb') is assigned to but never used\$"
+pyflakes3 tools/ >"$scratch/pyflakes.log" 2>&1 || true
+if grep -v -E "$waived" "$scratch/pyflakes.log" | grep . ; then
+  echo "lint: pyflakes findings above" >&2
+  exit 1
+fi
+
+if [ ! -f "$build_dir/compile_commands.json" ]; then
+  echo "lint: no $build_dir/compile_commands.json; build first (scripts/test.sh)" >&2
+  exit 1
+fi
+# Only the game's own sources; their headers come in through .clang-tidy's
+# HeaderFilterRegex. Tests, benchmarks, tools and generated files are left out.
+# The build is GCC's, whose flags clang does not all know (-Wno-restrict): clang-tidy is
+# told to let unknown warning options pass rather than report one on every file.
+echo "lint: clang-tidy ($jobs at a time)"
+run-clang-tidy -quiet -p "$build_dir" -j "$jobs" \
+  -extra-arg=-Wno-unknown-warning-option \
+  "$PWD/(engine|game|sdk|platforms|app)/.*\\.cpp\$" >"$scratch/tidy.log" 2>&1 || true
+# run-clang-tidy exits 0 on findings that are only warnings; any finding fails the check.
+if grep -E '(warning|error): ' "$scratch/tidy.log" >/dev/null; then
+  grep -E -A3 '(warning|error): ' "$scratch/tidy.log" | head -n 200
+  echo "lint: clang-tidy findings above" >&2
+  exit 1
+fi
+echo "lint: clean"
