@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/data/field_codec.h"
 #include "engine/physics/box2d_bridge.h"
 
 namespace {
@@ -44,4 +45,11 @@ void BoxCollider2D::buildShapes(ShapeBuilder& builder) const {
   shape.Set(corners, 4);
   shape.m_radius += edgeRadius_ * builder.radiusScale();
   builder.add(shape);
+}
+
+void BoxCollider2D::registerType() {
+  TypeRegistry::component<BoxCollider2D>("BoxCollider2D")
+      .base<Collider2D>("Collider2D")
+      .setter("size", &BoxCollider2D::setSize)
+      .setter("edgeRadius", &BoxCollider2D::setEdgeRadius);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/field_codec.h"
 #include "engine/physics/box2d_bridge.h"
 
 namespace {
@@ -20,4 +21,10 @@ void CircleCollider2D::buildShapes(ShapeBuilder& builder) const {
   shape.m_p = toB2(builder.toBody(offset()));
   shape.m_radius = std::max(radius_ * builder.radiusScale(), kMinRadius);
   builder.add(shape);
+}
+
+void CircleCollider2D::registerType() {
+  TypeRegistry::component<CircleCollider2D>("CircleCollider2D")
+      .base<Collider2D>("Collider2D")
+      .setter("radius", &CircleCollider2D::setRadius);
 }

@@ -6,6 +6,9 @@
 // x and y scale.
 class CircleCollider2D : public Collider2D {
  public:
+  // Adds the type and its scene fields to the scene-data registry.
+  static void registerType();
+
   float radius() const { return radius_; }
   // Metres, kept at least 0.005.
   void setRadius(float radius);
@@ -14,6 +17,5 @@ class CircleCollider2D : public Collider2D {
   void buildShapes(ShapeBuilder& builder) const override;
 
  private:
-  friend void registerPhysicsTypes();
   float radius_ = 0.5f;
 };

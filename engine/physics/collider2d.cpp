@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box2d_bridge.h"
+#include "engine/physics/physics_codecs.h"
 #include "engine/physics/physics_material2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
@@ -279,4 +280,11 @@ bool Collider2D::overlapPoint(Vec2 worldPoint) const {
     if (f->TestPoint(toB2(worldPoint))) return true;
   }
   return false;
+}
+
+void Collider2D::registerType() {
+  auto collider = TypeRegistry::component<Collider2D>("Collider2D");
+  collider.setter("offset", &Collider2D::setOffset);
+  collider.setter("isTrigger", &Collider2D::setIsTrigger);
+  collider.setter("sharedMaterial", &Collider2D::setSharedMaterial);
 }

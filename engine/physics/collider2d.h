@@ -36,6 +36,9 @@ class Rigidbody2D;
 
 class Collider2D : public Behaviour {
  public:
+  // Adds the type and its scene fields to the scene-data registry.
+  static void registerType();
+
   ~Collider2D() override;
 
   Vec2 offset() const { return offset_; }
@@ -93,7 +96,6 @@ class Collider2D : public Behaviour {
   friend class Rigidbody2D;
   friend class ContactRelay;
   friend class Collider2DFixtureBuilder;
-  friend void registerPhysicsTypes();
 
   void attach();
   // Before a step: takes over a moved own static body and a new layer; true when

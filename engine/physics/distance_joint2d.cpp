@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/box2d_bridge.h"
+#include "engine/physics/physics_codecs.h"
 
 namespace {
 constexpr float kMinDistance = 0.005f;
@@ -65,4 +66,11 @@ void DistanceJoint2D::applySettings() {
 // Starts every step without warm-start impulses (see dropDistanceImpulses).
 void DistanceJoint2D::beforeStep() {
   if (auto* j = static_cast<b2DistanceJoint*>(joint())) dropDistanceImpulses(*j);
+}
+
+void DistanceJoint2D::registerType() {
+  auto distance = TypeRegistry::component<DistanceJoint2D>("DistanceJoint2D").base<Joint2D>("Joint2D");
+  bindJointDistance(distance);
+  distance.setter("autoConfigureDistance", &DistanceJoint2D::setAutoConfigureDistance);
+  distance.setter("maxDistanceOnly", &DistanceJoint2D::setMaxDistanceOnly);
 }

@@ -9,6 +9,9 @@
 
 class DistanceJoint2D : public Joint2D {
  public:
+  // Adds the type and its scene fields to the scene-data registry.
+  static void registerType();
+
   DistanceJoint2D() : Joint2D(false) {}
 
   float distance() const { return distance_; }
@@ -25,7 +28,6 @@ class DistanceJoint2D : public Joint2D {
   void beforeStep() override;
 
  private:
-  friend void registerPhysicsTypes();
   float distance_ = 1.0f;
   bool autoConfigureDistance_ = true;
   bool maxDistanceOnly_ = false;

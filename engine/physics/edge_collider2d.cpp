@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/data/field_codec.h"
 #include "engine/physics/box2d_bridge.h"
 
 void EdgeCollider2D::setPoints(std::vector<Vec2> points) {
@@ -46,4 +47,11 @@ void EdgeCollider2D::buildShapes(ShapeBuilder& builder) const {
   b2ChainShape chain;
   chain.CreateChain(p.data(), static_cast<int32>(p.size()), before, after);
   builder.add(chain);
+}
+
+void EdgeCollider2D::registerType() {
+  TypeRegistry::component<EdgeCollider2D>("EdgeCollider2D")
+      .base<Collider2D>("Collider2D")
+      .setter("points", &EdgeCollider2D::setPoints)
+      .setter("twoSided", &EdgeCollider2D::setTwoSided);
 }

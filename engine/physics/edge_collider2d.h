@@ -18,6 +18,9 @@
 // distinct points gives no shape and a warning in the log.
 class EdgeCollider2D : public Collider2D {
  public:
+  // Adds the type and its scene fields to the scene-data registry.
+  static void registerType();
+
   const std::vector<Vec2>& points() const { return points_; }
   void setPoints(std::vector<Vec2> points);
   int pointCount() const { return static_cast<int>(points_.size()); }
@@ -28,7 +31,6 @@ class EdgeCollider2D : public Collider2D {
   void buildShapes(ShapeBuilder& builder) const override;
 
  private:
-  friend void registerPhysicsTypes();
   std::vector<Vec2> points_{{-0.5f, 0.0f}, {0.5f, 0.0f}};
   bool twoSided_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/box2d_bridge.h"
+#include "engine/physics/physics_codecs.h"
 
 void HingeJoint2D::setUseMotor(bool use) {
   if (use == useMotor_) return;
@@ -60,4 +61,13 @@ float HingeJoint2D::jointAngle() const {
 float HingeJoint2D::jointSpeed() const {
   const auto* j = static_cast<const b2RevoluteJoint*>(joint());
   return j != nullptr ? j->GetJointSpeed() * kRadToDeg : 0.0f;
+}
+
+void HingeJoint2D::registerType() {
+  TypeRegistry::component<HingeJoint2D>("HingeJoint2D")
+      .base<Joint2D>("Joint2D")
+      .setter("useMotor", &HingeJoint2D::setUseMotor)
+      .setter("motor", &HingeJoint2D::setMotor)
+      .setter("useLimits", &HingeJoint2D::setUseLimits)
+      .setter("limits", &HingeJoint2D::setLimits);
 }

@@ -14,6 +14,9 @@ struct JointAngleLimits2D {
 
 class HingeJoint2D : public Joint2D {
  public:
+  // Adds the type and its scene fields to the scene-data registry.
+  static void registerType();
+
   bool useMotor() const { return useMotor_; }
   void setUseMotor(bool use);
   const JointMotor2D& motor() const { return motor_; }
@@ -33,7 +36,6 @@ class HingeJoint2D : public Joint2D {
   void applySettings() override;
 
  private:
-  friend void registerPhysicsTypes();
   bool useMotor_ = false;
   JointMotor2D motor_;
   bool useLimits_ = false;

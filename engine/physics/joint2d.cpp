@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/data/field_codec.h"
 #include "engine/physics/box2d_bridge.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
@@ -129,4 +130,25 @@ void Joint2D::flush() {
     appliedMassB_ = massB;
   }
   beforeStep();
+}
+
+void Joint2D::registerType() {
+  auto joint = TypeRegistry::component<Joint2D>("Joint2D");
+  joint.custom("connectedBody", [](Joint2D& target, const nlohmann::json& j, LoadContext& context) {
+    Ref<Rigidbody2D> ref;
+    FieldCodec<Ref<Rigidbody2D>>::read(j, ref, context);
+    target.setConnectedBody(ref.get());
+  });
+  joint.setter("enableCollision", &Joint2D::setEnableCollision);
+  joint.setter("anchor", &Joint2D::setAnchor);
+  // Scene data gives the flag and the anchor in either order: the anchor field itself
+  // must not switch the flag off.
+  joint.custom("connectedAnchor", [](Joint2D& target, const nlohmann::json& j, LoadContext& context) {
+    Vec2 value;
+    FieldCodec<Vec2>::read(j, value, context);
+    const bool autoConfigure = target.autoConfigureConnectedAnchor();
+    target.setConnectedAnchor(value);
+    target.setAutoConfigureConnectedAnchor(autoConfigure);
+  });
+  joint.setter("autoConfigureConnectedAnchor", &Joint2D::setAutoConfigureConnectedAnchor);
 }

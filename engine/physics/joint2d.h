@@ -37,6 +37,9 @@ struct JointMotor2D {
 
 class Joint2D : public Behaviour {
  public:
+  // Adds the type and its scene fields to the scene-data registry.
+  static void registerType();
+
   ~Joint2D() override;
 
   Rigidbody2D* attachedRigidbody() const;
@@ -112,6 +115,4 @@ class Joint2D : public Behaviour {
   bool warnedNoBody_ = false;
   // Bodies the live joint was made with, to see a destroyed or replaced body.
   Rigidbody2D* madeWithConnected_ = nullptr;
-
-  friend void registerPhysicsTypes();
 };

@@ -42,3 +42,18 @@ template <>
 struct FieldCodec<JointAngleLimits2D> {
   static void read(const nlohmann::json& j, JointAngleLimits2D& out, LoadContext& context);
 };
+
+// The scene field "distance" of a distance-keeping joint (DistanceJoint2D,
+// SpringJoint2D): a distance given in scene data is the joint's distance, whatever
+// autoConfigureDistance says; the flag keeps the value the data gives it (setDistance
+// alone would clear it).
+template <class T>
+void bindJointDistance(TypeBuilder<T>& builder) {
+  builder.custom("distance", [](T& target, const nlohmann::json& j, LoadContext& context) {
+    float value = 0.0f;
+    FieldCodec<float>::read(j, value, context);
+    const bool autoConfigure = target.autoConfigureDistance();
+    target.setDistance(value);
+    target.setAutoConfigureDistance(autoConfigure);
+  });
+}

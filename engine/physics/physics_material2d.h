@@ -7,6 +7,9 @@
 
 class PhysicsMaterial2D : public Asset {
  public:
+  // Adds the type and its scene fields to the scene-data registry.
+  static void registerType();
+
   float friction = 0.4f;
   float bounciness = 0.0f;
 };

@@ -19,6 +19,9 @@
 
 class PhysicsSettings2D : public Behaviour {
  public:
+  // Adds the type and its scene fields to the scene-data registry.
+  static void registerType();
+
   std::vector<std::pair<int, std::string>> layerNames;
   std::vector<std::pair<std::string, std::string>> ignoreLayerPairs;
   Vec2 gravity{0.0f, -9.81f};

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/data/field_codec.h"
 #include "engine/physics/box2d_bridge.h"
 
 namespace {
@@ -96,4 +97,10 @@ void PolygonCollider2D::buildShapes(ShapeBuilder& builder) const {
     shape.Set(t.data(), 3);
     builder.add(shape);
   }
+}
+
+void PolygonCollider2D::registerType() {
+  TypeRegistry::component<PolygonCollider2D>("PolygonCollider2D")
+      .base<Collider2D>("Collider2D")
+      .setter("points", &PolygonCollider2D::setPoints);
 }

@@ -10,6 +10,9 @@
 // and a warning in the log.
 class PolygonCollider2D : public Collider2D {
  public:
+  // Adds the type and its scene fields to the scene-data registry.
+  static void registerType();
+
   const std::vector<Vec2>& points() const { return points_; }
   void setPoints(std::vector<Vec2> points);
 
@@ -17,6 +20,5 @@ class PolygonCollider2D : public Collider2D {
   void buildShapes(ShapeBuilder& builder) const override;
 
  private:
-  friend void registerPhysicsTypes();
   std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 };

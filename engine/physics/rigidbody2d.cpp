@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/box2d_bridge.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/physics_codecs.h"
 #include "engine/physics/physics_material2d.h"
 #include "engine/physics/physics_world.h"
 
@@ -419,4 +420,19 @@ float Rigidbody2D::interpolatedRotation() const {
   if (body_ == nullptr) return transform()->rotation();
   if (interpolation_ == RigidbodyInterpolation2D::None) return currentRotation_;
   return mathf::normalizeDegrees(mathf::lerpAngle(previousRotation_, currentRotation_, Time::physicsInterpolation()));
+}
+
+void Rigidbody2D::registerType() {
+  auto body = TypeRegistry::component<Rigidbody2D>("Rigidbody2D");
+  body.setter("bodyType", &Rigidbody2D::setBodyType);
+  body.setter("mass", &Rigidbody2D::setMass);
+  body.setter("gravityScale", &Rigidbody2D::setGravityScale);
+  body.setter("drag", &Rigidbody2D::setDrag);
+  body.setter("angularDrag", &Rigidbody2D::setAngularDrag);
+  body.setter("centerOfMass", &Rigidbody2D::setCenterOfMass);
+  body.setter("freezeRotation", &Rigidbody2D::setFreezeRotation);
+  body.setter("interpolation", &Rigidbody2D::setInterpolation);
+  body.setter("sharedMaterial", &Rigidbody2D::setSharedMaterial);
+  body.setter("velocity", &Rigidbody2D::setVelocity);
+  body.setter("angularVelocity", &Rigidbody2D::setAngularVelocity);
 }

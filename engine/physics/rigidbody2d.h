@@ -36,6 +36,9 @@ enum class RigidbodyInterpolation2D { None = 0, Interpolate = 1 };
 
 class Rigidbody2D : public Behaviour {
  public:
+  // Adds the type and its scene fields to the scene-data registry.
+  static void registerType();
+
   Rigidbody2D();
   ~Rigidbody2D() override;
 
@@ -135,7 +138,6 @@ class Rigidbody2D : public Behaviour {
   friend class PhysicsWorld;
   friend class Collider2D;
   friend class Joint2D;
-  friend void registerPhysicsTypes();
 
   // Makes the Box2D body if it is not there yet (also called by colliders that awake
   // before their body).

@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "engine/physics/box2d_bridge.h"
+#include "engine/physics/physics_codecs.h"
 
 namespace {
 constexpr float kMinDistance = 0.005f;
@@ -79,4 +80,12 @@ void SpringJoint2D::applySettings() {
 // Starts every step without warm-start impulses (see dropDistanceImpulses).
 void SpringJoint2D::beforeStep() {
   if (auto* j = static_cast<b2DistanceJoint*>(joint())) dropDistanceImpulses(*j);
+}
+
+void SpringJoint2D::registerType() {
+  auto spring = TypeRegistry::component<SpringJoint2D>("SpringJoint2D").base<Joint2D>("Joint2D");
+  bindJointDistance(spring);
+  spring.setter("autoConfigureDistance", &SpringJoint2D::setAutoConfigureDistance);
+  spring.setter("frequency", &SpringJoint2D::setFrequency);
+  spring.setter("dampingRatio", &SpringJoint2D::setDampingRatio);
 }

@@ -9,6 +9,9 @@
 
 class SpringJoint2D : public Joint2D {
  public:
+  // Adds the type and its scene fields to the scene-data registry.
+  static void registerType();
+
   SpringJoint2D() : Joint2D(false) {}
 
   float distance() const { return distance_; }
@@ -26,7 +29,6 @@ class SpringJoint2D : public Joint2D {
   void beforeStep() override;
 
  private:
-  friend void registerPhysicsTypes();
   float distance_ = 1.0f;
   bool autoConfigureDistance_ = true;
   float frequency_ = 1.0f;

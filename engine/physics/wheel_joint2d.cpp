@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/box2d_bridge.h"
+#include "engine/physics/physics_codecs.h"
 
 void WheelJoint2D::setSuspension(const JointSuspension2D& suspension) {
   if (suspension == suspension_) return;
@@ -74,4 +75,12 @@ float WheelJoint2D::jointSpeed() const {
 float WheelJoint2D::getMotorTorque(float stepSeconds) const {
   const auto* j = static_cast<const b2WheelJoint*>(joint());
   return j != nullptr && stepSeconds > 0.0f ? j->GetMotorTorque(1.0f / stepSeconds) : 0.0f;
+}
+
+void WheelJoint2D::registerType() {
+  TypeRegistry::component<WheelJoint2D>("WheelJoint2D")
+      .base<Joint2D>("Joint2D")
+      .setter("suspension", &WheelJoint2D::setSuspension)
+      .setter("useMotor", &WheelJoint2D::setUseMotor)
+      .setter("motor", &WheelJoint2D::setMotor);
 }

@@ -15,6 +15,9 @@ struct JointSuspension2D {
 
 class WheelJoint2D : public Joint2D {
  public:
+  // Adds the type and its scene fields to the scene-data registry.
+  static void registerType();
+
   const JointSuspension2D& suspension() const { return suspension_; }
   void setSuspension(const JointSuspension2D& suspension);
   bool useMotor() const { return useMotor_; }
@@ -33,7 +36,6 @@ class WheelJoint2D : public Joint2D {
   void applySettings() override;
 
  private:
-  friend void registerPhysicsTypes();
   JointSuspension2D suspension_;
   bool useMotor_ = false;
   JointMotor2D motor_;
