@@ -97,8 +97,11 @@ std::optional<InputScript> InputScript::parse(const std::string& spec, std::stri
     else if (what == "ccw")
       h.control = Control::Ccw;
     else {
-      error = "input item \"" + item + "\": unknown control \"" + what +
-              "\" (accelerate, brake, cw, ccw, click:NAME, drag:NAME, key:NAME, focus:lost, focus:gained)";
+      error = std::string("input item \"")
+                  .append(item)
+                  .append("\": unknown control \"")
+                  .append(what)
+                  .append("\" (accelerate, brake, cw, ccw, click:NAME, drag:NAME, key:NAME, focus:lost, focus:gained)");
       return std::nullopt;
     }
     if (!parseSpan(when, h.from, h.to)) {

@@ -139,7 +139,7 @@ void QmAdManager::showIntersitialVideoAd() {
 void QmAdManager::showCustomAd(QmAdParame param) {
   if (!QmUtils::checkCommonIsInit() || !checkShowAdTime()) return;
   QmUtils::showLog("显示原生模版广告");
-  agent_->showCustomAd(std::move(param));
+  agent_->showCustomAd(param);
 }
 
 void QmAdManager::hideBannerAd() {

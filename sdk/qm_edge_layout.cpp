@@ -22,6 +22,9 @@ float qmNativeAdRatio(int screenWidth, int screenHeight) {
   constexpr int kLandscapeReferenceWidth = 1920;
   constexpr int kPortraitReferenceWidth = 1080;
   constexpr float kLandscapeShare = 0.7f;
-  if (screenHeight < screenWidth) return kLandscapeShare * static_cast<float>(screenWidth / kLandscapeReferenceWidth);
-  return static_cast<float>(screenWidth / kPortraitReferenceWidth);
+  // Whole multiples of the reference width: the ratio steps, it does not scale smoothly.
+  const int landscapeSteps = screenWidth / kLandscapeReferenceWidth;
+  const int portraitSteps = screenWidth / kPortraitReferenceWidth;
+  if (screenHeight < screenWidth) return kLandscapeShare * static_cast<float>(landscapeSteps);
+  return static_cast<float>(portraitSteps);
 }

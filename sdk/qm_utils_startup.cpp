@@ -50,6 +50,8 @@ void QmUtils::startUp() {
   GameObject::dontDestroyOnLoad(gameObject());
 }
 
+// Bound by name through MethodRegistry, whose calls pass the report by value.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void QmUtils::rewardVideoAdCallBack(std::string result) {
   showLog("rewardVideoAdCallBack result：" + result);
   if (adManager) adManager->rewardVideoAdCallBack(result);

@@ -276,7 +276,7 @@ class Builder final : public LoadContext {
         fail(scope, path, label, typeName + " is set with \"transform\" or \"rect\", not as a component");
       }
       Component* component = object->addComponent(std::move(made));
-      queueComponentFields(component, *info, spec, scope, path + " (" + typeName + ")");
+      queueComponentFields(component, *info, spec, scope, std::string(path).append(" (").append(typeName).append(")"));
     }
   }
 
@@ -356,7 +356,7 @@ class Builder final : public LoadContext {
   static std::string relativePath(const GameObject* root, const GameObject* object) {
     std::string path;
     for (const Transform* t = object->transform(); t != nullptr && t != root->transform(); t = t->parent()) {
-      path = "/" + t->gameObject()->name() + path;
+      path.insert(0, t->gameObject()->name()).insert(0, "/");
     }
     return path;
   }

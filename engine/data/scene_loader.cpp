@@ -25,6 +25,8 @@ bool isPlainSceneName(std::string_view name) {
   return !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
 }
 
+// nlohmann::json's moves check its invariant, which clang-tidy takes for a throw.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct LoadedFile {
   std::string name;
   nlohmann::json doc;

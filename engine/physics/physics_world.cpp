@@ -273,7 +273,7 @@ int PhysicsWorld::findPair(const Collider2D* a, const Collider2D* b) const {
   return -1;
 }
 
-void PhysicsWorld::pushEvent(Event&& event) {
+void PhysicsWorld::pushEvent(const Event& event) {
   if (pending_.size() >= kMaxEventsPerStep) {
     if (!warnedOverflow_) {
       Log::warning("Physics2D: too many contact events in one step; the rest are dropped");
@@ -281,7 +281,7 @@ void PhysicsWorld::pushEvent(Event&& event) {
     }
     return;
   }
-  pending_.push_back(std::move(event));
+  pending_.push_back(event);
 }
 
 namespace {
@@ -334,7 +334,7 @@ void PhysicsWorld::beginContact(b2Contact* contact) {
   e.b = b;
   if (!pair.trigger) addPoints(contact, a, e.points, e.pointCount);
   e.velocityAOfB = bodyVelocity(contact->GetFixtureB()) - bodyVelocity(contact->GetFixtureA());
-  pushEvent(std::move(e));
+  pushEvent(e);
 }
 
 void PhysicsWorld::endContact(b2Contact* contact) {
@@ -356,7 +356,7 @@ void PhysicsWorld::endContact(b2Contact* contact) {
   e.velocityAOfB = vb - va;
   pair = pairs_[--pairCount_];
   pairs_[pairCount_] = TouchingPair{};
-  pushEvent(std::move(e));
+  pushEvent(e);
 }
 
 void PhysicsWorld::gatherPoints(const TouchingPair& pair, Event& event) const {

@@ -129,7 +129,7 @@ class PhysicsWorld : public EngineSubsystem {
   bool shouldCollide(const Collider2D* a, const Collider2D* b) const;
 
   int findPair(const Collider2D* a, const Collider2D* b) const;
-  void pushEvent(Event&& event);
+  void pushEvent(const Event& event);
   void gatherPoints(const TouchingPair& pair, Event& event) const;
   void deliver(const Event& event);
   void deliverTo(const Event& event, bool sideA);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::size_t kMaxRequestBytes = 64 * 1024;
+constexpr std::size_t kMaxRequestBytes = std::size_t{64} * 1024;
 constexpr int kPollMs = 20;
 constexpr int kClientTimeoutMs = 2000;
 
