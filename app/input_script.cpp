@@ -80,7 +80,7 @@ std::optional<InputScript> InputScript::parse(const std::string& spec, std::stri
     if (what == "focus:lost" || what == "focus:gained") {
       FocusChange f{what == "focus:gained", 0.0};
       if (!parseNumber(when, f.at)) {
-        error = "input item \"" + item + "\" must be " + what + "@SECONDS";
+        error = std::string("input item \"").append(item).append("\" must be ").append(what).append("@SECONDS");
         return std::nullopt;
       }
       if (tooLate(f.at)) return std::nullopt;

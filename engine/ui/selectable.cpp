@@ -62,7 +62,7 @@ void Selectable::drawUi(UiDrawContext& context) {
   const float corner =
       (image != nullptr && image->shape == ImageShape::Rectangle ? image->cornerRadius : kPlainCornerRadius) *
       UiDrawContext::pixelsPerUnit(*rt);
-  const std::span<Vec3> points = shapes.scratchPoints(4 * (kCornerSegments + 1));
+  const std::span<Vec3> points = shapes.scratchPoints(std::size_t{4} * (kCornerSegments + 1));
   roundedOutline(box, gap + width * 0.5f, corner, points);
   shapes.drawPolyline(points, width + 2.0f * edge, kFocusRingEdgeColor, true);
   shapes.drawPolyline(points, width, kFocusRingColor, true);
