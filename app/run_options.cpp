@@ -3,8 +3,21 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
+
+#include "game/state/global_values_manager.h"
 
 namespace {
+// The platforms' command-line names joined, for the usage text and its error.
+std::string platformNames(std::string_view separator, std::string_view lastSeparator) {
+  std::string out;
+  const auto rows = Application::platforms();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) out += i + 1 == rows.size() ? lastSeparator : separator;
+    out += rows[i].name;
+  }
+  return out;
+}
 
 bool parseInt(const std::string& text, int& out) {
   const char* end = text.data() + text.size();
@@ -27,40 +40,44 @@ bool parseNumberText(const std::string& text, double& out) {
 
 std::optional<std::string> RunOptions::targetScene() const {
   if (scene) return scene;
-  if (level) return "Level" + std::to_string(*level);
+  if (level) return SceneNames::level(*level);
   return std::nullopt;
 }
 
 const char* runOptionsUsage() {
-  return "usage: bikegame [--headless] [--scene NAME | --level N] [--seconds S | --frames N] [--fps F]\n"
-         "                [--input SPEC] [--store FILE] [--platform player|editor|android-sim|minigame-sim]\n"
-         "                [--screenshot FILE] [--assets DIR] [--record FILE] [--replay FILE]\n"
-         "                [--verbose] [--version] [--help]\n"
-         "--record FILE: write the ride's replay to FILE when it ends\n"
-         "--replay FILE: play the replay FILE (headless: ride it again and report what it\n"
-         "      holds and whether the level still rides the same)\n"
-         "SPEC: comma-separated CONTROL@T0-T1 (accelerate, brake, cw, ccw), click:NAME@T,\n"
-         "      drag:NAME@T0-T1:DX (drag the object NAME by DX pixels), key:NAME@T or key:NAME@T0-T1\n"
-         "      (tap or hold a key: escape, return, space, tab, left, a...) and focus:lost@T,\n"
-         "      focus:gained@T (the player leaving the window and coming back) items\n"
-         "--verbose: a window run also prints its log to the terminal (it always goes to\n"
-         "      bikegame.log in the game's folder, beside settings.db)\n"
-         "On a screen with buttons (a menu, the pause or a result screen, a box) the arrows, Tab,\n"
-         "Space and Return work the screen, and a ring shows the focused button.\n"
-         "keys:\n"
-         "  Right or D        accelerate\n"
-         "  Left or A         brake\n"
-         "  Up or W           rotate clockwise: lean forward, nose down\n"
-         "  Down or S         rotate counter-clockwise: lean back, nose up\n"
-         "  Space             throw the rider off the bike, or put them back on\n"
-         "  arrows            move the focus ring on a screen\n"
-         "  Tab, Shift+Tab    the next or previous button in reading order\n"
-         "  Return or Space   press the focused button\n"
-         "  Escape            pause a ride, or go back on a screen\n"
-         "  K                 write the highest level to the log\n"
-         "  F11               fullscreen, and back\n"
-         "  controller        triggers, A/B/X, stick and d-pad ride; Start pauses and resumes\n"
-         "  controller        on a screen the d-pad moves the focus, A presses, B goes back\n";
+  static const std::string usage =
+      "usage: bikegame [--headless] [--scene NAME | --level N] [--seconds S | --frames N] [--fps F]\n"
+      "                [--input SPEC] [--store FILE] [--platform " +
+      platformNames("|", "|") +
+      "]\n"
+      "                [--screenshot FILE] [--assets DIR] [--record FILE] [--replay FILE]\n"
+      "                [--verbose] [--version] [--help]\n"
+      "--record FILE: write the ride's replay to FILE when it ends\n"
+      "--replay FILE: play the replay FILE (headless: ride it again and report what it\n"
+      "      holds and whether the level still rides the same)\n"
+      "SPEC: comma-separated CONTROL@T0-T1 (accelerate, brake, cw, ccw), click:NAME@T,\n"
+      "      drag:NAME@T0-T1:DX (drag the object NAME by DX pixels), key:NAME@T or key:NAME@T0-T1\n"
+      "      (tap or hold a key: escape, return, space, tab, left, a...) and focus:lost@T,\n"
+      "      focus:gained@T (the player leaving the window and coming back) items\n"
+      "--verbose: a window run also prints its log to the terminal (it always goes to\n"
+      "      bikegame.log in the game's folder, beside settings.db)\n"
+      "On a screen with buttons (a menu, the pause or a result screen, a box) the arrows, Tab,\n"
+      "Space and Return work the screen, and a ring shows the focused button.\n"
+      "keys:\n"
+      "  Right or D        accelerate\n"
+      "  Left or A         brake\n"
+      "  Up or W           rotate clockwise: lean forward, nose down\n"
+      "  Down or S         rotate counter-clockwise: lean back, nose up\n"
+      "  Space             throw the rider off the bike, or put them back on\n"
+      "  arrows            move the focus ring on a screen\n"
+      "  Tab, Shift+Tab    the next or previous button in reading order\n"
+      "  Return or Space   press the focused button\n"
+      "  Escape            pause a ride, or go back on a screen\n"
+      "  K                 write the highest level to the log\n"
+      "  F11               fullscreen, and back\n"
+      "  controller        triggers, A/B/X, stick and d-pad ride; Start pauses and resumes\n"
+      "  controller        on a screen the d-pad moves the focus, A presses, B goes back\n";
+  return usage.c_str();
 }
 
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error) {
@@ -134,7 +151,7 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     } else if (a == "--platform") {
       if (!value(v)) return std::nullopt;
       if (!Application::parsePlatform(v, o.platform)) {
-        error = "--platform must be player, editor, android-sim or minigame-sim, got \"" + v + "\"";
+        error = "--platform must be " + platformNames(", ", " or ") + ", got \"" + v + "\"";
         return std::nullopt;
       }
     } else if (a == "--screenshot") {

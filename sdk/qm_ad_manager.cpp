@@ -5,22 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sdk/plat_utils.h"
-#include "sdk/qm_ad_agent_debug.h"
-#include "sdk/qm_ad_agent_native_android.h"
-#include "sdk/qm_ad_agent_wechat.h"
+#include "sdk/qm_platform_backends.h"
 #include "sdk/qm_timer.h"
 #include "sdk/qm_utils.h"
 
 namespace {
 
 constexpr const char* kRewardVideoFailed = "激励视频加载失败！";
-
-std::unique_ptr<AdAgent> makeAgentForPlatform() {
-  if (PlatUtils::isAndroid()) return std::make_unique<QmAdAgentNativeAndroid>();
-  if (PlatUtils::isWechat()) return std::make_unique<QmAdAgentWechat>();
-  return std::make_unique<QmAdAgentDebug>();
-}
 
 // Whole seconds between two epoch-millisecond times, truncated toward zero.
 std::int64_t elapsedSeconds(std::int64_t now, std::int64_t since) { return (now - since) / 1000; }
@@ -38,7 +29,7 @@ QmAdManager::~QmAdManager() = default;
 
 void QmAdManager::init() {
   QmUtils::showLog("QmAdManager init!");
-  agent_ = makeAgentForPlatform();
+  agent_ = QmPlatformBackends::current().makeAdAgent();
   agent_->init();
 }
 

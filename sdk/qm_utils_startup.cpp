@@ -2,10 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "sdk/plat_utils.h"
-#include "sdk/qm_tool_debug.h"
-#include "sdk/qm_tool_native_android.h"
-#include "sdk/qm_tool_wechat.h"
+#include "sdk/qm_platform_backends.h"
+#include "sdk/qm_tool.h"
 #include "sdk/qm_utils.h"
 
 void QmUtils::awake() { startUp(); }
@@ -23,22 +21,10 @@ void QmUtils::startUp() {
   localConfig_ = loadConfig();
   adManager = std::make_unique<QmAdManager>();
 
-  if (PlatUtils::isAndroid()) {
-    showLog("当前平台为：Android");
-    qmTool = std::make_unique<QmToolNativeAndroid>();
-    try {
-      jniClass = std::make_unique<JavaClass>(std::string(QmConstant::JniClassName));
-    } catch (const std::exception& e) {
-      showLog(std::string("erro JNI类没有找到！ #msg=") + e.what());
-    }
-  } else if (PlatUtils::isWechat()) {
-    showLog("当前平台为：微信小游戏");
-    qmTool = std::make_unique<QmToolWechat>();
-    showLog("本地配置文件：" + qmJsonDump(localConfig_));
-  } else {
-    showLog("当前平台为：编辑器");
-    qmTool = std::make_unique<QmToolDebug>();
-  }
+  const QmPlatformBackends& backends = QmPlatformBackends::current();
+  showLog(backends.startUpLog);
+  qmTool = backends.makeTool();
+  if (backends.afterToolMade) backends.afterToolMade(localConfig_);
 
   registerServerInitEvent([] {
     showLog("组件配置初始化完成，执行广告配置初始化！");

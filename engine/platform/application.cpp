@@ -2,29 +2,37 @@
 
 #include "engine/core/engine.h"
 
+namespace {
+constexpr RuntimePlatformInfo kPlatforms[] = {
+    {RuntimePlatform::LinuxPlayer, "player", false},
+    {RuntimePlatform::LinuxEditor, "editor", false},
+    {RuntimePlatform::Android, "android-sim", true},
+    {RuntimePlatform::WeChatMiniGame, "minigame-sim", true},
+};
+
+const RuntimePlatformInfo& infoOf(RuntimePlatform platform) {
+  for (const RuntimePlatformInfo& row : kPlatforms) {
+    if (row.platform == platform) return row;
+  }
+  return kPlatforms[0];
+}
+}  // namespace
+
+std::span<const RuntimePlatformInfo> Application::platforms() { return kPlatforms; }
+
+bool Application::isMobilePlatform() { return infoOf(platform_).mobile; }
+
 bool Application::parsePlatform(std::string_view name, RuntimePlatform& out) {
-  if (name == "player")
-    out = RuntimePlatform::LinuxPlayer;
-  else if (name == "editor")
-    out = RuntimePlatform::LinuxEditor;
-  else if (name == "android-sim")
-    out = RuntimePlatform::Android;
-  else if (name == "minigame-sim")
-    out = RuntimePlatform::WeChatMiniGame;
-  else
-    return false;
-  return true;
+  for (const RuntimePlatformInfo& row : kPlatforms) {
+    if (row.name == name) {
+      out = row.platform;
+      return true;
+    }
+  }
+  return false;
 }
 
-std::string_view Application::platformName(RuntimePlatform platform) {
-  switch (platform) {
-    case RuntimePlatform::LinuxPlayer: return "player";
-    case RuntimePlatform::LinuxEditor: return "editor";
-    case RuntimePlatform::Android: return "android-sim";
-    case RuntimePlatform::WeChatMiniGame: return "minigame-sim";
-  }
-  return "player";
-}
+std::string_view Application::platformName(RuntimePlatform platform) { return infoOf(platform).name; }
 
 void Application::quit() {
   if (Engine::exists()) Engine::current().quit();

@@ -2,6 +2,7 @@
 
 // What the game runs on, and the application-wide requests (pause, focus, quit).
 
+#include <span>
 #include <string_view>
 
 enum class RuntimePlatform {
@@ -11,14 +12,23 @@ enum class RuntimePlatform {
   WeChatMiniGame,  // a simulated mini-game platform over its stand-in
 };
 
+// One row a platform: its command-line name and what kind of device it is. A new
+// platform is a new row in application.cpp (and its services back ends in
+// sdk/qm_platform_backends.cpp).
+struct RuntimePlatformInfo {
+  RuntimePlatform platform;
+  std::string_view name;
+  bool mobile;
+};
+
 class Application {
  public:
   static RuntimePlatform platform() { return platform_; }
   static void setPlatform(RuntimePlatform platform) { platform_ = platform; }
   static bool isEditor() { return platform_ == RuntimePlatform::LinuxEditor; }
-  static bool isMobilePlatform() {
-    return platform_ == RuntimePlatform::Android || platform_ == RuntimePlatform::WeChatMiniGame;
-  }
+  static bool isMobilePlatform();
+  // Every platform, in the order the command line lists them.
+  static std::span<const RuntimePlatformInfo> platforms();
   // "player", "editor", "android-sim", "minigame-sim"; false for an unknown name.
   static bool parsePlatform(std::string_view name, RuntimePlatform& out);
   static std::string_view platformName(RuntimePlatform platform);
