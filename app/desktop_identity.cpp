@@ -14,13 +14,14 @@
 
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
+#include "game/state/global_values_manager.h"
 
 #ifndef BIKEGAME_VERSION
 #error "BIKEGAME_VERSION is set by the build"
 #endif
 
 namespace {
-constexpr std::string_view kLevelScenePrefix = "Level";
+constexpr std::string_view kLevelScenePrefix = SceneNames::LevelPrefix;
 constexpr const char* kIconAsset = "Icons/bikegame.png";
 
 std::optional<std::filesystem::path> iconFile() {

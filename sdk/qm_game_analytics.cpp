@@ -5,14 +5,10 @@
 #include "sdk/plat_utils.h"
 #include "sdk/qm_ad_location.h"
 #include "sdk/qm_constant.h"
+#include "sdk/qm_level_status.h"
 #include "sdk/qm_utils.h"
 
 namespace {
-
-// The level status texts the services expect (the game's LevelStatus uses the same).
-constexpr const char* kStatusStart = "start";
-constexpr const char* kStatusComplete = "complete";
-constexpr const char* kStatusFail = "fail";
 
 void reportLevel(const char* status, int level) {
   if (QmUtils::qmTool) QmUtils::qmTool->ReportLevel(status, level);
@@ -22,27 +18,27 @@ void reportLevel(const char* status, int level) {
 
 void QmGameAnalytics::GameStart(int level) {
   QmUtils::showLog("GameStart #level=" + std::to_string(level));
-  reportLevel(kStatusStart, level);
+  reportLevel(QmLevelStatus::Start, level);
 }
 
 void QmGameAnalytics::GameWin(int level) {
   QmUtils::showLog("GameWin #level=" + std::to_string(level));
-  reportLevel(kStatusComplete, level);
-  showGameOverAd(kStatusComplete, level);
+  reportLevel(QmLevelStatus::Complete, level);
+  showGameOverAd(QmLevelStatus::Complete, level);
 }
 
 void QmGameAnalytics::GameFail(int level) {
   QmUtils::showLog("GameFail #level=" + std::to_string(level));
-  reportLevel(kStatusFail, level);
-  showGameOverAd(kStatusFail, level);
+  reportLevel(QmLevelStatus::Fail, level);
+  showGameOverAd(QmLevelStatus::Fail, level);
 }
 
 void QmGameAnalytics::showGameOverAd(const std::string& levelStatus, int level) {
   const int interval = QmUtils::getConfigIntValue("auto_video_interval", -1);
   const std::string showType = QmUtils::getConfigStrValue("auto_video_show_type", "all");
   const std::string videoType = QmUtils::getConfigStrValue("auto_video_type", "full_video");
-  const bool statusMatches = showType == "all" || (showType == "success" && levelStatus == kStatusComplete) ||
-                             (showType == "fail" && levelStatus == kStatusFail);
+  const bool statusMatches = showType == "all" || (showType == "success" && levelStatus == QmLevelStatus::Complete) ||
+                             (showType == "fail" && levelStatus == QmLevelStatus::Fail);
   const bool video = interval > 0 && level % interval == 0 && statusMatches;
   if (video) {
     if (videoType == "reward_video") {

@@ -116,11 +116,3 @@ enum class Move {
   EnumisRotatingCW = 2,
   EnumisRotatingCCW = 3,
 };
-
-// Texts of the level reports sent to the services.
-struct LevelStatus {
-  static inline const std::string GameStart = "start";
-  static inline const std::string GameWin = "complete";
-  static inline const std::string GameFail = "fail";
-  static inline const std::string GameSkip = "skip";
-};
