@@ -18,9 +18,6 @@
 // Prints the best time left with its script (one line in the --input language) on
 // standard output; --write also saves the script as tracks/NN.solution beside the track.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -28,7 +25,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -47,6 +43,7 @@
 #include "game/level/level_screens.h"
 #include "game/riding/bike.h"
 #include "game/state/global_values_manager.h"
+#include "tools/forked_pool.h"
 
 namespace {
 
@@ -238,58 +235,8 @@ RunResult simulate(const Options& options, const std::string& spec) {
 
 // Runs every script, up to `jobs` at a time, each in a child forked for it.
 std::vector<RunResult> runAll(const Options& options, const std::vector<std::string>& specs) {
-  std::vector<RunResult> results(specs.size());
-  struct Running {
-    std::size_t index;
-    int fd;
-  };
-  std::map<pid_t, Running> running;
-  std::size_t next = 0;
-  auto collect = [&]() {
-    int status = 0;
-    const pid_t pid = waitpid(-1, &status, 0);
-    auto it = running.find(pid);
-    if (it == running.end()) return;
-    RunResult r;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-        read(it->second.fd, &r, sizeof r) == static_cast<ssize_t>(sizeof r))
-      results[it->second.index] = r;
-    close(it->second.fd);
-    running.erase(it);
-  };
-  while (next < specs.size() || !running.empty()) {
-    if (next < specs.size() && static_cast<int>(running.size()) < options.jobs) {
-      int fds[2];
-      if (pipe(fds) != 0) {
-        std::perror("level_solver: pipe");
-        std::exit(1);
-      }
-      std::cout.flush();
-      std::cerr.flush();
-      const pid_t pid = fork();
-      if (pid < 0) {
-        std::perror("level_solver: fork");
-        std::exit(1);
-      }
-      if (pid == 0) {
-        close(fds[0]);
-        // The game's own output is no part of the solver's.
-        if (FILE* devnull = std::fopen("/dev/null", "w")) {
-          dup2(fileno(devnull), STDOUT_FILENO);
-          dup2(fileno(devnull), STDERR_FILENO);
-        }
-        const RunResult r = simulate(options, specs[next]);
-        const bool sent = write(fds[1], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
-        _exit(sent ? 0 : 1);
-      }
-      close(fds[1]);
-      running[pid] = {next, fds[0]};
-      ++next;
-      continue;
-    }
-    collect();
-  }
-  return results;
+  return runForked<RunResult>(specs.size(), options.jobs, "level_solver",
+                              [&](std::size_t i) { return simulate(options, specs[i]); });
 }
 
 // ---- the search ----

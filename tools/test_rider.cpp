@@ -17,9 +17,6 @@
 //   level N: win with T s left, S stars   |   level N: lose at x X after T s   | ...
 // and exits 0 once every run reported, whatever its outcome.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -27,7 +24,6 @@
 #include <deque>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -49,6 +45,7 @@
 #include "game/level/level_screens.h"
 #include "game/riding/bike.h"
 #include "game/state/global_values_manager.h"
+#include "tools/forked_pool.h"
 
 namespace {
 
@@ -56,12 +53,12 @@ constexpr int kGroundLayer = 9;
 constexpr double kFps = 60.0;
 constexpr double kHorizonSeconds = 70.0;
 constexpr int kSettleFrames = 120;
-constexpr int kSamples = 25;            // ground samples ahead of the bike
-constexpr float kSampleStep = 1.5f;     // metres between them
-constexpr float kRayTop = 25.0f;        // rays start this far above the bike
+constexpr int kSamples = 25;         // ground samples ahead of the bike
+constexpr float kSampleStep = 1.5f;  // metres between them
+constexpr float kRayTop = 25.0f;     // rays start this far above the bike
 constexpr float kRayLength = 80.0f;
-constexpr float kRoofLook = 6.0f;       // how far up from the ground a roof is looked for
-constexpr int kFineSamples = 25;        // the ground close ahead, finer
+constexpr float kRoofLook = 6.0f;  // how far up from the ground a roof is looked for
+constexpr int kFineSamples = 25;   // the ground close ahead, finer
 constexpr float kFineStep = 0.25f;
 
 struct Options {
@@ -85,11 +82,11 @@ struct Result {
 
 // What the rider sees in one frame.
 struct Sight {
-  Vec2 at;          // the bike body's position
+  Vec2 at;  // the bike body's position
   Vec2 velocity;
-  float pitch = 0;  // degrees, nose up positive, -180..180
-  std::array<std::optional<float>, kSamples> ground{};  // ground height at at.x + i * kSampleStep
-  std::array<float, kSamples> headroom{};               // free height over that ground (kRoofLook: open)
+  float pitch = 0;                                        // degrees, nose up positive, -180..180
+  std::array<std::optional<float>, kSamples> ground{};    // ground height at at.x + i * kSampleStep
+  std::array<float, kSamples> headroom{};                 // free height over that ground (kRoofLook: open)
   std::array<std::optional<float>, kFineSamples> near{};  // ground at at.x + i * kFineStep, close up
 };
 
@@ -335,9 +332,7 @@ std::string describe(int level, const Result& r) {
     case Outcome::Lose:
       std::snprintf(line, sizeof line, "level %d: lose at x %.1f after %.2f s", level, r.furthestX, r.endTime);
       break;
-    case Outcome::Timeout:
-      std::snprintf(line, sizeof line, "level %d: timeout at x %.1f", level, r.furthestX);
-      break;
+    case Outcome::Timeout: std::snprintf(line, sizeof line, "level %d: timeout at x %.1f", level, r.furthestX); break;
     case Outcome::Playing:
       std::snprintf(line, sizeof line, "level %d: %s at x %.1f", level, r.ran ? "still playing" : "did not start",
                     r.furthestX);
@@ -348,49 +343,8 @@ std::string describe(int level, const Result& r) {
 
 // Every level in a child of its own, `jobs` at a time; results in level order.
 std::vector<Result> rideAll(const Options& options) {
-  std::vector<Result> results(options.levels.size());
-  std::map<pid_t, std::pair<std::size_t, int>> running;
-  std::size_t next = 0;
-  while (next < options.levels.size() || !running.empty()) {
-    if (next < options.levels.size() && static_cast<int>(running.size()) < options.jobs) {
-      int fds[2];
-      if (pipe(fds) != 0) {
-        std::perror("test_rider: pipe");
-        std::exit(1);
-      }
-      std::cout.flush();
-      const pid_t pid = fork();
-      if (pid < 0) {
-        std::perror("test_rider: fork");
-        std::exit(1);
-      }
-      if (pid == 0) {
-        close(fds[0]);
-        if (FILE* devnull = std::fopen("/dev/null", "w")) {
-          dup2(fileno(devnull), STDOUT_FILENO);
-          dup2(fileno(devnull), STDERR_FILENO);
-        }
-        const Result r = ride(options, options.levels[next]);
-        const bool sent = write(fds[1], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
-        _exit(sent ? 0 : 1);
-      }
-      close(fds[1]);
-      running[pid] = {next, fds[0]};
-      ++next;
-      continue;
-    }
-    int status = 0;
-    const pid_t pid = waitpid(-1, &status, 0);
-    auto it = running.find(pid);
-    if (it == running.end()) continue;
-    Result r;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-        read(it->second.second, &r, sizeof r) == static_cast<ssize_t>(sizeof r))
-      results[it->second.first] = r;
-    close(it->second.second);
-    running.erase(it);
-  }
-  return results;
+  return runForked<Result>(options.levels.size(), options.jobs, "test_rider",
+                           [&](std::size_t i) { return ride(options, options.levels[i]); });
 }
 
 int usage() {
