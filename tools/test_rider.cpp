@@ -1,6 +1,7 @@
 // Test rider: rides a level the way a person does, to tell whether a person can.
 //
 //   test_rider (--level N | --all) [--delay SECONDS] [--seed K] [--jobs J] [--assets DIR]
+//   test_rider --difficulty (--level N | --all) [--jobs J] [--assets DIR]
 //
 // Each frame it looks at what a player sees: the bike's position, angle and velocity,
 // and the ground ahead, found by rays cast straight down every 1.5 m up to 36 m in
@@ -9,11 +10,23 @@
 // slow down under a low roof and before a deep drop that no far side follows, take a
 // gap at full speed, lift the front onto a step and lean forward over it, and in the
 // air turn the bike to the slope it will land on. What it picks reaches the on-screen
-// buttons only after the reaction delay (0.15 s by default); a seed other than 0 adds
-// up to 0.03 s of scatter to each reaction. It knows nothing of a level in advance.
+// buttons only after the reaction delay (0.15 s by default). It knows nothing of a
+// level in advance.
 //
-// Every level runs on a new store in a process of its own (the engine is one per
-// process), the levels side by side on `--jobs` workers. Prints one line per level:
+// Seed 0 is the plain rider: full throttle wherever nothing asks for less, and a fixed
+// look-ahead. Any other seed is another person: a cruising speed of its own (16 to 30
+// m/s, so some never hold the throttle down on the flat; a gap seen ahead still gets
+// full throttle), a look-ahead 0.8 to 1.4 times the plain one (how early it reacts to a
+// roof or a drop), and up to 0.03 s of scatter on each reaction.
+//
+// --difficulty rides every chosen level over a fixed grid of riders: the delays 0.10,
+// 0.15, 0.20, 0.25 and 0.30 s times the seeds 0 to 7, 40 rides a level, and prints
+//   level N: won W of 40 (SHARE), 3 stars in S
+// per level. The share of rides won is the level's ease: a harder level wins fewer.
+//
+// Every ride runs on a new store in a process of its own (the engine is one per
+// process), the rides side by side on `--jobs` workers. Without --difficulty prints one
+// line per level:
 //   level N: win with T s left, S stars   |   level N: lose at x X after T s   | ...
 // and exits 0 once every run reported, whatever its outcome.
 
@@ -66,8 +79,30 @@ struct Options {
   double delay = 0.15;
   unsigned seed = 0;
   int jobs = 4;
+  bool difficulty = false;
   std::optional<std::filesystem::path> assets;
 };
+
+// The grid of riders that --difficulty rides every level with.
+constexpr std::array<double, 5> kDifficultyDelays{0.10, 0.15, 0.20, 0.25, 0.30};
+constexpr unsigned kDifficultySeeds = 8;
+
+// What sets one person's riding apart from another's (see the header).
+struct Rider {
+  float cruise = 30.0f;      // the speed held where nothing asks for another
+  float lookAhead = 1.0f;    // how far ahead roofs and drops are weighed, times the plain rider's
+  double scatter = 0.0;      // the most a reaction is early or late by, seconds
+};
+
+Rider riderFor(unsigned seed) {
+  Rider r;
+  if (seed == 0) return r;
+  std::mt19937 random(seed * 104729u + 17u);
+  r.cruise = std::uniform_real_distribution<float>(16.0f, 30.0f)(random);
+  r.lookAhead = std::uniform_real_distribution<float>(0.8f, 1.4f)(random);
+  r.scatter = 0.03;
+  return r;
+}
 
 enum class Outcome : int { Playing = 0, Win = 1, Lose = 2, Timeout = 3 };
 
@@ -150,7 +185,7 @@ std::optional<float> groundAhead(const Sight& s, float d) {
 }
 
 // The plain rules of a rider who sees `s`.
-Controls decide(const Sight& s) {
+Controls decide(const Sight& s, const Rider& rider) {
   Controls c;
   const float vx = s.velocity.x;
   const std::optional<float> under = s.ground[0];
@@ -182,8 +217,9 @@ Controls decide(const Sight& s) {
 
   const float g = under ? *under : s.at.y - 0.9f;
   // What lies ahead within the distance the bike covers in the next second or so.
-  const float reach = std::max(8.0f, vx * 1.2f + 6.0f);
+  const float reach = std::max(8.0f, vx * 1.2f + 6.0f) * rider.lookAhead;
   float targetSpeed = 30.0f;
+  bool gapAhead = false;
   bool stepAhead = false;
   float stepAt = 0.0f;
   for (int i = 1; i < kSamples; ++i) {
@@ -207,6 +243,7 @@ Controls decide(const Sight& s) {
         if (far && *far > g - 1.0f) farSide = true;
       }
       if (!farSide && g - *here > 3.5f) targetSpeed = std::min(targetSpeed, 9.0f);
+      gapAhead = farSide;
       break;
     }
   }
@@ -232,6 +269,8 @@ Controls decide(const Sight& s) {
   const bool kicker = faceAt >= 0.0f && (!beyond || *beyond < faceTop - 0.5f);
   const bool face = faceAt >= 0.0f && faceRise > 0.8f && faceSteepest > 45.0f && !kicker;
 
+  // A gap is taken at full speed, whatever speed this rider likes to hold.
+  if (!gapAhead) targetSpeed = std::min(targetSpeed, rider.cruise);
   c.accelerate = vx < targetSpeed - 0.5f;
   c.brake = vx > targetSpeed + 1.5f;
   if (face && faceSteepest < 72.0f) {
@@ -269,7 +308,7 @@ void press(ControlFingers& fingers, const Controls& c) {
 }
 
 // One ride of `level`, in this process.
-Result ride(const Options& options, int level) {
+Result ride(const Options& options, int level, double delay, unsigned seed) {
   Result result;
   Log::setEchoToStderr(false);
   Log::Capture capture;
@@ -283,8 +322,9 @@ Result ride(const Options& options, int level) {
   if (!error.empty()) return result;
   result.ran = true;
   using G = GlobalValuesManager;
-  std::mt19937 random(options.seed * 7919u + static_cast<unsigned>(level));
-  std::uniform_real_distribution<double> scatter(-0.03, 0.03);
+  const Rider rider = riderFor(seed);
+  std::mt19937 random(seed * 7919u + static_cast<unsigned>(level));
+  std::uniform_real_distribution<double> scatter(-rider.scatter, rider.scatter);
   const double dt = 1.0 / kFps;
   ControlFingers fingers;
   // Decisions waiting for their moment: (time they reach the buttons, controls).
@@ -303,9 +343,9 @@ Result ride(const Options& options, int level) {
     if (const Bike* bike = findBike()) {
       const Sight sight = look(*bike);
       result.furthestX = std::max(result.furthestX, sight.at.x);
-      const double jitter = options.seed != 0 ? scatter(random) : 0.0;
-      const double due = std::max(now + options.delay + jitter, pending.empty() ? 0.0 : pending.back().first);
-      pending.emplace_back(due, decide(sight));
+      const double jitter = rider.scatter > 0.0 ? scatter(random) : 0.0;
+      const double due = std::max(now + delay + jitter, pending.empty() ? 0.0 : pending.back().first);
+      pending.emplace_back(due, decide(sight, rider));
     }
   }
   result.endTime = static_cast<float>((ran + 1) * dt);
@@ -343,12 +383,36 @@ std::string describe(int level, const Result& r) {
 
 // Every level in a child of its own, `jobs` at a time; results in level order.
 std::vector<Result> rideAll(const Options& options) {
-  return runForked<Result>(options.levels.size(), options.jobs, "test_rider",
-                           [&](std::size_t i) { return ride(options, options.levels[i]); });
+  return runForked<Result>(options.levels.size(), options.jobs, "test_rider", [&](std::size_t i) {
+    return ride(options, options.levels[i], options.delay, options.seed);
+  });
+}
+
+// Every level over the grid of riders; prints one line per level.
+void rateAll(const Options& options) {
+  const std::size_t perLevel = kDifficultyDelays.size() * kDifficultySeeds;
+  const std::vector<Result> results =
+      runForked<Result>(options.levels.size() * perLevel, options.jobs, "test_rider", [&](std::size_t i) {
+        const std::size_t k = i % perLevel;
+        return ride(options, options.levels[i / perLevel], kDifficultyDelays[k / kDifficultySeeds],
+                    static_cast<unsigned>(k % kDifficultySeeds));
+      });
+  for (std::size_t l = 0; l < options.levels.size(); ++l) {
+    int won = 0, threeStars = 0;
+    for (std::size_t k = 0; k < perLevel; ++k) {
+      const Result& r = results[l * perLevel + k];
+      won += r.outcome == Outcome::Win ? 1 : 0;
+      threeStars += r.outcome == Outcome::Win && r.stars == 3 ? 1 : 0;
+    }
+    std::printf("level %d: won %d of %zu (%.2f), 3 stars in %d\n", options.levels[l], won, perLevel,
+                static_cast<double>(won) / static_cast<double>(perLevel), threeStars);
+  }
+  std::fflush(stdout);
 }
 
 int usage() {
-  std::cerr << "usage: test_rider (--level N | --all) [--delay SECONDS] [--seed K] [--jobs J] [--assets DIR]\n";
+  std::cerr << "usage: test_rider (--level N | --all) [--delay SECONDS] [--seed K] [--jobs J] [--assets DIR]\n"
+               "       test_rider --difficulty (--level N | --all) [--jobs J] [--assets DIR]\n";
   return 2;
 }
 
@@ -363,12 +427,14 @@ std::optional<double> number(const char* text) {
 
 int main(int argc, char** argv) {
   Options options;
-  bool all = false;
+  bool all = false, riderChosen = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
     if (arg == "--all") {
       all = true;
+    } else if (arg == "--difficulty") {
+      options.difficulty = true;
     } else if (arg == "--level" && hasValue) {
       const auto v = number(argv[++i]);
       if (!v || *v < 1 || *v > 1000 || *v != std::floor(*v)) return usage();
@@ -377,10 +443,12 @@ int main(int argc, char** argv) {
       const auto v = number(argv[++i]);
       if (!v || *v < 0 || *v > 2) return usage();
       options.delay = *v;
+      riderChosen = true;
     } else if (arg == "--seed" && hasValue) {
       const auto v = number(argv[++i]);
       if (!v || *v < 0 || *v > 1e9 || *v != std::floor(*v)) return usage();
       options.seed = static_cast<unsigned>(*v);
+      riderChosen = true;
     } else if (arg == "--jobs" && hasValue) {
       const auto v = number(argv[++i]);
       if (!v || *v < 1 || *v > 256 || *v != std::floor(*v)) return usage();
@@ -392,6 +460,8 @@ int main(int argc, char** argv) {
     }
   }
   if (all == !options.levels.empty()) return usage();
+  // The grid chooses the riders of a difficulty run.
+  if (options.difficulty && riderChosen) return usage();
   if (all) {
     std::string error;
     const std::optional<std::filesystem::path> folder = findAssetFolder(options.assets, error);
@@ -405,6 +475,10 @@ int main(int argc, char** argv) {
       if (!std::filesystem::exists(*folder / "tracks" / name)) break;
       options.levels.push_back(n);
     }
+  }
+  if (options.difficulty) {
+    rateAll(options);
+    return 0;
   }
   const std::vector<Result> results = rideAll(options);
   int wins = 0;

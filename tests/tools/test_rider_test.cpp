@@ -1,5 +1,6 @@
 // The test rider over every shipped level, as CI runs it: every level is ridden and
-// reported, the tutorials (levels 1 to 3) are won, and the same run reports the same.
+// reported, the tutorials (levels 1 to 3) are won, and the same run reports the same;
+// the difficulty measure rides a level over its grid of riders.
 
 #include <gtest/gtest.h>
 
@@ -50,10 +51,24 @@ TEST(TestRiderTest, RidesEveryLevelAndWinsTheTutorials) {
   EXPECT_EQ(runProgram(BIKEGAME_TEST_RIDER, {"--level", "2"}).out, got[1] + "\n");
 }
 
+TEST(TestRiderTest, TheDifficultyMeasureRidesALevelOverTheGridOfRiders) {
+  const ProgramRun run = runProgram(BIKEGAME_TEST_RIDER, {"--difficulty", "--level", "1", "--jobs", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  std::smatch m;
+  const std::string out = run.out;
+  ASSERT_TRUE(std::regex_match(out, m, std::regex(R"(^level 1: won (\d+) of 40 \(([0-9.]+)\), 3 stars in (\d+)\n$)")))
+      << out;
+  // The first tutorial is won by every rider of the grid.
+  EXPECT_EQ(m[1].str(), "40") << out;
+  EXPECT_EQ(m[2].str(), "1.00") << out;
+  EXPECT_LE(std::stoi(m[3].str()), 40) << out;
+}
+
 TEST(TestRiderTest, BadCommandLinesExitWithUsage) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {}, {"--level"}, {"--level", "0"}, {"--all", "--level", "1"}, {"--level", "1", "--delay", "-1"},
-           {"--level", "1", "--jobs", "0"}, {"--level", "x"}, {"--bogus"}}) {
+           {"--level", "1", "--jobs", "0"}, {"--level", "x"}, {"--bogus"}, {"--difficulty"},
+           {"--difficulty", "--level", "1", "--delay", "0.2"}, {"--difficulty", "--all", "--seed", "3"}}) {
     EXPECT_EQ(runProgram(BIKEGAME_TEST_RIDER, args).exitCode, 2) << testing::PrintToString(args);
   }
 }
