@@ -377,8 +377,11 @@ def serac(oid, p, edge_x, gap, under, length, height=12.0):
     slowly drops beneath it."""
     ey = p.y_at(edge_x - 0.1)
     x0, y0 = edge_x + gap, ey - under
-    pts = [(x0, y0 + 0.6), (x0 + 0.7, y0), (x0 + length, y0), (x0 + length + 3.5, y0 + 0.7 * height),
-           (x0 + length - 1.0, y0 + height), (x0 + 2.0, y0 + height + 1.0), (x0 - 1.2, y0 + 0.6 * height)]
+    # Sheer sides and a flat underside: from the ledge the ice reads as a block hanging over the drop, not as
+    # ground going on at the ledge's height.
+    pts = [(x0, y0 + 0.2), (x0 + 0.2, y0), (x0 + length - 0.2, y0), (x0 + length, y0 + 0.2),
+           (x0 + length, y0 + 0.8 * height), (x0 + length - 1.5, y0 + height), (x0 + 2.0, y0 + height + 1.0),
+           (x0, y0 + 0.75 * height)]
     block = solid(oid, "Serac", pts, "#BCD7EBFF", "#7FA6C6FF")
     shine = [polygon("%sShine%d" % (oid, k), "Shine", (0, 0),
                      [(x0 + a, y0 + 2.0 + b), (x0 + a + 0.5, y0 + 2.0 + b), (x0 + a + 2.5, y0 + 6.0 + b),
@@ -392,38 +395,42 @@ def serac(oid, p, edge_x, gap, under, length, height=12.0):
 
 def ice_face(oid, p, x0):
     """A sheet of blue ice over the face of the wall that starts at x0 (art only)."""
-    pts = [pt for pt in p.points if x0 - 0.01 <= pt[0] <= x0 + 2.0]
+    pts = [pt for pt in p.points if x0 - 0.01 <= pt[0] <= x0 + 4.0]
     (xa, ya), (xb, yb) = pts[0], pts[1]
     return polygon(oid, "IceFace", (0, 0), [(xa + 0.5, ya), (xa, ya), (xb, yb), (xb + 0.5, yb - 0.15)], "#A9CFEAFF", 1,
                    "#E4F1FAFF")
 
 
+# Level 9's icy walls: steep, but a bike that meets them with the throttle on, leaning forward, rides up.
+ICE_WALL = 56
+
+
 def level_nine():
-    """Snow pass: icy walls to climb leaning forward, each topped by a ledge with a serac hanging past its edge;
-    brake and drop off slowly, or meet the ice."""
+    """Snow pass: icy walls to climb leaning forward, each topped by a ledge with a serac hanging out past its
+    edge; let off before the edge and drop under the ice, or fly into it."""
     theme = SNOW
     p = Profile(-30.0, 0.0).flat(48)
     climb_one = p.end[0]
-    wall(p, 76, 3.2)
+    wall(p, ICE_WALL, 2.6)
     top_one = p.end[0]
-    p.flat(24)
+    p.flat(26)
     edge_one = p.end[0]
-    p.drop(4.5).flat(16)
+    p.drop(3.8).slope(14, -2.0).flat(10)   # the foot of the drop falls away: a kind landing under the ice
     climb_two = p.end[0]
-    wall(p, 76, 3.4)
+    wall(p, ICE_WALL, 3.0)
     top_two = p.end[0]
-    p.flat(22)
+    p.flat(24)
     edge_two = p.end[0]
-    p.drop(5.0).flat(24)
-    p.ease(20, -4.0).flat(30)
+    p.drop(3.8).slope(14, -2.0).flat(12)
+    p.ease(20, -2.5).flat(30)
     finish_x = p.end[0] - 10
     p.runout(finish_x)
 
     objects = [ground("ground", "Ground", p.points, theme)]
     for i, x in enumerate((climb_one, climb_two)):
         objects.append(ice_face("iceWall%d" % i, p, x))
-    objects += serac("seracOne", p, edge_one, 2.5, 0.2, 10.0)
-    objects += serac("seracTwo", p, edge_two, 2.5, 0.2, 11.0)
+    objects += serac("seracOne", p, edge_one, 11.0, 1.3, 10.0)
+    objects += serac("seracTwo", p, edge_two, 11.0, 1.3, 11.0)
     objects += snow_backdrop(theme, -30, finish_x + 40, 0.8)
     objects += snowfall(-30, finish_x + 30, 0.8)
     objects.append(start_flag(p))
