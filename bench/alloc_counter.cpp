@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <exception>
 #include <new>
@@ -39,10 +41,29 @@ bool fromLibrary(const void* caller) {
   return info.dli_fbase != executable && info.dli_fbase != cxxRuntime;
 }
 
+// With BIKEGAME_ALLOC_BACKTRACES set, each of the program's own allocations counted while
+// source counting is on writes its call stack to stderr (addresses for addr2line), to
+// find the allocation a frame should not make.
+void writeBacktrace() {
+  static const bool wanted = std::getenv("BIKEGAME_ALLOC_BACKTRACES") != nullptr;
+  thread_local bool writing = false;  // backtrace() may allocate the first time
+  if (!wanted || writing) return;
+  writing = true;
+  void* frames[32];
+  const int n = backtrace(frames, 32);
+  static constexpr char kHeader[] = "own allocation:\n";
+  if (write(STDERR_FILENO, kHeader, sizeof kHeader - 1) >= 0) backtrace_symbols_fd(frames, n, STDERR_FILENO);
+  writing = false;
+}
+
 void count(const void* caller = nullptr) {
   allocations.fetch_add(1, std::memory_order_relaxed);
-  if (caller != nullptr && bySource.load(std::memory_order_relaxed) && fromLibrary(caller))
+  if (caller == nullptr || !bySource.load(std::memory_order_relaxed)) return;
+  if (fromLibrary(caller)) {
     libraryAllocations.fetch_add(1, std::memory_order_relaxed);
+  } else {
+    writeBacktrace();
+  }
 }
 }  // namespace
 

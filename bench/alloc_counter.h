@@ -15,6 +15,7 @@ bool countsMalloc();
 // With source counting on (off at start: it looks up the caller of every allocation),
 // the C allocations called from a shared library other than the C++ runtime (X11, SDL,
 // FreeType...) are counted apart: allocationCount() minus these is what the program's
-// own code asked for.
+// own code asked for. BIKEGAME_ALLOC_BACKTRACES=1 in the environment prints the call
+// stack of each of those own allocations.
 void countAllocationSources(bool on);
 std::size_t libraryAllocationCount();

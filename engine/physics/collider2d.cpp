@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -14,6 +15,9 @@
 namespace {
 constexpr float kDefaultFriction = 0.4f;
 constexpr float kDefaultBounciness = 0.0f;
+// Boxes and circles make one fixture, most polygons a few: room for them from the start,
+// so a collider made disabled and switched on in a frame takes nothing from the heap.
+constexpr std::size_t kReservedFixtures = 4;
 }  // namespace
 
 // Places collider-local points in the body's frame through the two transforms as they
@@ -58,6 +62,7 @@ Collider2D::~Collider2D() {
 }
 
 void Collider2D::awake() {
+  fixtures_.reserve(kReservedFixtures);
   world_ = &PhysicsWorld::current();
   world_->add(this);
   attach();

@@ -32,7 +32,12 @@ void MusicManager::awake() {
   GameObject::dontDestroyOnLoad(gameObject());
 }
 
-void MusicManager::start() { invoke(&MusicManager::PlayBkMusic, kMusicStartDelaySeconds); }
+void MusicManager::start() {
+  // Made up front: the rider's sounds start in the middle of a ride, where nothing may
+  // come from the heap.
+  if (!characterSound) characterSound = makeSourceObject("CharacterSoundObj", true);
+  invoke(&MusicManager::PlayBkMusic, kMusicStartDelaySeconds);
+}
 
 void MusicManager::update() {
   if (!hasLoudSound) return;
@@ -110,7 +115,7 @@ void MusicManager::PlayLoudSound(int soundId, bool isLoop) {
   if (!GlobalValuesManager::soundOn || hasLoudSound) return;
   std::shared_ptr<AudioClip> clip = clipFor(soundId);
   if (!clip) return;
-  if (!characterSound) characterSound = makeSourceObject("CharacterSoundObj", true);
+  if (!characterSound) characterSound = makeSourceObject("CharacterSoundObj", true);  // before start()
   if (soundId == kFlipSoundId || soundId == kAirSoundId) {
     // No rider sounds over a result screen, and no window opened for them.
     if (GlobalValuesManager::isOverPanelShow) return;
