@@ -455,19 +455,36 @@ def deck(prefix, x0, x1, y, depth=2.2):
     return out
 
 
+# The boardwalk's steps: each low enough to take with the front lifted at speed (the tall steps of 1.7 m were
+# climbed only by pinning the bike upright against them).
+STEPS_AT = 58
+BOARDWALK_STEPS = [(0.75, 6.0), (0.75, 6.0), (0.75, 14.0), (0.75, 14.0)]
+PIER_STEPS = [(0.7, 5.0), (0.7, 5.0), (0.7, 12.0)]
+SEA_ONE = 16.0
+SEA_TWO = 19.0
+
+
+def stairs(p, steps):
+    """Sheer steps up, each `rise` high with a tread `run` long: returns the treads as (x0, x1, y)."""
+    treads = []
+    for rise, run in steps:
+        p.drop(-rise)
+        x0, y = p.end
+        p.flat(run)
+        treads.append((x0, p.end[0], y))
+    return treads
+
+
 def level_ten():
     """Boardwalk: wheelie up the steps onto the piers, then fly over the channels of sea between them."""
     theme = BEACH
-    p = Profile(-30.0, 0.0).flat(64)
-    step_one = p.end[0]
-    p.drop(-1.7).flat(22)                 # onto the boardwalk
-    step_two = p.end[0]
-    p.drop(-1.7).flat(14)                 # the upper deck
+    p = Profile(-30.0, 0.0).flat(STEPS_AT)
+    treads = stairs(p, BOARDWALK_STEPS)   # up onto the boardwalk and its upper deck
     ramp_one = p.end[0]
     kicker(p, 6, 1.4)
     gap_one = p.end[0]
     sea_y = p.end[1] - 4.2
-    p.to(gap_one + 0.05, sea_y - 3.0).flat(14)
+    p.to(gap_one + 0.05, sea_y - 3.0).flat(SEA_ONE)
     land_one = p.end[0] + 0.05
     p.to(land_one, sea_y + 2.0)          # the low pier
     p.flat(12)
@@ -476,12 +493,11 @@ def level_ten():
     p.drop(4.0).flat(18)
     pontoon_end = p.end[0]
     p.drop(-4.0).flat(6)
-    step_three = p.end[0]
-    p.drop(-1.8).flat(16)
+    pier_treads = stairs(p, PIER_STEPS)
     ramp_two = p.end[0]
     kicker(p, 7, 1.6)
     gap_two = p.end[0]
-    p.to(gap_two + 0.05, sea_y - 3.0).flat(17)
+    p.to(gap_two + 0.05, sea_y - 3.0).flat(SEA_TWO)
     land_two = p.end[0]
     p.to(land_two + 0.05, sea_y + 1.0)
     p.ease(10, 1.0).flat(40)
@@ -489,12 +505,12 @@ def level_ten():
     p.runout(finish_x)
 
     objects = [ground("ground", "Ground", p.points, theme)]
-    top_one = p.y_at(step_one + 1)
-    top_two = p.y_at(step_two + 1)
-    objects += deck("deckOne", step_one, step_two, top_one, 1.7)
-    objects += deck("deckTwo", step_two, gap_one, top_two, 3.4)
+    for k, (x0, x1, y) in enumerate(treads[:-1] + [(treads[-1][0], gap_one, treads[-1][2])]):
+        objects += deck("deckStep%d" % k, x0, x1, y, y)
     objects += deck("deckThree", land_one, pontoon_start, pontoon_y, 2.2)
-    objects += deck("deckFour", step_three, gap_two, p.y_at(step_three + 1), 4.0)
+    pier_floor = pontoon_y - 4.0
+    for k, (x0, x1, y) in enumerate(pier_treads[:-1] + [(pier_treads[-1][0], gap_two, pier_treads[-1][2])]):
+        objects += deck("deckPier%d" % k, x0, x1, y, y - pier_floor)
     for name, x0, x1 in (("rampOne", ramp_one, gap_one), ("rampTwo", ramp_two, gap_two)):
         pts = [pt for pt in p.points if x0 <= pt[0] <= x1]
         objects.append(polygon(name, "Ramp", (0, 0), pts + [(x1, pts[0][1])], "#B88A5AFF", 1, "#5E4028FF"))
@@ -508,12 +524,12 @@ def level_ten():
 
     objects += beach_backdrop(theme, -30, finish_x + 40, 2.2)
     objects.append(start_flag(p))
-    for i, x in enumerate([-16, 6, 30, land_two + 12, finish_x + 10]):
+    for i, x in enumerate([-16, 3, 48, land_two + 12, finish_x + 10]):
         objects.append(palm("palm%d" % i, x, p.y_at(x) - 0.05, theme, 0.9 + 0.15 * (i % 3), 0.5 + 0.3 * (i % 2)))
-    for i, (x, color) in enumerate(((-8, "#E74C3CFF"), (16, "#3498DBFF"), (44, "#F1C40FFF"),
+    for i, (x, color) in enumerate(((-8, "#E74C3CFF"), (9, "#3498DBFF"), (22, "#F1C40FFF"),
                                     (land_two + 22, "#9B59B6FF"))):
         objects.append(parasol("parasol%d" % i, x, p.y_at(x) - 0.05, color))
-    objects.append(lifeguard_tower("tower", 52, p.y_at(52) - 0.05))
+    objects.append(lifeguard_tower("tower", 15, p.y_at(15) - 0.05))
     objects.append(finish_line(finish_x, p.y_at(finish_x)))
     return objects
 
