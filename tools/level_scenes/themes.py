@@ -4,8 +4,8 @@ from track import flag, rock, tree
 
 GRASSLAND = {"dirt": "#6B4E2EFF", "grass": "#4CAF50FF", "tree": "#2E7D32FF", "rock": "#8D8D8DFF",
              "far": "#9CC3DBFF", "near": "#7FB069FF", "sky": ("#3A7BD5", "#BFE3F7")}
-DESERT = {"dirt": "#C8955AFF", "grass": "#E8C07DFF", "tree": "#6B8E23FF", "rock": "#A0522DFF",
-          "far": "#E9C9A0FF", "near": "#D9A86CFF", "sky": ("#4A90C8", "#F6E3B4")}
+DESERT = {"dirt": "#B8834CFF", "grass": "#E8C07DFF", "tree": "#6B8E23FF", "rock": "#A0522DFF",
+          "far": "#F3E2C4FF", "near": "#EDD3A1FF", "sky": ("#4A90C8", "#F6E3B4")}
 AUTUMN = {"dirt": "#5D4037FF", "grass": "#D35400FF", "tree": "#E67E22FF", "rock": "#7B7B7BFF",
           "far": "#B7A6C9FF", "near": "#A1887FFF", "sky": ("#5B4A8B", "#F2B880")}
 

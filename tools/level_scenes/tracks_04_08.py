@@ -13,8 +13,8 @@ from track import (GROUND_LAYER, Profile, backdrop, cloud, far_side, finish_line
                    rounded, sky, strip, switched_hill)
 
 CANYON = {"dirt": "#9C4A2FFF", "grass": "#D9895BFF", "tree": "#5E7D3AFF", "rock": "#7A3B26FF",
-          "far": "#D8A58AFF", "near": "#B8674AFF", "sky": ("#2F6FB0", "#F7D9B0"),
-          "band": "#C06A45FF", "shade": "#83391FFF"}
+          "far": "#E6C2AAFF", "near": "#D69A7AFF", "sky": ("#2F6FB0", "#F7D9B0"),
+          "band": "#E0AA8CFF", "shade": "#83391FFF"}
 PRAIRIE = {"dirt": "#7A5A3CFF", "grass": "#8BC34AFF", "tree": "#558B2FFF", "rock": "#9E9E9EFF",
            "far": "#B3D4E8FF", "near": "#A5D67AFF", "sky": ("#4F9BE0", "#E6F5FF"),
            "fence": "#A1774FFF", "flowers": ("#F48FB1FF", "#FFF176FF", "#FFFFFFFF", "#CE93D8FF")}

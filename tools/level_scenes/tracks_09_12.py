@@ -14,14 +14,14 @@ from themes import start_flag
 from track import (GROUND_LAYER, Profile, cloud_row, finish_line, ground, polygon, rock, rounded, sky, strip,
                    switched_hill, trigger)
 
-SNOW = {"dirt": "#8FA6BDFF", "grass": "#F5F9FCFF", "tree": "#1F5E42FF", "rock": "#65717DFF",
+SNOW = {"dirt": "#647F9EFF", "grass": "#F5F9FCFF", "tree": "#1F5E42FF", "rock": "#65717DFF",
         "far": "#B8C9DCFF", "near": "#C3D3E5FF", "sky": ("#2D63A8", "#DCEAF6")}
 BEACH = {"dirt": "#D9B77AFF", "grass": "#F2DDA4FF", "tree": "#3C9A4EFF", "rock": "#A98A5EFF",
          "far": "#8CC7D9FF", "near": "#EBD39BFF", "sky": ("#1E88C8", "#CDEFFA")}
-QUARRY = {"dirt": "#9A6B4BFF", "grass": "#C79A6BFF", "tree": "#5E7D3AFF", "rock": "#8E8E8EFF",
-          "far": "#B9957AFF", "near": "#A9805FFF", "sky": ("#4E7FB0", "#F1D9B8")}
+QUARRY = {"dirt": "#7E5336FF", "grass": "#C79A6BFF", "tree": "#5E7D3AFF", "rock": "#8E8E8EFF",
+          "far": "#D2B597FF", "near": "#C4A182FF", "sky": ("#4E7FB0", "#F1D9B8")}
 VOLCANO = {"dirt": "#211A1CFF", "grass": "#D4572AFF", "tree": "#3A2A22FF", "rock": "#4A3D3DFF",
-           "far": "#6B3A4AFF", "near": "#4E2C3AFF", "sky": ("#1F0D1F", "#E8773A")}
+           "far": "#8A4A5AFF", "near": "#6A3446FF", "sky": ("#1F0D1F", "#E8773A")}
 
 WATER = "#2A7FB8E6"
 WATER_LINE = "#BFE6F5FF"
@@ -300,7 +300,7 @@ def beach_backdrop(theme, x0, x1, seed):
     while x < x1 + 120:
         dunes.append((x, -1.5 + 1.6 * math.sin(0.09 * x + seed) + 0.6 * math.sin(0.23 * x + 2 * seed)))
         x += 6
-    objects.append(strip("dunes", "Dunes", dunes, "#B9BE86FF", "#9EA86AFF", -20, 16, -6))
+    objects.append(strip("dunes", "Dunes", dunes, "#7FAE86FF", "#6A9A70FF", -20, 16, -6))
     return objects + cloud_row(x0, x1, seed, height=17, size=0.8, spacing=46, spacing_step=13)
 
 

@@ -23,8 +23,8 @@ from themes import start_flag
 from track import (GROUND_LAYER, Profile, cloud_row, finish_line, ground, polygon, rounded, sky, strip,
                    trigger)
 
-NIGHT = {"dirt": "#2C2838FF", "grass": "#5B7DB1FF", "tree": "#1C3B3AFF", "rock": "#4A4E63FF",
-         "far": "#232B4AFF", "near": "#1A2138FF", "sky": ("#050817", "#2A3A6B"),
+NIGHT = {"dirt": "#5A566FFF", "grass": "#5B7DB1FF", "tree": "#1C3B3AFF", "rock": "#4A4E63FF",
+         "far": "#1A2240FF", "near": "#121830FF", "sky": ("#050817", "#2A3A6B"),
          "roof": "#3B3A4EFF", "roofLine": "#6A7BA8FF", "cloud": "#7C86A833", "water": "#1B2A55D0"}
 JUNGLE = {"dirt": "#4A3421FF", "grass": "#3E9E3EFF", "tree": "#1E6B2AFF", "rock": "#5E6B4AFF",
           "far": "#6FA58AFF", "near": "#3F7F4FFF", "sky": ("#2C8C7A", "#DDF2C4"),
@@ -32,8 +32,8 @@ JUNGLE = {"dirt": "#4A3421FF", "grass": "#3E9E3EFF", "tree": "#1E6B2AFF", "rock"
 SAKURA = {"dirt": "#6B5444FF", "grass": "#9CCC65FF", "tree": "#F8BBD0FF", "rock": "#8E8A86FF",
           "far": "#C7B8DDFF", "near": "#A5CF8EFF", "sky": ("#6FA8DC", "#FDE3EC"),
           "roof": "#7E7A78FF", "roofLine": "#B9B4AFFF", "cloud": "#FFFFFFE0", "water": "#3AA39AD8"}
-ALIEN = {"dirt": "#4B2E63FF", "grass": "#C06CFFFF", "tree": "#2BD9A0FF", "rock": "#6A4C85FF",
-         "far": "#5A3C7AFF", "near": "#3B2352FF", "sky": ("#12082A", "#E07AA8"),
+ALIEN = {"dirt": "#2E1740FF", "grass": "#C06CFFFF", "tree": "#2BD9A0FF", "rock": "#6A4C85FF",
+         "far": "#8A64A8FF", "near": "#6B4A8CFF", "sky": ("#12082A", "#E07AA8"),
          "roof": "#3A2450FF", "roofLine": "#9F5CE0FF", "cloud": "#F0B0D040", "water": "#3DF0FFD8"}
 
 
@@ -572,7 +572,6 @@ def level_fifteen():
     stairs(p, 4, 0.6, 4.5)
     p.flat(14)
     sign_climb = p.end[0] - 6
-    climb = p.end[0]
     p.slope(8.0, 8.0)
     crest = p.end
     p.flat(24)
