@@ -22,11 +22,8 @@ if ! diff -r assets "$scratch/assets" >"$scratch/scenes.diff"; then
 fi
 
 echo "lint: pyflakes tools/"
-# Two unused locals in a track module are waived until that module is next reworked
-# (its owner removes them and this list); any other finding fails.
-waived="^tools/level_scenes/tracks_17_20\.py:[0-9]+:[0-9]+: local variable '(lip|gap)' is assigned to but never used\$"
 pyflakes3 tools/ >"$scratch/pyflakes.log" 2>&1 || true
-if grep -v -E "$waived" "$scratch/pyflakes.log" | grep . ; then
+if grep . "$scratch/pyflakes.log" ; then
   echo "lint: pyflakes findings above" >&2
   exit 1
 fi

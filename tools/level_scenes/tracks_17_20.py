@@ -3,9 +3,11 @@
 17 a long run through a refinery on the one-minute clock: an acid gap, slag ledges, a
 drop into a culvert under a slag heap (brake first), a switched hill, a steep climb under
 a duct, a sinking walkway and a jump onto a shelf under a gantry. 18 the moon: crater
-jumps, moon-rock ledges, a jump under a rock arch and a crater rim whose collision comes
-and goes. 19 a city at night: containers to wheelie up, a roof edge over a street under
-a low overpass, a lift deck that slides away and a crane ramp under a billboard.
+jumps, moon-rock ledges, a jump under a rock arch, a ledge down onto a terrace over a
+crater (slow down first) and a crater rim whose collision comes and goes. 19 a city at
+night: a container yard (a loading ramp, stacks to lean up, an alley to jump), a roof
+edge over a street under a low overpass, a lift deck that slides away and a crane ramp
+under a billboard.
 20 a glacier under the aurora: ice steps, an ice-cave lip, a jump under an ice arch, a
 switched snow bridge, a sinking ice bridge and a climb under a cornice, tighter.
 
@@ -33,6 +35,10 @@ GLACIER = {"dirt": "#4F6F94FF", "grass": "#F4FAFFFF", "tree": "#2F5D50FF", "rock
            "far": "#9FB8D6FF", "near": "#7094BAFF", "sky": ("#061433", "#2D5E7E"),
            "ice": "#BFE6FFCC", "aurora": ("#3DFFB055", "#5BE7FF44", "#B388FF33")}
 
+
+# Ledge faces: steep, but a bike leaning forward with the throttle on rides up them (a sheer face of more than
+# a metre stops the bike dead, and only a bike pinned upright against it got up).
+LEDGE_FACE = 60
 
 # ---- shapes ----
 
@@ -81,12 +87,15 @@ def kicker(profile, length, rise, steps=8):
     return profile.end
 
 
-def stairs(profile, count, height, run):
-    """Ledges up, each `height` high and `run` long; returns their x."""
+def stairs(profile, count, height, run, face=90):
+    """Ledges up, each `height` high and `run` long, their faces `face` degrees steep; returns their x."""
     xs = []
     for _ in range(count):
         xs.append(profile.end[0])
-        profile.drop(-height)
+        if face >= 89:
+            profile.drop(-height)
+        else:
+            profile.slope(height / math.tan(math.radians(face)), height)
         profile.flat(run)
     return xs
 
@@ -202,12 +211,12 @@ def level_seventeen():
     props = []
 
     # A first acid gap off a gentle kicker: holding on gets over it.
-    lip = kicker(p, 12, 2.4)
+    kicker(p, 12, 2.4)
     pools.append(pit(p, 15, 6.0))
     p.flat(10).ease(16, -2.4).flat(26)
 
     # Slag ledges: lift the front onto each.
-    ledges = stairs(p, 2, 1.2, 15)
+    ledges = stairs(p, 2, 1.2, 15, LEDGE_FACE)
     p.flat(8)
 
     # Up to the rim, then a drop into a culvert under a slag heap: brake, drop, ride under its roof.
@@ -369,8 +378,8 @@ def moon_rock(oid, x, y, theme, scale=1.0, z=0.6):
 
 
 def level_eighteen():
-    """The moon: jumps over sheer craters, one through a gap in a rock arch, moon-rock ledges and a
-    crater rim whose collision comes and goes."""
+    """The moon: jumps over sheer craters, one through a gap in a rock arch, moon-rock ledges, a ledge down
+    onto a terrace to take slowly and a crater rim whose collision comes and goes."""
     theme = MOON
     p = Profile(-30.0, 0.0).flat(70)
     objects = []
@@ -382,22 +391,34 @@ def level_eighteen():
     p.flat(8).ease(12, -2.0).flat(14)
 
     # Two moon-rock ledges.
-    ledges = stairs(p, 2, 1.75, 13)
+    ledges = stairs(p, 2, 1.75, 13, LEDGE_FACE)
     p.flat(16)
 
     # The arch: a kicker over a wide crater whose far side has a rock arch low over the landing.
     # At full speed the rider's head meets the arch; a little slower the bike lands under it.
     arch_kick = p.end[0]
-    lip_x, lip_y = kicker(p, 10, 2.2)
+    lip_x, lip_y = kicker(p, 10, 1.2)
     craters.append(pit(p, 14, 8.0))
     land_x = p.end[0]
     p.flat(22)
-    under = lip_y + 2.9
+    under = lip_y + 3.5
     arch = [(land_x - 2.0, under + 1.4), (land_x, under), (land_x + 16, under - 0.1), (land_x + 19, under + 1.0),
             (land_x + 21, under + 7), (land_x + 8, under + 8.5), (land_x - 3, under + 6)]
     objects.append(solid("arch", "RockArch", arch, theme, color="#5E5E68FF", line=theme["rim"]))
-    p.ease(14, -lip_y).flat(16)
     objects.append(pillar("archPillar", p, land_x + 17, 3.5, under + 4, "#4A4A54FF"))
+
+    # Off a ledge into a crater field: slow down first, or the bike flies past the terrace below into the
+    # crater; from the terrace a run-up and a small kicker take it over, down onto the crater's far rim.
+    p.flat(24)
+    terrace_x = p.end[0]
+    p.drop(lip_y)
+    p.flat(14)
+    kick_x, kick_y = kicker(p, 6, 0.8)
+    p.to(kick_x + 0.05, kick_y - 6.0)
+    p.flat(8.9)
+    p.to(p.end[0] + 0.05, 0.0)
+    craters.append((kick_x, p.end[0], kick_y - 6.0))
+    p.flat(14)
 
     # The switched rim: a crater bridged by a rim of rock whose collision comes on at the change point.
     rim_start = p.end[0]
@@ -426,6 +447,7 @@ def level_eighteen():
     objects.append(flag("startFlag", -3.0, 0.0, "#FFFFFFFF"))
     objects.append(lander("lander", -16, 0.0))
     objects.append(warning_sign("archSign", arch_kick - 16, p.y_at(arch_kick - 16), "#F1C40FFF"))
+    objects.append(warning_sign("terraceSign", terrace_x - 6, p.y_at(terrace_x - 6)))
     for i, x in enumerate([12, 40, ledges[0] + 6, ledges[1] + 8, land_x + 30, finish_x - 12]):
         objects.append(crater_mark("mark%d" % i, x, p.y_at(x), 2.0 + 0.8 * (i % 3), theme))
     for i, x in enumerate([-8, 26, 58, ledges[1] - 4, rim_end + 12, finish_x + 10]):
@@ -478,24 +500,42 @@ def street_lamp(oid, x, y, theme, z=0.8):
             "children": [glow, pole, arm, head]}
 
 
-def crate(oid, x, y, size, color, z=0.0):
-    """A shipping container end on: ribbed, drawn over the ledge it makes."""
-    ribs = [polygon(oid + "Rib%d" % i, "Rib", (0, 0), rect_points(x + 0.3 + i * size / 4, y + 0.15,
-                                                                x + 0.45 + i * size / 4, y + 1.55), "#00000033", 1)
-            for i in range(4)]
-    return {"id": oid, "name": "Container", "transform": {"position": [0, 0, z]}, "children": ribs}
+def crate(oid, x0, x1, top, color="#00000033", z=0.0):
+    """A stack of shipping containers seen side on, from the street up to `top`: ribbed, one container a
+    tier, drawn over the ground it makes."""
+    children = []
+    tiers = max(1, round(top / 1.2))
+    for t in range(tiers):
+        y0 = top * t / tiers
+        y1 = top * (t + 1) / tiers
+        children.append(polygon("%sSeam%d" % (oid, t), "Seam", (0, 0),
+                                rect_points(x0 + 0.2, y1 - 0.12, x1 - 0.2, y1 - 0.04), color, 1))
+        for i in range(int((x1 - x0) // 1.5)):
+            rx = x0 + 0.6 + i * 1.5
+            children.append(polygon("%sRib%d_%d" % (oid, t, i), "Rib", (0, 0),
+                                    rect_points(rx, y0 + 0.15, rx + 0.15, y1 - 0.2), color, 1))
+    return {"id": oid, "name": "Container", "transform": {"position": [0, 0, z]}, "children": children}
 
 
 def level_nineteen():
-    """A city at night: containers to wheelie up, a roof edge over the street under a low overpass,
+    """A city at night: a container yard to climb and jump, a roof edge over the street under a low overpass,
     a lift deck that slides away and a crane ramp onto a roof under a billboard."""
     theme = CITY
     p = Profile(-30.0, 0.0).flat(64)
     objects = []
 
-    # Containers stacked into steps.
-    steps = stairs(p, 3, 1.7, 12)
-    p.flat(18)
+    # A container yard: a loading ramp onto the first stack, a lean up onto a taller one, a jump over the
+    # alley between two stacks and a lean up onto the last, level with the roof beyond.
+    yard_x = p.end[0]
+    p.slope(5.0, 2.2)
+    stacks = [(p.end[0], p.end[0] + 9.0, 2.2)]
+    p.flat(9)
+    stairs(p, 1, 1.4, 9, LEDGE_FACE)
+    stacks.append((stacks[0][1] + 0.8, p.end[0], 3.6))
+    pit(p, 6, 3.6)
+    stacks.append((p.end[0], p.end[0] + 8.0, 3.6))
+    p.flat(8)
+    stairs(p, 1, 1.5, 18, LEDGE_FACE)
 
     # The roof edge: the street is 5 m below, under an overpass whose deck is just over a rider's head.
     edge_x, edge_y = p.end
@@ -526,11 +566,11 @@ def level_nineteen():
 
     # The crane ramp: up and over a gap between roofs, onto a roof with a billboard hung low over it.
     ramp_x = p.end[0]
-    lip_x, lip_y = kicker(p, 11, 2.6)
-    gap = pit(p, 12, 9.0)
+    lip_x, lip_y = kicker(p, 11, 1.2)
+    pit(p, 12, 9.0)
     land_x = p.end[0]
     p.flat(26)
-    bill_y = lip_y + 3.0
+    bill_y = lip_y + 4.0
     board = [(land_x - 1.0, bill_y + 0.4), (land_x, bill_y), (land_x + 12, bill_y), (land_x + 12, bill_y + 3.2),
              (land_x - 1.0, bill_y + 3.2)]
     objects.append(solid("billboard", "Billboard", board, theme, color="#1B2A4AFF", line="#FF4FD8FF"))
@@ -549,14 +589,14 @@ def level_nineteen():
               for i, x in enumerate(range(int(lift_start), int(lift_end), 2))]
     objects += moving_road("liftDeck", "LiftDeck", [[lift_start - 0.5, lift_y], [lift_end + 0.5, lift_y]], planks, 5,
                            (lift_end + 3.0, lift_y + 1.0))
-    for i, x in enumerate(steps):
-        objects.append(crate("container%d" % i, x, p.y_at(x - 1), 12, theme["dirt"]))
+    for i, (x0, x1, top) in enumerate(stacks):
+        objects.append(crate("container%d" % i, x0, x1, top))
 
     objects += city_backdrop(theme, -30, finish_x + 40, 2.4)
     objects.append(flag("startFlag", -3.0, 0.0, "#FF4FD8FF"))
     objects.append(warning_sign("edgeSign", edge_x - 10, edge_y))
     objects.append(warning_sign("rampSign", ramp_x - 14, p.y_at(ramp_x - 14), "#FF4FD8FF"))
-    for i, x in enumerate([-20, 8, 36, steps[2] + 6, deck_x1 + 8, lift_end + 10, land_x + 20, finish_x - 8,
+    for i, x in enumerate([-20, 8, yard_x - 6, stacks[2][1] + 6, deck_x1 + 8, lift_end + 10, land_x + 20, finish_x - 8,
                            finish_x + 16]):
         objects.append(street_lamp("lamp%d" % i, x, p.y_at(x), theme))
     objects.append(finish_line(finish_x, p.y_at(finish_x)))
