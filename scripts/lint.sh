@@ -33,16 +33,13 @@ if [ ! -f "$build_dir/compile_commands.json" ]; then
   exit 1
 fi
 # Only the game's own sources; their headers come in through .clang-tidy's
-# HeaderFilterRegex. Tests, benchmarks, tools and generated files are left out, and
-# for now the sources of engine/render/ (being reworked; six findings there wait for it:
-# widening casts in deferred_frame.cpp and canvas_fit.cpp, a rounding in
-# render_context.cpp, a concatenation in glyph_cache.cpp).
+# HeaderFilterRegex. Tests, benchmarks, tools and generated files are left out.
 # The build is GCC's, whose flags clang does not all know (-Wno-restrict): clang-tidy is
 # told to let unknown warning options pass rather than report one on every file.
 echo "lint: clang-tidy ($jobs at a time)"
 run-clang-tidy -quiet -p "$build_dir" -j "$jobs" \
   -extra-arg=-Wno-unknown-warning-option \
-  "$PWD/(?!engine/render/)(engine|game|sdk|platforms|app)/.*\\.cpp\$" >"$scratch/tidy.log" 2>&1 || true
+  "$PWD/(engine|game|sdk|platforms|app)/.*\\.cpp\$" >"$scratch/tidy.log" 2>&1 || true
 # run-clang-tidy exits 0 on findings that are only warnings; any finding fails the check.
 if grep -E '(warning|error): ' "$scratch/tidy.log" >/dev/null; then
   grep -E -A3 '(warning|error): ' "$scratch/tidy.log" | head -n 200

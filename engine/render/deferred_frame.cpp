@@ -68,6 +68,8 @@ std::int64_t DeferredFrame::resolve(PixelRasterizer& raster, BarrierPainter& pai
       firstBoxItem_[static_cast<std::size_t>(r)] = std::min(firstBoxItem_[static_cast<std::size_t>(r)], box.item);
   }
   replay_.clear();
+  if (joined_.size() < static_cast<std::size_t>(height)) joined_.resize(static_cast<std::size_t>(height));
+  joinedRows_.reserve(static_cast<std::size_t>(height));
 
   // Front to back.
   for (int k = static_cast<int>(items_.size()) - 1; k >= 0; --k) {
@@ -90,7 +92,7 @@ std::int64_t DeferredFrame::resolve(PixelRasterizer& raster, BarrierPainter& pai
         continue;
       }
       const std::uint32_t color = raster.pack(v->r, v->g, v->b);
-      const auto emit = [&](int row, int first, int end) { span(raster, k, row, first, end, color, alpha); };
+      const auto emit = [&](int row, int first, int end) { join(raster, k, row, first, end, color, alpha); };
       if (fanStart == t) {
         raster.forEachSpan(v, emit);
         continue;
@@ -98,6 +100,7 @@ std::int64_t DeferredFrame::resolve(PixelRasterizer& raster, BarrierPainter& pai
       raster.forEachConvexSpan(corners_.data(), static_cast<int>(corners_.size()), emit);
       t = fanStart;
     }
+    flushJoined(raster, k);
   }
   // The clear colour beneath everything still open.
   raster.clearClip();
@@ -143,11 +146,11 @@ int DeferredFrame::closedFanStart(int last, int first) {
     start -= 3;
   }
   const int triangles = (last - start) / 3 + 1;
-  if (triangles < 3 || !samePoint(vertices_[static_cast<std::size_t>(start + 1)],
-                                  vertices_[static_cast<std::size_t>(last + 2)]))
+  if (triangles < 3 || !samePoint(vertices_[static_cast<std::size_t>(start) + 1],
+                                  vertices_[static_cast<std::size_t>(last) + 2]))
     return last;
   corners_.clear();
-  for (int t = start; t <= last; t += 3) corners_.push_back(&vertices_[static_cast<std::size_t>(t + 1)]);
+  for (int t = start; t <= last; t += 3) corners_.push_back(&vertices_[static_cast<std::size_t>(t) + 1]);
   // One polygon, once round, convex, with the centre inside: then every row crosses
   // its outline twice and the fan covers exactly its pixels, each once.
   const std::size_t n = corners_.size();
@@ -178,6 +181,43 @@ int DeferredFrame::closedFanStart(int last, int first) {
     }
   }
   return ySigns == 2 ? start : last;
+}
+
+void DeferredFrame::join(PixelRasterizer& raster, int item, int row, int first, int end, std::uint32_t color,
+                         std::uint32_t alpha) {
+  Joined& j = joined_[static_cast<std::size_t>(row)];
+  if (j.end > j.first) {
+    if (j.color == color && j.alpha == alpha) {
+      // Side by side: pieces of one shape (the triangles of a quad, the quads of a strip).
+      if (j.end == first) {
+        j.end = end;
+        return;
+      }
+      if (end == j.first) {
+        j.first = first;
+        return;
+      }
+      // Opaque pieces of one colour may overlap: the pixels come out the same.
+      if (alpha == 255 && first <= j.end && end >= j.first) {
+        j.first = std::min(j.first, first);
+        j.end = std::max(j.end, end);
+        return;
+      }
+    }
+    span(raster, item, row, j.first, j.end, j.color, j.alpha);
+  } else {
+    joinedRows_.push_back(row);
+  }
+  j = Joined{first, end, color, alpha};
+}
+
+void DeferredFrame::flushJoined(PixelRasterizer& raster, int item) {
+  for (const int row : joinedRows_) {
+    Joined& j = joined_[static_cast<std::size_t>(row)];
+    span(raster, item, row, j.first, j.end, j.color, j.alpha);
+    j = Joined{};
+  }
+  joinedRows_.clear();
 }
 
 void DeferredFrame::span(PixelRasterizer& raster, int item, int row, int first, int end, std::uint32_t color,

@@ -82,9 +82,25 @@ class DeferredFrame {
     Replay kind;
   };
 
+  // The span waiting on a row to be joined by the next piece of its shape (none when
+  // first == end).
+  struct Joined {
+    int first = 0;
+    int end = 0;
+    std::uint32_t color = 0;
+    std::uint32_t alpha = 0;
+  };
+
   // The first triangle of a closed convex fan of one colour ending with the triangle at
   // vertex `last` (its corners in corners_), or `last` when there is none.
   int closedFanStart(int last, int first);
+  // A span of item `item` joined to the one waiting on its row when they meet in one
+  // colour (then drawn as one piece); otherwise the waiting one is drawn and this one
+  // waits. Only spans of one item with nothing else on the row between them join, so
+  // the order of what the row gets is kept.
+  void join(PixelRasterizer& raster, int item, int row, int first, int end, std::uint32_t color, std::uint32_t alpha);
+  // Draws the spans still waiting (at the end of an item).
+  void flushJoined(PixelRasterizer& raster, int item);
   // One span of item `item`: split where it lies in a box of an earlier barrier.
   void span(PixelRasterizer& raster, int item, int row, int first, int end, std::uint32_t color, std::uint32_t alpha);
   // Open pixels of one piece, direct (no earlier barrier there) or for the replay.
@@ -104,6 +120,8 @@ class DeferredFrame {
   std::vector<std::vector<Layer>> layers_;
   std::size_t layersPerRow_ = 64;
   std::vector<Deferred> replay_;
+  std::vector<Joined> joined_;   // per row
+  std::vector<int> joinedRows_;  // the rows with a span waiting
   std::vector<const RenderVertex*> corners_;      // the corners of a fan being drawn
   std::vector<Layer> hits_;                       // scratch: the layers over an opaque piece
   std::vector<int> cuts_;                         // scratch: where layers start and end over a piece

@@ -157,8 +157,10 @@ TTF_Font* GlyphCache::openFirstUsable(FontFile& entry, int pixelSize) {
     if (opened != nullptr) TTF_CloseFont(opened);
     ++entry.usable;
     const bool more = entry.usable < entry.files.size();
-    Log::warning("cannot use font " + file + " for \"" + entry.resourcePath + "\" (" + why + "); " +
-                 (more ? "trying " + entry.files[entry.usable] : std::string("its texts are not drawn")));
+    std::string message = "cannot use font " + file;
+    message.append(" for \"").append(entry.resourcePath).append("\" (").append(why).append("); ");
+    message.append(more ? "trying " + entry.files[entry.usable] : std::string("its texts are not drawn"));
+    Log::warning(message);
   }
   return nullptr;
 }

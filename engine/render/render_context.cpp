@@ -8,8 +8,13 @@
 #include "engine/render/camera.h"
 
 namespace {
-// Rounds half up, as lround does for these non-negative values, without the call.
-std::uint8_t channel(float v) { return static_cast<std::uint8_t>(mathf::clamp01(v) * 255.0f + 0.5f); }
+// Rounds half up, as lround does for these non-negative values, without the call. (Adding
+// 0.5 before truncating would round 0.49999997 up, the float sum being 1.)
+std::uint8_t channel(float v) {
+  const float scaled = mathf::clamp01(v) * 255.0f;
+  const int whole = static_cast<int>(scaled);
+  return static_cast<std::uint8_t>(scaled - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
+}
 
 constexpr std::size_t kInitialVertices = 1 << 16;
 constexpr std::size_t kInitialScratch = 4096;

@@ -97,7 +97,7 @@ TEST(DeferredFrameTest, FramesComeOutAsDrawnInOrder) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> coordinate(-10.0f, kSize + 10.0f);
   std::uniform_int_distribution<int> byte(0, 255);
-  std::uniform_int_distribution<int> kind(0, 9);
+  std::uniform_int_distribution<int> kind(0, 11);
   DeferredFrame frame;  // one frame object for every case: storage is reused
   for (int frameCase = 0; frameCase < 400; ++frameCase) {
     std::vector<Draw> draws;
@@ -137,8 +137,44 @@ TEST(DeferredFrameTest, FramesComeOutAsDrawnInOrder) {
         draws.push_back(d);
         continue;
       }
+      if (k == 10) {
+        // A band of quads of one colour side by side (a ground strip, a ring): its pieces
+        // meet on each row and are drawn as one span there.
+        const auto a = static_cast<std::uint8_t>(byte(random) % 2 == 0 ? 255 : byte(random));
+        const auto grey = static_cast<std::uint8_t>(byte(random));
+        const int quads = 2 + byte(random) % 8;
+        float x = coordinate(random);
+        float top = coordinate(random);
+        float bottom = coordinate(random);
+        for (int q = 0; q < quads; ++q) {
+          const float nextX = x + 1.0f + static_cast<float>(byte(random)) / 16.0f;
+          const float nextTop = coordinate(random);
+          const float nextBottom = coordinate(random);
+          const RenderVertex p0 = vertex(x, top, grey, 90, 30, a);
+          const RenderVertex p1 = vertex(nextX, nextTop, grey, 90, 30, a);
+          const RenderVertex p2 = vertex(nextX, nextBottom, grey, 90, 30, a);
+          const RenderVertex p3 = vertex(x, bottom, grey, 90, 30, a);
+          d.triangles.insert(d.triangles.end(), {p0, p1, p2, p0, p2, p3});
+          x = nextX;
+          top = nextTop;
+          bottom = nextBottom;
+        }
+        draws.push_back(d);
+        continue;
+      }
+      // Triangles of one colour (k == 11) may overlap: opaque ones cover once, translucent
+      // ones blend once for each.
+      const bool oneColour = k == 11;
+      const int oneAlpha = byte(random) % 2 == 0 ? 255 : byte(random);
+      const auto oneGrey = static_cast<std::uint8_t>(byte(random));
       const int triangles = 1 + byte(random) % 6;
       for (int t = 0; t < triangles; ++t) {
+        if (oneColour) {
+          for (int corner = 0; corner < 3; ++corner)
+            d.triangles.push_back(vertex(coordinate(random), coordinate(random), oneGrey, oneGrey, 70,
+                                         static_cast<std::uint8_t>(oneAlpha)));
+          continue;
+        }
         // Opaque, translucent, or invisible (alpha 0).
         const int a = k <= 5 ? 255 : k == 9 ? 0 : byte(random);
         const auto r = static_cast<std::uint8_t>(byte(random));
