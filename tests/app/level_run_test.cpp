@@ -117,25 +117,26 @@ TEST(LevelRunTest, AHeadStrikeLosesAndTheContinueVideoRidesOn) {
 double bikeValue(const nlohmann::json& report, const char* key) { return report["bike"][key].get<double>(); }
 
 TEST(LevelRunTest, LavaEndsTheRideAtOnceAndTheContinuePutsTheBikeAtRestOnTheGroundBeforeIt) {
-  // Held accelerate carries the bike off the ledge at x 103, over the island, into the lava pit past x 111.
-  const auto falling = play("--level 12 --seconds 8.5 --input accelerate@0-8.5");
+  // Held accelerate carries the bike off the ledge at x 95 over the island and its kicker, into the lava pit
+  // past x 109.7.
+  const auto falling = play("--level 12 --seconds 7 --input accelerate@0-7");
   EXPECT_EQ(falling["outcome"], "playing");
-  const auto lost = play("--level 12 --seconds 9 --input accelerate@0-9");
+  const auto lost = play("--level 12 --seconds 7.5 --input accelerate@0-7.5");
   EXPECT_EQ(lost["outcome"], "lose");
   EXPECT_EQ(lost["screen"], "lose");
   EXPECT_TRUE(logged(lost, "掉进危险区"));
 
-  const std::string resume = "accelerate@0-9.6,click:ContinueButton@11,click:MessageCloseButton@11.2";
-  const auto placed = play("--level 12 --seconds 12 --input " + resume);
+  const std::string resume = "accelerate@0-7.6,click:ContinueButton@9,click:MessageCloseButton@9.2";
+  const auto placed = play("--level 12 --seconds 10 --input " + resume);
   EXPECT_EQ(placed["outcome"], "playing");
   EXPECT_EQ(placed["screen"], "none");
   EXPECT_LT(bikeValue(placed, "speed"), 0.3);  // settled where it was put
-  EXPECT_LT(bikeValue(placed, "x"), 103.0);  // on the ground before the ledge's edge
-  EXPECT_GT(bikeValue(placed, "y"), 0.0);
+  EXPECT_LT(bikeValue(placed, "x"), 95.0);     // on the ground before the ledge's edge
+  EXPECT_GT(bikeValue(placed, "y"), -2.0);
   const double angle = bikeValue(placed, "angle");
   EXPECT_TRUE(angle < 40.0 || angle > 320.0) << angle;
   // From there the ride goes on.
-  const auto riding = play("--level 12 --seconds 14 --input " + resume + ",accelerate@12-14");
+  const auto riding = play("--level 12 --seconds 12 --input " + resume + ",accelerate@10-12");
   EXPECT_EQ(riding["outcome"], "playing");
   EXPECT_GT(bikeValue(riding, "x"), bikeValue(placed, "x") + 5.0);
 }

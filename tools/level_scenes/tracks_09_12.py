@@ -601,6 +601,12 @@ def level_eleven():
     return objects
 
 
+# The islands between the lava pits: (drop from the ledge, flat of the island before its kicker, pit, how far
+# the pit's far side lies under the ledge). A bike that leaves a ledge fast flies over the island into the far
+# wall; one that lets off to about 10 m/s lands on the island and jumps the pit from its kicker.
+ISLANDS = ((4.0, 10.5, 7.0, 2.5), (4.2, 11.0, 9.0, 2.6), (4.2, 10.5, 9.0, 2.0))
+
+
 def level_twelve():
     """Lava fields: a big jump over the lava lake, then ledges above small islands: brake and drop onto each,
     and jump from its kicker over the next pit of lava; a bike that leaves a ledge fast meets the far wall."""
@@ -612,27 +618,27 @@ def level_twelve():
     p.to(lake + 0.05, base - 6.0).flat(20)
     p.to(p.end[0] + 0.05, base - 1.0)
     lake_end = p.end[0]
-    p.slope(8, -1.0).flat(10).ease(12, 3.0).flat(14)
+    p.slope(8, -1.0).flat(28)          # level ground before the first ledge: room to let off
     islands = []
-    for k, (drop, island, pit_w) in enumerate(((3.5, 8.0, 8.0), (4.0, 9.0, 9.0))):
+    for k, (drop, island, pit_w, far_below) in enumerate(ISLANDS):
         edge = p.end[0]
         ledge_y = p.end[1]
-        p.drop(drop).flat(island - 4.0)
-        kicker(p, 4.0, 1.6, 6)
+        p.drop(drop).flat(island)
+        kicker(p, 4.0, 1.2, 6)
         lip = p.end[0]
-        p.to(lip + 0.05, ledge_y - 9.0).flat(pit_w - 0.1)
+        p.to(lip + 0.05, ledge_y - 8.0).flat(pit_w - 0.1)
         far = p.end[0]
-        p.to(far + 0.05, ledge_y - 0.6)
+        p.to(far + 0.05, ledge_y - far_below)
         islands.append((edge, lip, far, ledge_y, drop))
-        p.flat(16)
-    p.ease(14, -2.0).flat(40)
+        p.flat(24)   # level ground to the next ledge (a rise before it would throw the bike off its edge)
+    p.flat(12).ease(14, -1.0).flat(40)
     finish_x = p.end[0] - 8
     p.runout(finish_x)
 
-    objects = [ground("ground", "Ground", p.points, theme)]
+    objects = [ground("ground", "Ground", p.points, theme, base_y=-22.0)]
     objects.append(pit_fill("lavaLake", lake + 0.05, lake_end, base - 1.0, base - 6.0, LAVA, LAVA_LINE))
     for k, (edge, lip, far, ledge_y, drop) in enumerate(islands):
-        objects.append(pit_fill("lavaPit%d" % k, lip + 0.05, far, ledge_y - drop - 1.4, ledge_y - 9.0, LAVA, LAVA_LINE))
+        objects.append(pit_fill("lavaPit%d" % k, lip + 0.05, far, ledge_y - drop - 1.4, ledge_y - 8.0, LAVA, LAVA_LINE))
         objects.append(sign("sign%d" % k, edge - 4, ledge_y, board="#FF6A1AFF", text_color="#1A1414FF"))
     objects += volcano_backdrop(theme, -30, finish_x + 40, 0.6)
     objects.append(start_flag(p))
