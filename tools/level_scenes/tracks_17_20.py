@@ -225,16 +225,17 @@ def level_seventeen():
     p.flat(18)
     cliff_x, cliff_y = p.end
     p.drop(4.5)
-    p.flat(40)
-    cave_floor = cliff_y - 4.5
-    # The heap's lip hangs just over a rider's head a little past the edge: a bike that
-    # leaves the cliff fast meets it with the rider's head; a slow one drops in below it.
-    roof_x0 = cliff_x + 5.0
-    roof_x1 = cliff_x + 30.0
-    lip_y = cliff_y + 1.4
-    roof = [(roof_x0, lip_y + 0.5), (roof_x0 + 0.8, lip_y), (roof_x0 + 8, lip_y - 0.2), (roof_x1 - 3, lip_y - 0.3),
-            (roof_x1, lip_y + 0.4), (roof_x1 + 6, lip_y + 12), (roof_x1 + 2, lip_y + 40), (roof_x0 + 6, lip_y + 40),
-            (roof_x0 - 0.5, lip_y + 6)]
+    p.ease(12, -2.0)
+    p.flat(30)
+    cave_floor = p.end[1]
+    # The heap's face comes down into the culvert a little past where a slow bike lands: a bike that
+    # leaves the cliff fast is still in the air there and flies into it; a slow one rides in under it.
+    roof_x0 = cliff_x + 13.0
+    roof_x1 = cliff_x + 38.0
+    low = cliff_y - 2.0
+    roof = [(roof_x0, low + 0.5), (roof_x0 + 0.6, low), (roof_x1 - 3, low - 0.1), (roof_x1, low + 0.4),
+            (roof_x1 + 0.3, cliff_y + 5), (roof_x1 - 2, cliff_y + 8), (roof_x0 + 5, cliff_y + 9),
+            (roof_x0, cliff_y + 6)]
     objects.append(solid("caveRoof", "SlagHeap", roof, theme, color="#3A3631FF", line=theme["grass"]))
     p.ease(24, -cave_floor).flat(20)
 
@@ -247,11 +248,12 @@ def level_seventeen():
     hill = Profile(hill_start, 0.0).hill(36, 3.2, 24)
     p.flat(24)
 
-    # A steep climb to a crest under a duct: ease off at the top, or fly into it.
-    p.ease(8, 1.0, 6).slope(8, 6.0).ease(8, 1.0, 6)
+    # A steep climb over a long round crest under a duct: the bike stays on the ground, unless it bounces
+    # or wheelies into the duct.
+    p.ease(8, 1.0, 6).slope(8, 6.0).ease(16, 1.0, 6)
     crest_x, crest_y = p.end
     p.flat(16)
-    under_crest = crest_y + 3.0
+    under_crest = crest_y + 2.8
     hang = [(crest_x - 4, under_crest + 2.5), (crest_x - 1, under_crest), (crest_x + 12, under_crest - 0.1),
             (crest_x + 15, under_crest + 1.2), (crest_x + 14, under_crest + 5), (crest_x + 2, under_crest + 6)]
     objects.append(solid("hangingRock", "Duct", hang, theme, color="#5C5650FF", line="#9A958CFF"))
@@ -269,11 +271,11 @@ def level_seventeen():
 
     # The last launch over the acid tank onto a shelf under a gantry.
     p.ease(16, 2.4).flat(16)
-    launch_x, launch_y = kicker(p, 11, 2.4)
+    launch_x, launch_y = kicker(p, 11, 1.6)
     lake = pit(p, 15, 7.0)
     shelf_x = p.end[0]
     p.flat(20)
-    low = launch_y + 2.9
+    low = launch_y + 4.0
     low_rock = [(shelf_x - 2.0, low + 1.4), (shelf_x, low), (shelf_x + 14, low - 0.1), (shelf_x + 17, low + 1.0),
                 (shelf_x + 19, low + 6), (shelf_x + 7, low + 8), (shelf_x - 3, low + 5)]
     objects.append(solid("lowRock", "Gantry", low_rock, theme, color="#4A4540FF", line="#E3B626FF"))
