@@ -40,6 +40,9 @@ ALIEN = {"dirt": "#2E1740FF", "grass": "#C06CFFFF", "tree": "#2BD9A0FF", "rock":
 # --- props -------------------------------------------------------------------------------
 
 
+CAVE_HEADROOM = 6.2  # the quarry cave: high enough for the bike thrown off the kicker under it at full speed
+
+
 def solid(oid, name, points, color, outline, order=1):
     """A solid shape in the track's plane: drawn as a polygon, hard (to the head too) all round."""
     pts = rounded(points)
@@ -374,6 +377,20 @@ def kicker(p, length, height, back=None):
     return p.end[0]
 
 
+def double_jump(p, first, island, second):
+    """A kicker, a pit of (width, depth), an island as long as `island`, a second kicker and
+    pit. The first kicker is low: taken at full speed the bike comes down on the island,
+    and the second one, steeper, throws it over the far pit. Returns both pits as from
+    `pit` and the island's ends."""
+    p.slope(6.0, 1.0)
+    a = pit(p, *first)
+    island_x = (p.end[0], p.end[0] + island)
+    p.flat(island)
+    p.slope(5.0, 1.6)
+    b = pit(p, *second)
+    return a, island_x, b
+
+
 def pit(p, width, depth):
     """A pit with straight walls; the far rim is at the near rim's level. Returns (x0, x1, floor)."""
     x0 = p.end[0]
@@ -413,19 +430,14 @@ def level_thirteen():
     p.flat(22)
     sign_cave = p.end[0] - 8
     cave_kicker = p.end[0]
-    kick_end = kicker(p, 7.0, 2.4)
+    kick_end = kicker(p, 7.0, 1.4)
     top = p.end[1]
-    p.flat(30)
+    p.flat(34)
     cave = (kick_end + 1.5, kick_end + 19.0)
-    p.flat(4)
     stairs(p, 3, -1.4, 5.5)
     p.flat(18)
     sign_jump = p.end[0] - 6
-    kicker(p, 6.0, 1.8, 0.0)
-    a0, a1, a_floor = pit(p, 9.0, 5.0)
-    p.flat(5)
-    kicker(p, 5.0, 2.2, 0.0)
-    b0, b1, b_floor = pit(p, 15.0, 6.5)
+    (a0, a1, a_floor), _, (b0, b1, b_floor) = double_jump(p, (9.0, 5.0), 16.0, (13.0, 6.5))
     p.flat(25).hill(20, 1.2).flat(10)
     stairs(p, 3, 0.8, 5.0)
     p.flat(20)
@@ -438,8 +450,8 @@ def level_thirteen():
     objects = [_ground(p, theme)]
     objects += night_sky(theme, -30, finish_x + 40, 1.3)
     objects.append(warning_sign("signClimb", climb - 7, p.y_at(climb - 7)))
-    objects.append(roof("caveRoof", cave[0], cave[1], top + 6.2, theme))
-    objects.append(pillar("cavePillar", cave[1] - 1.0, top - 0.2, top + 6.5, theme))
+    objects.append(roof("caveRoof", cave[0], cave[1], top + CAVE_HEADROOM, theme))
+    objects.append(pillar("cavePillar", cave[1] - 1.0, top - 0.2, top + CAVE_HEADROOM + 0.3, theme))
     objects.append(warning_sign("signCave", sign_cave, p.y_at(sign_cave)))
     objects.append(warning_sign("signJump", sign_jump, p.y_at(sign_jump)))
     for i, x in enumerate([-6, 36, sign_cave - 4, cave[1] + 3, sign_jump - 8, b1 + 4, finish_x - 6]):
@@ -492,8 +504,10 @@ def switched_hill(objects, p, width, depth, height, theme, oid="hill"):
     return x0, x1, floor
 
 
-def cliff_into_tunnel(objects, p, drop, fall, length, clearance, theme, oid="tunnel"):
-    """A cliff onto a downhill that runs into a tunnel: taken too fast, the rider meets the tunnel's face."""
+def cliff_into_tunnel(objects, p, drop, fall, length, clearance, theme, oid="tunnel", thick=2.5):
+    """A cliff onto a downhill that runs into a tunnel: taken too fast, the rider meets the tunnel's face.
+    The rock over the tunnel is `thick` and stays below the cliff's top, so from the edge the
+    drop reads as a drop with no far side to jump to."""
     edge = p.end[0]
     p.drop(drop)
     ramp_top = p.end
@@ -505,7 +519,7 @@ def cliff_into_tunnel(objects, p, drop, fall, length, clearance, theme, oid="tun
     while x <= edge + length + 12:
         under.append((x, (ramp.y_at(x) if x <= ramp_top[0] + length else ramp_top[1] - fall) + clearance))
         x += 2.0
-    top = max(y for _, y in under) + 5.0
+    top = max(y for _, y in under) + thick
     pts = [(mouth, top)] + under + [(under[-1][0], top)]
     objects.append(solid(oid, "Tunnel", list(reversed(pts)), theme["roof"], theme["roofLine"]))
     return edge, mouth, under[-1][0], under
@@ -523,9 +537,9 @@ def level_fourteen():
     stairs(p, 4, 0.5, 4.5)
     p.flat(10).hill(18, 1.2).flat(22)
     h0, h1, _ = switched_hill(objects, p, 18.0, 5.0, 3.5, theme)
-    p.flat(26)
+    p.flat(40)
     sign_cliff = p.end[0] - 9
-    edge, mouth, tunnel_end, under = cliff_into_tunnel(objects, p, 3.5, 7.0, 26.0, 3.4, theme)
+    edge, mouth, tunnel_end, under = cliff_into_tunnel(objects, p, 4.2, 6.3, 26.0, 3.4, theme)
     p.flat(30)
     climb = p.end[0]
     p.slope(6.5, 7.5).flat(2.0).drop(-0.7).flat(12)
@@ -612,11 +626,7 @@ def level_sixteen():
     stairs(p, 3, 0.5, 6.0)
     p.flat(16)
     sign_jump = p.end[0] - 7
-    kicker(p, 6.0, 1.8, 0.0)
-    a0, a1, a_floor = pit(p, 9.0, 5.0)
-    p.flat(6)
-    kicker(p, 5.0, 2.2, 0.0)
-    b0, b1, b_floor = pit(p, 15.0, 6.0)
+    (a0, a1, a_floor), _, (b0, b1, b_floor) = double_jump(p, (9.0, 5.0), 14.0, (15.0, 6.0))
     p.flat(20)
     h0, h1, h_floor = switched_hill(objects, p, 16.0, 5.0, 3.2, theme, "acidHill")
     p.flat(20)
@@ -628,7 +638,7 @@ def level_sixteen():
     br0, br1, _ = sinking_bridge(objects, p, 16.0, 5.0, theme, 4, "#5E4B8BFF", "#C06CFFFF", "acidBridge")
     p.flat(18)
     sign_shelf = p.end[0] - 8
-    kick_end = kicker(p, 7.0, 2.4)
+    kick_end = kicker(p, 7.0, 1.6)
     shelf_floor = p.end[1]
     p.flat(20).ease(12, -3.0).flat(24)
     finish_x = p.end[0] - 10
