@@ -186,14 +186,23 @@ def ledge_stones(oid, profile, x):
 
 # ---- levels ----
 
+# A rim drop with a slab of rock over the road below it (the canyon arch, the meadow shelf): a bike that
+# flies off the rim at full speed is still high when it reaches the slab's sheer front and slams into it,
+# while one that braked to a roll has landed well before it and rides under with room to spare.
+RIM_DROP = 6.3        # the rim's height over the road below
+SLAB_FRONT = 13.0     # from the rim to the slab's front
+SLAB_CLEARANCE = 4.2  # its underside over the road: two metres under the rim, so the road below shows
+
+
 def level_four():
     """Canyon rim: the road drops off a mesa just before a low rock arch; brake, or fly into the arch."""
     theme = CANYON
     p = Profile(-30.0, 0.0).flat(55).hill(24, 1.0).flat(14)
     p.ease(34, 4.0).flat(30)
     cliff_x = p.end[0]
-    p.drop(4.0)
-    p.flat(8)
+    p.drop(RIM_DROP)
+    low_y = p.end[1]
+    p.flat(SLAB_FRONT)
     arch_x0 = p.end[0]
     p.flat(22)
     arch_x1 = p.end[0]
@@ -201,12 +210,11 @@ def level_four():
     finish_x = p.end[0]
     p.runout(finish_x)
 
-    # The arch: a slab of rock over the road, its underside 3.3 m up, resting on a pillar behind the track.
-    # Its front edge is a wedge above the height of the bike, so what a flying bike meets first is the head.
+    # The arch: a slab of rock over the road resting on a pillar behind the track.
     top = 11.0
-    under = 3.3
-    arch = [(arch_x0, under + 1.9), (arch_x0 + 5, under - 0.1), (arch_x1 - 2, under - 0.25), (arch_x1, under),
-            (arch_x1 + 1.5, top - 2), (arch_x1 - 1, top), (arch_x0 + 2, top + 0.3), (arch_x0 - 1.0, top - 1.5)]
+    under = low_y + SLAB_CLEARANCE
+    arch = [(arch_x0, under), (arch_x0 + 5, under - 0.1), (arch_x1 - 2, under - 0.25), (arch_x1, under),
+            (arch_x1 + 1.5, top - 2), (arch_x1 - 1, top), (arch_x0 + 2, top + 0.3), (arch_x0, top - 1.5)]
     objects = [ground("ground", "Ground", p.points, theme)]
     objects.append(solid_ground("arch", "RockArch", arch, theme))
     for i, (x0, x1) in enumerate(((arch_x0 - 1.5, arch_x0 + 2.5), (arch_x1 - 1, arch_x1 + 3))):
@@ -351,7 +359,7 @@ def level_eight():
     p.drop(-6.0)
     p.flat(20)
     cliff_x = p.end[0]
-    p.drop(3.5)
+    p.drop(RIM_DROP)
     floor_y = p.end[1]
     p.flat(30).hill(24, 1.2).flat(26)
     finish_x = p.end[0]
@@ -371,13 +379,14 @@ def level_eight():
               for i, x in enumerate(range(int(bridge_start), int(bridge_end), 1))]
     objects += moving_road("bridge", "Bridge", rounded(bridge), planks, 4, (bridge_end + 3.0, deck_y + 1.0))
 
-    # a rock shelf over the foot of the drop, as on the canyon rim: a bike that flies off the edge hits it
-    under = floor_y + 3.3
-    shelf = [(cliff_x + 7, under + 1.9), (cliff_x + 12, under), (cliff_x + 20, under - 0.2), (cliff_x + 22, under + 0.4),
-             (cliff_x + 23, under + 7), (cliff_x + 9, under + 7.5), (cliff_x + 6, under + 5)]
+    # a rock shelf past the foot of the drop, as on the canyon rim
+    under = floor_y + SLAB_CLEARANCE
+    x0 = cliff_x + SLAB_FRONT
+    shelf = [(x0, under), (x0 + 5, under - 0.1), (x0 + 11, under - 0.2), (x0 + 13, under + 0.4), (x0 + 14, under + 7),
+             (x0 + 2, under + 7.5), (x0, under + 6)]
     objects.append(solid_ground("shelf", "RockShelf", shelf, dict(theme, dirt="#7D7466FF", grass="#5E8C3AFF")))
-    objects.append(polygon("shelfCliff", "Cliff", (0, 0), [(cliff_x + 18, floor_y - 0.5), (cliff_x + 25, floor_y - 0.5),
-                                                           (cliff_x + 24, under + 6.5), (cliff_x + 20, under + 6)],
+    objects.append(polygon("shelfCliff", "Cliff", (0, 0), [(x0 + 9, floor_y - 0.5), (x0 + 16, floor_y - 0.5),
+                                                           (x0 + 15, under + 6.5), (x0 + 11, under + 6)],
                            "#6B6357FF", -1, z=2.0))
     objects += backdrop(theme, -30, finish_x + 40, 6.6)
     objects.append(start_flag(p))
