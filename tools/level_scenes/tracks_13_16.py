@@ -575,12 +575,7 @@ def level_fifteen():
     br0, br1, _ = sinking_bridge(objects, p, 18.0, 5.0, theme, 5, "#C62828FF", "#3E2723FF", "redBridge")
     p.flat(24).hill(22, 1.5).flat(16)
     sign_jump = p.end[0] - 7
-    kicker(p, 6.0, 1.8, 0.0)
-    a0, a1, a_floor = pit(p, 10.0, 6.0)
-    p.flat(6)
-    island = (a1, p.end[0])
-    kicker(p, 5.0, 2.2, 0.0)
-    b0, b1, b_floor = pit(p, 15.0, 7.0)
+    (a0, a1, a_floor), island, (b0, b1, b_floor) = double_jump(p, (10.0, 6.0), 15.0, (15.0, 7.0))
     rim = p.end[1]
     p.flat(16)
     stairs(p, 4, 0.6, 4.5)
@@ -589,7 +584,8 @@ def level_fifteen():
     p.slope(8.0, 8.0)
     crest = p.end
     p.flat(24)
-    p.ease(18, -6.0).flat(45)
+    edge, mouth, gate_end, gate_under = cliff_into_tunnel(objects, p, 4.2, 5.5, 24.0, 3.4, theme, "stoneGate", 2.0)
+    p.flat(40)
     finish_x = p.end[0] - 10
     p.runout(finish_x)
 
@@ -611,6 +607,9 @@ def level_fifteen():
     objects.append(torii("finishGate", finish_x + 16.0, p.y_at(finish_x + 16.0), 1.2))
     objects.append(warning_sign("signJump", sign_jump, p.y_at(sign_jump)))
     objects.append(warning_sign("signClimb", sign_climb, p.y_at(sign_climb)))
+    objects.append(warning_sign("signGate", edge - 9, p.y_at(edge - 9)))
+    objects.append(vines("stoneGateWisteria", mouth + 0.5, gate_end - 0.5, gate_under[0][1] + 0.3, rng, "#6D4C41FF",
+                         "#B39DDBFF"))
     _decorate(objects, p, theme, finish_x, [-15, 30, 46, br1 + 8, br1 + 30, b1 + 10, crest[0] + 20, finish_x - 16,
                                              finish_x + 30],
               [22, br0 - 6, b1 + 22], lambda oid, x, y, s: blossom_tree(oid, x, y, theme, s))
