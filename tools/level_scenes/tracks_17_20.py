@@ -28,7 +28,7 @@ REFINERY = {"dirt": "#2E2B28FF", "grass": "#C0712FFF", "tree": "#3B3A2AFF", "roc
 MOON = {"dirt": "#6E6E78FF", "grass": "#B8B8C4FF", "tree": "#8A8A96FF", "rock": "#55555FFF",
         "far": "#2A2A36FF", "near": "#3A3A46FF", "sky": ("#02030A", "#1C2340"),
         "crater": "#4B4B55FF", "rim": "#9A9AA6FF"}
-CITY = {"dirt": "#4A4E5EFF", "grass": "#8E99A8FF", "tree": "#1E2230FF", "rock": "#454B5AFF",
+CITY = {"dirt": "#5A5F70FF", "grass": "#8E99A8FF", "tree": "#1E2230FF", "rock": "#454B5AFF",
         "far": "#232842FF", "near": "#161A2CFF", "sky": ("#070A1F", "#4B3B72"),
         "window": ("#FFE08AFF", "#FFC94DFF", "#9AD0FFFF"), "lamp": "#FFE9A8FF"}
 GLACIER = {"dirt": "#4F6F94FF", "grass": "#F4FAFFFF", "tree": "#2F5D50FF", "rock": "#7F9DBBFF",
