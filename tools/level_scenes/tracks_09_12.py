@@ -461,7 +461,7 @@ STEPS_AT = 58
 BOARDWALK_STEPS = [(0.75, 6.0), (0.75, 6.0), (0.75, 14.0), (0.75, 14.0)]
 PIER_STEPS = [(0.7, 5.0), (0.7, 5.0), (0.7, 12.0)]
 SEA_ONE = 16.0
-SEA_TWO = 19.0
+SEA_TWO = 19.5
 
 
 def stairs(p, steps):
