@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Static checks: the scene files under assets/ are what the generator makes of the python
 # under tools/level_scenes, the python has no unused or undefined names (pyflakes), and
-# the C++ of the game's own layers passes clang-tidy with the checks of .clang-tidy.
+# the game reaches the services SDK only through game/common/game_services.h, and the C++
+# of the game's own layers passes clang-tidy with the checks of .clang-tidy.
 # Runs after a build: clang-tidy reads BUILD_DIR's compile_commands.json (./build).
 # LINT_JOBS bounds the clang-tidy processes at a time (all cores by default).
 set -euo pipefail
@@ -18,6 +19,12 @@ python3 tools/level_scenes/make_level_scenes.py "$scratch/assets" >/dev/null
 if ! diff -r assets "$scratch/assets" >"$scratch/scenes.diff"; then
   head -n 40 "$scratch/scenes.diff"
   echo "lint: assets/ differ from what tools/level_scenes/make_level_scenes.py writes; run it and commit the result" >&2
+  exit 1
+fi
+
+echo "lint: the game includes sdk/ only in game/common/game_services"
+if grep -rn -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]sdk/' game/ | grep -v -E '^game/common/game_services\.(h|cpp):'; then
+  echo "lint: game files above include sdk/ directly; include game/common/game_services.h instead" >&2
   exit 1
 fi
 

@@ -10,18 +10,6 @@
 #include "engine/core/time.h"
 #include "game/state/global_values_manager.h"
 
-namespace {
-constexpr int kCrashSoundId = 9;
-constexpr int kCrashSoundEnd = 12;  // exclusive
-constexpr int kRewardStepSoundId = 6;
-constexpr int kFlipSoundId = 12;
-constexpr int kAirSoundId = 13;
-constexpr int kMusicClip = 0;
-constexpr int kClickClip = 1;
-constexpr int kCountingClip = 2;
-constexpr int kEngineClip = 5;
-}  // namespace
-
 MusicManager::MusicManager() = default;
 MusicManager::~MusicManager() = default;
 
@@ -71,7 +59,7 @@ AudioSource* MusicManager::sourceOf(const Ref<GameObject>& object) {
 
 void MusicManager::PlayBkMusic() {
   if (!GlobalValuesManager::musicOn) return;
-  std::shared_ptr<AudioClip> clip = clipFor(kMusicClip);
+  std::shared_ptr<AudioClip> clip = clipFor(SoundId::Music);
   if (!clip) return;
   if (!bkMusic) bkMusic = makeSourceObject("BkMusic", true);
   bkMusic->setClip(std::move(clip));
@@ -90,7 +78,7 @@ void MusicManager::StopBKMusic() {
 
 void MusicManager::PlayClickSound() {
   if (!GlobalValuesManager::soundOn) return;
-  std::shared_ptr<AudioClip> clip = clipFor(kClickClip);
+  std::shared_ptr<AudioClip> clip = clipFor(SoundId::Click);
   if (!clip) return;
   if (!clickSound) clickSound = makeSourceObject("ClickSound", true);
   clickSound->setClip(std::move(clip));
@@ -100,12 +88,12 @@ void MusicManager::PlayClickSound() {
 
 void MusicManager::PlaySound(int soundId, bool isLoop) {
   if (!GlobalValuesManager::soundOn) return;
-  if (soundId == kCrashSoundId) soundId = Random::range(kCrashSoundId, kCrashSoundEnd);
+  if (soundId == SoundId::Crash) soundId = Random::range(SoundId::Crash, SoundId::CrashEnd);
   std::shared_ptr<AudioClip> clip = clipFor(soundId);
   if (!clip) return;
   if (!soundObj) soundObj = GameObject::create("Sound");
   auto* source = soundObj->addComponent<AudioSource>();
-  if (soundId == kRewardStepSoundId) source->setVolume(kRewardStepVolume);
+  if (soundId == SoundId::RewardStep) source->setVolume(kRewardStepVolume);
   source->setClip(std::move(clip));
   source->setLoop(isLoop);
   source->play();
@@ -116,10 +104,10 @@ void MusicManager::PlayLoudSound(int soundId, bool isLoop) {
   std::shared_ptr<AudioClip> clip = clipFor(soundId);
   if (!clip) return;
   if (!characterSound) characterSound = makeSourceObject("CharacterSoundObj", true);  // before start()
-  if (soundId == kFlipSoundId || soundId == kAirSoundId) {
+  if (soundId == SoundId::Flip || soundId == SoundId::InTheAir) {
     // No rider sounds over a result screen, and no window opened for them.
     if (GlobalValuesManager::isOverPanelShow) return;
-    Log::info(soundId == kFlipSoundId ? "播放翻滚音效" : "播放空中音效");
+    Log::info(soundId == SoundId::Flip ? "播放翻滚音效" : "播放空中音效");
   }
   characterSound->setClip(std::move(clip));
   characterSound->setLoop(isLoop);
@@ -142,7 +130,7 @@ void MusicManager::PlayCountingSound() {
   if (!GlobalValuesManager::soundOn) return;
   AudioSource* source = sourceOf(timeCounterObj);
   if (source == nullptr) {
-    std::shared_ptr<AudioClip> clip = clipFor(kCountingClip);
+    std::shared_ptr<AudioClip> clip = clipFor(SoundId::Counting);
     if (!clip) return;
     source = makeSourceObject("TimeCounterSound", false);
     timeCounterObj = source->gameObject();
@@ -172,7 +160,7 @@ void MusicManager::PlayEngineSound() {
   // sound for the rest of the session.
   if (hasPlayEngineSound && source != nullptr) return;
   if (source == nullptr) {
-    std::shared_ptr<AudioClip> clip = clipFor(kEngineClip);
+    std::shared_ptr<AudioClip> clip = clipFor(SoundId::Engine);
     if (!clip) return;
     source = makeSourceObject("engineObj", false);
     engineObj = source->gameObject();

@@ -21,6 +21,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/audio/sound_ids.h"
 
 class AudioClip;
 class AudioSource;
@@ -64,10 +65,11 @@ class MusicManager : public Behaviour {
   void StopBKMusic();
   // Clip 1, once, from the start.
   void PlayClickSound();
-  // A new source on "Sound" plays `soundId` (9: one of 9..11 at random; 6 at volume 0.3).
+  // A new source on "Sound" plays `soundId` (SoundId::Crash: one of the three crash clips
+  // at random; SoundId::RewardStep at volume 0.3).
   void PlaySound(int soundId, bool isLoop);
-  // A flip (12) or airborne (13) sound on the rider's source, at most one per 1.5 s
-  // of game time, and none while a result screen is up.
+  // A flip or airborne sound (SoundId::Flip, SoundId::InTheAir) on the rider's source,
+  // at most one per 1.5 s of game time, and none while a result screen is up.
   void PlayLoudSound(int soundId, bool isLoop);
   // Stops the rider's sound; the loud-sound window keeps running.
   void MutePlayerLoudSound();

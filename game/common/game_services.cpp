@@ -3,10 +3,7 @@
 #include <exception>
 
 #include "game/audio/music_manager.h"
-#include "sdk/qm_ad_manager.h"
-#include "sdk/qm_ad_parame.h"
 #include "sdk/qm_game_analytics.h"
-#include "sdk/qm_utils.h"
 
 namespace {
 

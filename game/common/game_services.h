@@ -1,15 +1,22 @@
 #pragma once
 
-// How the game's screens reach the sound manager and the services.
+// How the game's screens reach the sound manager and the services. This header is the
+// game's one way to the services SDK: it brings in the SDK types the screens use (the ad
+// manager and its locations and placements, the configuration and widgets of QmUtils, the
+// rewarded-video callback), and no other game file includes sdk/ (scripts/lint.sh checks).
 //
 // Each call does nothing when what it needs is not there (a screen built on its own in
 // a test, or a scene started without the start-up objects). The level reports are
 // wrapped: an error they raise is caught and ignored, so a broken services layer never
 // stops a scene load.
 
+#include "sdk/qm_ad_location.h"
+#include "sdk/qm_ad_manager.h"
+#include "sdk/qm_ad_parame.h"
+#include "sdk/qm_utils.h"
+#include "sdk/reward_video_call_back.h"
+
 class MusicManager;
-class QmAdManager;
-class QmAdParame;
 class Transform;
 
 namespace GameServices {

@@ -14,15 +14,11 @@
 #include "game/common/screen_slide.h"
 #include "game/menu/reward_panel.h"
 #include "game/state/global_values_manager.h"
-#include "sdk/qm_ad_location.h"
-#include "sdk/qm_ad_manager.h"
-#include "sdk/reward_video_call_back.h"
 
 namespace {
 
 using G = GlobalValuesManager;
 
-constexpr int kRewardStepSound = 6;
 constexpr float kIconTop = 300.0f;
 constexpr const char* kLevelReward = "200";
 
@@ -35,7 +31,7 @@ struct RewardRow {
 constexpr RewardRow kRewardRows[] = {{"0", "200", 200}, {"50", "250", 250}, {"100", "300", 300}};
 
 void playRewardStep() {
-  if (MusicManager* sound = GameServices::sound()) sound->PlaySound(kRewardStepSound, false);
+  if (MusicManager* sound = GameServices::sound()) sound->PlaySound(SoundId::RewardStep, false);
 }
 
 void count(const Ref<Text>& text, const char* endText, float seconds) {

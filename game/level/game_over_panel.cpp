@@ -10,8 +10,6 @@
 #include "game/common/screen_slide.h"
 #include "game/menu/reward_panel.h"
 #include "game/state/global_values_manager.h"
-#include "sdk/qm_ad_location.h"
-#include "sdk/qm_ad_manager.h"
 
 namespace {
 using G = GlobalValuesManager;

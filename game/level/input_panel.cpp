@@ -10,8 +10,6 @@
 #include "game/common/game_services.h"
 #include "game/level/stop_panel.h"
 #include "game/state/global_values_manager.h"
-#include "sdk/qm_ad_location.h"
-#include "sdk/qm_ad_manager.h"
 
 namespace {
 using G = GlobalValuesManager;

@@ -112,7 +112,7 @@ void DeadlyArea::start() {
 void DeadlyArea::PlayFailSound() {
   // Overruled by a finish in the step of the fall: the ride was won.
   if (G::gameOverStepTime < endStepTime_) return;
-  if (MusicManager* music = MusicManager::instance.get()) music->PlaySound(kFailSoundId, false);
+  if (MusicManager* music = MusicManager::instance.get()) music->PlaySound(SoundId::Fail, false);
 }
 
 void DeadlyArea::endRide(Collider2D* other) {
@@ -120,7 +120,7 @@ void DeadlyArea::endRide(Collider2D* other) {
   Log::info("掉进危险区");
   if (MusicManager* music = MusicManager::instance.get()) {
     music->MutePlayerLoudSound();
-    music->PlaySound(kCrashSoundId, false);
+    music->PlaySound(SoundId::Crash, false);
   }
   invoke(&DeadlyArea::PlayFailSound, kFailSoundDelaySeconds);
   if (BikeAndCharacter* bike = bikeAndCharacter.get()) bike->EndRideInHazard();

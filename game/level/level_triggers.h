@@ -95,8 +95,6 @@ class GuidePoint : public Behaviour {
 // gives way to a finish crossed before or in the same physics step, and to a time-out.
 class DeadlyArea : public Behaviour {
  public:
-  static constexpr int kCrashSoundId = 9;
-  static constexpr int kFailSoundId = 4;
   static constexpr float kFailSoundDelaySeconds = 1.0f;
 
   Ref<::BikeAndCharacter> bikeAndCharacter;  // found by name before the first frame when not set

@@ -9,7 +9,6 @@
 #include "game/level/game_over_panel.h"
 
 namespace {
-constexpr int kLevelWonSound = 8;
 constexpr float kBannerInSeconds = 0.3f;
 constexpr float kBannerOutSeconds = 0.5f;
 constexpr float kFailFadeInSeconds = 1.0f;
@@ -18,7 +17,7 @@ constexpr float kFailFadeOutSeconds = 0.1f;
 
 void WinAni::Show() {
   showing_ = true;
-  if (MusicManager* sound = GameServices::sound()) sound->PlaySound(kLevelWonSound, false);
+  if (MusicManager* sound = GameServices::sound()) sound->PlaySound(SoundId::LevelWon, false);
   if (Image* banner = bk.get()) Tween::moveLocal(banner->transform(), {1.0f, 0.0f, 0.0f}, kBannerInSeconds);
   invoke(&WinAni::ShowFinishPanel, kFinishPanelDelaySeconds);
 }

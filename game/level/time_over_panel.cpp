@@ -11,17 +11,11 @@
 #include "game/common/screen_slide.h"
 #include "game/level/ui_manager.h"
 #include "game/state/global_values_manager.h"
-#include "sdk/qm_ad_manager.h"
-#include "sdk/reward_video_call_back.h"
-
-namespace {
-constexpr int kTimeOverSound = 7;
-}
 
 void TimeOverPanel::Show() {
   showing_ = true;
   ScreenSlide::in(bk.get());
-  if (MusicManager* sound = GameServices::sound()) sound->PlaySound(kTimeOverSound, false);
+  if (MusicManager* sound = GameServices::sound()) sound->PlaySound(SoundId::TimeOver, false);
   invoke(&TimeOverPanel::StopTime, kFreezeDelaySeconds);
 }
 

@@ -20,8 +20,6 @@
 #include "game/replay/ride_replays.h"
 #include "game/riding/bike_and_character.h"
 #include "game/state/global_values_manager.h"
-#include "sdk/qm_ad_manager.h"
-#include "sdk/reward_video_call_back.h"
 
 namespace {
 

@@ -14,11 +14,6 @@
 #include "game/menu/select_panel.h"
 #include "game/menu/set_panel.h"
 #include "game/state/global_values_manager.h"
-#include "sdk/qm_ad_location.h"
-#include "sdk/qm_ad_manager.h"
-#include "sdk/qm_ad_parame.h"
-#include "sdk/qm_utils.h"
-#include "sdk/reward_video_call_back.h"
 
 namespace {
 using G = GlobalValuesManager;

@@ -10,10 +10,6 @@
 #include "game/common/game_services.h"
 #include "game/common/screen_slide.h"
 #include "game/state/global_values_manager.h"
-#include "sdk/qm_ad_location.h"
-#include "sdk/qm_ad_manager.h"
-#include "sdk/qm_utils.h"
-#include "sdk/reward_video_call_back.h"
 
 namespace {
 constexpr float kIconTop = 300.0f;

@@ -8,10 +8,6 @@
 #include "game/common/game_services.h"
 #include "game/common/screen_slide.h"
 #include "game/state/global_values_manager.h"
-#include "sdk/qm_ad_location.h"
-#include "sdk/qm_ad_manager.h"
-#include "sdk/qm_ad_parame.h"
-#include "sdk/qm_utils.h"
 
 namespace {
 using G = GlobalValuesManager;

@@ -12,8 +12,6 @@
 #include "game/state/global_values_manager.h"
 
 namespace {
-constexpr int kFlipSoundId = 12;
-constexpr int kAirSoundId = 13;
 constexpr float kAirSoundAfterSeconds = 1.0f;
 constexpr float kStandstillSpeed = 0.1f;
 constexpr float kAirTorqueScale = 0.8f;
@@ -263,13 +261,13 @@ void Bike::updateFlight(float dt) {
   } else if (bikeRotationAngle > 280.0f && bikeRotationAngle > forwardfkRotation &&
              GlobalValuesManager::IsRotatingCCW && !hasRotateOneRound) {
     Log::info("向后翻滚一周");
-    playLoudSound(kFlipSoundId);
+    playLoudSound(SoundId::Flip);
     hasRotateOneRound = true;
   }
   if (GlobalValuesManager::IsRotatingCW && bikeRotationAngle > 170.0f && bikeRotationAngle < 180.0f &&
       !hasRotateOneRound) {
     Log::info("向前翻滚一周");
-    playLoudSound(kFlipSoundId);
+    playLoudSound(SoundId::Flip);
     hasRotateOneRound = true;
   }
   flightDuration += dt;
@@ -277,7 +275,7 @@ void Bike::updateFlight(float dt) {
   if (flightDuration > kAirSoundAfterSeconds && !hasLoud && !GlobalValuesManager::isOverPanelShow &&
       !GlobalValuesManager::IsRotatingCCW && !GlobalValuesManager::IsRotatingCW) {
     Log::info("空中音效");
-    playLoudSound(kAirSoundId);
+    playLoudSound(SoundId::InTheAir);
     hasLoud = true;
   }
   if (!IsFrontTouchingGround()) frontWheelFlightDuration += dt;

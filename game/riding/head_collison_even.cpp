@@ -12,7 +12,7 @@
 void HeadCollisonEven::PlayFailSound() {
   // Overruled by a finish in the step of the strike: the ride was won.
   if (GlobalValuesManager::gameOverStepTime < strikeStepTime) return;
-  if (MusicManager* music = MusicManager::instance.get()) music->PlaySound(kFailSoundId, false);
+  if (MusicManager* music = MusicManager::instance.get()) music->PlaySound(SoundId::Fail, false);
 }
 
 void HeadCollisonEven::onCollisionEnter2D(const Collision2D&) { HandleHeadStrike(); }
@@ -25,7 +25,7 @@ void HeadCollisonEven::HandleHeadStrike() {
   Log::info("撞到头了");
   if (MusicManager* music = MusicManager::instance.get()) {
     music->MutePlayerLoudSound();
-    music->PlaySound(kCrashSoundId, false);
+    music->PlaySound(SoundId::Crash, false);
   }
   invoke(&HeadCollisonEven::PlayFailSound, kFailSoundDelaySeconds);
   if (bikeAndCharacter && Bike && Character) bikeAndCharacter->DisconnectCharacterFromBike(*Bike, *Character, true);

@@ -19,8 +19,6 @@ class Collider2D;
 
 class HeadCollisonEven : public Behaviour {
  public:
-  static constexpr int kCrashSoundId = 9;
-  static constexpr int kFailSoundId = 4;
   static constexpr float kFailSoundDelaySeconds = 1.0f;
 
   Ref<::BikeAndCharacter> bikeAndCharacter;

@@ -3,6 +3,7 @@ sound manager, services facade) and the loading screen."""
 
 from ui import STRETCH, image, node, rect, services_canvas, text
 
+# The clip list by sound id; game/audio/sound_ids.h names the ids in this order.
 CLIPS = ["00_bkmusic", "01_click", "02_countdown", "03_chime", "04_fail", "05_engine", "06_reward_step",
          "07_time_over", "08_level_won", "09_crash_thud", "10_crash_clank", "11_crash_smash", "12_flip",
          "13_in_the_air"]
