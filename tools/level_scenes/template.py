@@ -1,7 +1,8 @@
 """The level template: everything a level scene has besides its track."""
 
 import navigation
-from ui import (HIDDEN_Y, STRETCH, button, call, image, label, node, panel_bk, rect, services_canvas, text, title)
+from ui import (HIDDEN_Y, STRETCH, button, call, image, label, node, panel_bk, rect, services_canvas, text, title,
+                video_messages)
 
 UI = "@levelUi:UIManager"
 # Every screen's way home is the pause screen's: it unfreezes, drops a bike trial and opens the menu.
@@ -235,17 +236,6 @@ def pause_screen():
     }], [bk])
 
 
-def message(oid, name, caption, color):
-    box = node(oid + "Box", "Box", rect((0, 0), (900, 360)), [
-        image("#1B2638F8", cornerRadius=40, outlineColor=color, outlineWidth=6),
-    ], [
-        label(oid + "Text", caption, 50, "#FFFFFF", rect((0, 60), (820, 160))),
-        button(oid + "Close", "MessageCloseButton", (0, -100), (300, 100), "好的 OK",
-               [call("@" + oid + ":MsgShow", "Close")], color, caption_size=44),
-    ])
-    return node(oid, name, dict(STRETCH), [image("#00000066"), {"type": "MsgShow"}], [box], active=False)
-
-
 def reward_panel():
     bk = panel_bk("rewardBk", (900, 700), children=[
         title("rewardTitle", "免费金币  FREE COINS", 240),
@@ -292,8 +282,7 @@ def canvas(long_panel=False):
         time_over_screen(),
         pause_screen(),
         reward_panel(),
-        message("successMsg", "WatchVideoSuccessMsg", "观看成功，奖励已发放\nReward received", "#27AE60"),
-        message("failMsg", "WatchVideoFailMsg", "视频暂时无法播放\nNo video right now", "#E74C3C"),
+        *video_messages(),
         watch_panel(),
         node("cover", "InputCover", dict(STRETCH), [image([0, 0, 0, 0.01]), {"type": "CoverPanel"}], active=False),
     ]

@@ -79,3 +79,23 @@ def panel_bk(oid, size, color="#1B2638F2", children=None):
 
 def title(oid, value, y, size=84, color="#F5C542"):
     return label(oid, value, size, color, rect((0, y), (1000, 120)), bold=True)
+
+
+def message(oid, name, caption, color):
+    """A box with a caption and an OK button over a dimmed screen (a MsgShow), hidden."""
+    box = node(oid + "Box", "Box", rect((0, 0), (900, 360)), [
+        image("#1B2638F8", cornerRadius=40, outlineColor=color, outlineWidth=6),
+    ], [
+        label(oid + "Text", caption, 50, "#FFFFFF", rect((0, 60), (820, 160))),
+        button(oid + "Close", "MessageCloseButton", (0, -100), (300, 100), "好的 OK",
+               [call("@" + oid + ":MsgShow", "Close")], color, caption_size=44),
+    ])
+    return node(oid, name, dict(STRETCH), [image("#00000066"), {"type": "MsgShow"}], [box], active=False)
+
+
+def video_messages():
+    """The two boxes that tell how a rewarded video went (successMsg, failMsg)."""
+    return [
+        message("successMsg", "WatchVideoSuccessMsg", "观看成功，奖励已发放\nReward received", "#27AE60"),
+        message("failMsg", "WatchVideoFailMsg", "视频暂时无法播放\nNo video right now", "#E74C3C"),
+    ]
