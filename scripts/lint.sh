@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Static checks: the scene files under assets/ are what the generator makes of the python
-# under tools/level_scenes, the python has no unused or undefined names (pyflakes), and
-# the game reaches the services SDK only through game/common/game_services.h, and the C++
-# of the game's own layers passes clang-tidy with the checks of .clang-tidy.
+# Static checks: the scene files under assets/ and the bike roster header are what the
+# generator makes of the python under tools/level_scenes, the game reaches the services SDK
+# only through game/common/game_services.h, the python has no unused or undefined names
+# (pyflakes), and the C++ of the game's own layers passes clang-tidy with the checks of
+# .clang-tidy.
 # Runs after a build: clang-tidy reads BUILD_DIR's compile_commands.json (./build).
 # LINT_JOBS bounds the clang-tidy processes at a time (all cores by default).
 set -euo pipefail
@@ -11,14 +12,16 @@ build_dir="${BUILD_DIR:-build}"
 jobs="${LINT_JOBS:-$(nproc)}"
 
 # The generator updates some files in place (the bike prefab), so it runs over a copy.
-echo "lint: regenerating the scenes"
+# It also writes the game's bike roster header.
+echo "lint: regenerating the scenes and the bike roster"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 cp -r assets "$scratch/assets"
-python3 tools/level_scenes/make_level_scenes.py "$scratch/assets" >/dev/null
-if ! diff -r assets "$scratch/assets" >"$scratch/scenes.diff"; then
+python3 tools/level_scenes/make_level_scenes.py "$scratch/assets" "$scratch/bike_roster.h" >/dev/null
+if ! diff -r assets "$scratch/assets" >"$scratch/scenes.diff" ||
+  ! diff game/state/bike_roster.h "$scratch/bike_roster.h" >>"$scratch/scenes.diff"; then
   head -n 40 "$scratch/scenes.diff"
-  echo "lint: assets/ differ from what tools/level_scenes/make_level_scenes.py writes; run it and commit the result" >&2
+  echo "lint: assets/ or game/state/bike_roster.h differ from what tools/level_scenes/make_level_scenes.py writes; run it and commit the result" >&2
   exit 1
 fi
 

@@ -15,7 +15,7 @@ class BikeGrid : public Behaviour {
  public:
   Ref<GameObject> lockBikeImg;
   Ref<GameObject> unlockBikeImg;
-  int bikeId = 1;  // 1..7
+  int bikeId = 1;  // 1..BikeRoster::kCount
   int price = 0;   // coins
   Ref<GameObject> buyBtn;
   Ref<GameObject> starBtn;  // shown when the bike on show may be ridden

@@ -6,12 +6,10 @@
 
 namespace {
 using G = GlobalValuesManager;
-
-bool validBike(int id) { return id >= 1 && id <= kBikeCount; }
 }  // namespace
 
 void setBikeObjectActive(const BikeObjects& objects, int id, bool active) {
-  if (!validBike(id)) return;
+  if (!BikeRoster::isBike(id)) return;
   if (GameObject* o = objects[static_cast<std::size_t>(id - 1)].get()) o->setActive(active);
 }
 
@@ -58,7 +56,7 @@ void FrameManager::lateUpdate() {
 
 void SkinManager::onEnable() {
   const int id = G::isTrySkin ? G::tryBikeId : G::choseBike;
-  if (!validBike(id)) return;
+  if (!BikeRoster::isBike(id)) return;
   const auto index = static_cast<std::size_t>(id - 1);
   setBikeObjectActive(bikeSkin, id, true);
   if (CircleRenderer* head = headMesh.get()) head->color = characterHead[index];

@@ -11,13 +11,13 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/state/bike_roster.h"
 
 class CircleRenderer;
 class GameObject;
 class ShapeRenderer;
 
-inline constexpr int kBikeCount = 7;
-using BikeObjects = std::array<Ref<GameObject>, kBikeCount>;  // by bike id - 1
+using BikeObjects = std::array<Ref<GameObject>, BikeRoster::kCount>;  // by bike id - 1
 
 // The menu's bike preview: one model per bike, the one on show active.
 class BikeManager : public Behaviour {
@@ -47,8 +47,8 @@ class FrameManager : public Behaviour {
 // limbs) and `characterHead` for `headMesh` (the helmet).
 class SkinManager : public Behaviour {
  public:
-  std::array<Color, kBikeCount> characterBody{};
-  std::array<Color, kBikeCount> characterHead{};
+  std::array<Color, BikeRoster::kCount> characterBody{};
+  std::array<Color, BikeRoster::kCount> characterHead{};
   BikeObjects bikeSkin{};
   Ref<CircleRenderer> headMesh;
   std::vector<Ref<ShapeRenderer>> bodyMesh;
@@ -73,5 +73,5 @@ class WheelLook : public Behaviour {
   void onEnable() override;
 };
 
-// Shows and hides element `id` - 1 of a per-bike array; ids outside 1..7 do nothing.
+// Shows and hides element `id` - 1 of a per-bike array; ids that are no bike do nothing.
 void setBikeObjectActive(const BikeObjects& objects, int id, bool active);

@@ -4,7 +4,7 @@
 #include "game/state/global_values_manager.h"
 
 void GameBikeManager::onEnable() {
-  const int index = GlobalValuesManager::choseBike - 1;
-  if (index < 0 || index >= kBikeCount) return;
-  if (GameObject* look = bikeSkin[static_cast<std::size_t>(index)].get()) look->setActive(true);
+  const int bike = GlobalValuesManager::choseBike;
+  if (!BikeRoster::isBike(bike)) return;
+  if (GameObject* look = bikeSkin[static_cast<std::size_t>(bike - 1)].get()) look->setActive(true);
 }

@@ -7,14 +7,13 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/state/bike_roster.h"
 
 class GameObject;
 
 class GameBikeManager : public Behaviour {
  public:
-  static constexpr int kBikeCount = 7;
-
-  std::array<Ref<GameObject>, kBikeCount> bikeSkin{};
+  std::array<Ref<GameObject>, BikeRoster::kCount> bikeSkin{};
 
  protected:
   void onEnable() override;

@@ -79,8 +79,8 @@ void MainPanel::StartGame() {
 }
 
 BikeGrid* MainPanel::gridOf(int bikeId) const {
-  if (bikeId < 2 || bikeId > kShopCells + 1) return nullptr;
-  return bikeGridList[static_cast<std::size_t>(bikeId - 2)].get();
+  if (bikeId < BikeRoster::kFirstForSale || !BikeRoster::isBike(bikeId)) return nullptr;
+  return bikeGridList[static_cast<std::size_t>(bikeId - BikeRoster::kFirstForSale)].get();
 }
 
 void MainPanel::Buy() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/state/bike_roster.h"
 
 class BikeGrid;
 class GameObject;
@@ -18,12 +19,12 @@ class MainPanel : public Behaviour {
   static constexpr float kMoreGamesTop = 500.0f;
   static constexpr float kIconTop = 300.0f;
   static constexpr float kPrivacyBottom = 700.0f;
-  static constexpr int kShopCells = 6;  // bikes 2..7; the cell of bike B is element B - 2
 
   Ref<GameObject> rewardPanel;  // scene field "RewardPanel"
   Ref<GameObject> setPanel;     // scene field "SetPanel"
   Ref<Text> cointxt;
-  std::array<Ref<BikeGrid>, kShopCells> bikeGridList{};
+  // The shop cells of the bikes for sale: bike B at element B - BikeRoster::kFirstForSale.
+  std::array<Ref<BikeGrid>, BikeRoster::kForSale> bikeGridList{};
   Ref<Image> bk;
   Ref<GameObject> cover;
   Ref<GameObject> buyBtn;
@@ -49,7 +50,7 @@ class MainPanel : public Behaviour {
   void update() override;
 
  private:
-  // The shop cell of a bike, or nullptr for bike 1 and ids outside 2..7.
+  // The shop cell of a bike, or nullptr for bike 1 and ids that are no bike.
   BikeGrid* gridOf(int bikeId) const;
   void trySkinSucceeded();
 };

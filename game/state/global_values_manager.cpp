@@ -10,9 +10,6 @@
 #include "engine/platform/settings_store.h"
 
 namespace {
-constexpr int kFirstBuyableBike = 2;
-constexpr int kLastBike = 7;
-
 // Coin sums are held at the ends of the int range instead of wrapping round.
 int clampToInt(std::int64_t value) {
   return static_cast<int>(
@@ -96,7 +93,7 @@ void GlobalValuesManager::start() {
     store.setInt(SaveKeys::ChoseBike, 1);
     choseBike = 1;
   }
-  for (int bike = kFirstBuyableBike; bike <= kLastBike; ++bike) {
+  for (int bike = BikeRoster::kFirstForSale; bike <= BikeRoster::kCount; ++bike) {
     const std::string key = SaveKeys::unlockBike(bike);
     if (!store.hasKey(key)) store.setInt(key, 0);
   }

@@ -15,6 +15,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/state/bike_roster.h"
 
 class GlobalValuesManager : public Behaviour {
  public:
@@ -45,7 +46,7 @@ class GlobalValuesManager : public Behaviour {
   static inline int coin = 0;
   static inline bool changeCoin = false;
   static inline int unlockLevel = 1;
-  static inline int choseBike = 1;  // bike ids run 1..7
+  static inline int choseBike = 1;  // bike ids run 1..BikeRoster::kCount
   static inline int showBike = 1;
   static inline bool changeBike = false;
   static inline bool showUnlockBike = false;
@@ -53,7 +54,7 @@ class GlobalValuesManager : public Behaviour {
   static inline bool isContinueTime = false;
   static inline bool isTrySkin = false;
   static inline bool isTrySkinInMainPanel = false;
-  static inline std::array<int, 6> tryBikes{};  // 0 marks a free slot
+  static inline std::array<int, BikeRoster::kForSale> tryBikes{};  // 0 marks a free slot
   static inline int tryBikeId = 1;
   static inline bool firstTimePlayLevelOne = false;
   static inline bool firstTimePlayLevelTwo = false;
@@ -88,7 +89,7 @@ inline constexpr const char* Coin = "Coin";
 inline constexpr const char* CurrentLevel = "CurrentLevel";
 inline constexpr const char* UnlockLevel = "UnlockLevel";
 inline constexpr const char* ChoseBike = "ChoseBike";
-inline constexpr const char* UnlockBikePrefix = "UnlockBike";  // + bike id 2..7
+inline constexpr const char* UnlockBikePrefix = "UnlockBike";  // + the id of a bike for sale
 inline constexpr const char* MusicOn = "MusicOn";
 inline constexpr const char* SoundOn = "SoundOn";
 inline constexpr const char* FirstTimePlayLevelOne = "FirstTimePlayLevelOne";

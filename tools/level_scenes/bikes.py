@@ -1,10 +1,15 @@
-"""The seven bikes and their riders: one description per bike, drawn three ways.
+"""The bike roster and the riders: one entry per bike (name, price, look), drawn three ways.
+
+ROSTER below is the one list of bikes. Ids run from 1 (owned from the start) to
+len(ROSTER); the shop sells the rest. The game reads the count from game/state/bike_roster.h,
+which make_level_scenes.py writes from ROSTER (roster_header()); the names and prices reach it
+through the menu scene's shop cells, the looks through the prefab and the menu.
 
 Each look is a list of parts in the bike body's local space (metres, the frame of the
 BikeAndCharacter prefab: wheels at (-0.85, -0.45) and (0.85, -0.45), radius 0.4), plus
 a wheel style and the rider's suit and helmet colours. From it this module makes
 
-  - the look objects skin1..skin7 under the prefab's bike (world shapes, a WheelLook
+  - the look objects skin1..skinN under the prefab's bike (world shapes, a WheelLook
     that restyles the physics wheels), and the prefab's SkinManager colours;
   - the menu's preview models (the same shapes with wheels and a seated rider);
   - the carousel pictures (one BikePicture widget each).
@@ -18,11 +23,6 @@ WHEEL_RADIUS = 0.4
 WHEELS = ((-0.85, -0.45), (0.85, -0.45))
 FORK = ((0.6, 0.62), (0.85, -0.45))
 SWING_ARM = [[-0.05, -0.18], [-0.05, -0.06], [-0.9, -0.4], [-0.9, -0.5]]
-
-# Prices rise with the bike; bike 2 costs what one coin video pays.
-PRICES = [0, 2000, 4000, 6000, 9000, 12000, 16000]
-NAMES = ["经典 Classic", "越野 Dirt", "咖啡 Cafe", "巡航 Cruiser", "跑车 Sport", "拉力 Rally", "黄金 Gold"]
-
 
 def poly(points, color, outline=None, width=0.035):
     return {"kind": "poly", "points": points, "color": color, "outline": outline, "width": width}
@@ -167,7 +167,26 @@ def gold():
     }
 
 
-LOOKS = [classic(), dirt(), cafe(), cruiser(), sport(), rally(), gold()]
+def bike(name, price, look):
+    return {"name": name, "price": price, "look": look}
+
+
+# The bikes by id (1 first). Prices rise with the bike; bike 2 costs what one coin video pays.
+ROSTER = [
+    bike("经典 Classic", 0, classic()),
+    bike("越野 Dirt", 2000, dirt()),
+    bike("咖啡 Cafe", 4000, cafe()),
+    bike("巡航 Cruiser", 6000, cruiser()),
+    bike("跑车 Sport", 9000, sport()),
+    bike("拉力 Rally", 12000, rally()),
+    bike("黄金 Gold", 16000, gold()),
+]
+BIKE_IDS = range(1, len(ROSTER) + 1)
+SHOP_IDS = BIKE_IDS[1:]  # bike 1 is owned from the start; the shop sells these
+
+
+def look_of(n):
+    return ROSTER[n - 1]["look"]
 
 # The rider's seated pose (from the prefab's ragdoll), root space = bike space.
 RIDER = [
@@ -218,8 +237,8 @@ def wheel_look(style, wheels):
 
 
 def skin_object(n, layer=8, wheels=None):
-    """Look n (1..7) as an inactive object of world shapes."""
-    look = LOOKS[n - 1]
+    """Look n (an id of BIKE_IDS) as an inactive object of world shapes."""
+    look = look_of(n)
     children = [world_part("skin%dPart%d" % (n, i), part, 4 if i < 2 else 5, layer)
                 for i, part in enumerate(look["parts"])]
     components = [wheel_look(look["wheel"], wheels)] if wheels else []
@@ -235,13 +254,13 @@ def update_prefab(path):
     bike = next(c for c in root["children"] if c["id"] == "bike")
     rest = [c for c in bike["children"] if not c["id"].startswith("skin")]
     bike["children"] = [skin_object(n, wheels=["@backWheel:CircleRenderer", "@frontWheel:CircleRenderer"])
-                        for n in range(1, 8)] + rest
+                        for n in BIKE_IDS] + rest
     root["components"] = [c for c in root["components"] if c["type"] not in ("GameBikeManager", "SkinManager")]
     root["components"].append({
         "type": "SkinManager",
-        "bikeSkin": ["@skin%d" % n for n in range(1, 8)],
-        "characterBody": [look["suit"] for look in LOOKS],
-        "characterHead": [look["helmet"] for look in LOOKS],
+        "bikeSkin": ["@skin%d" % n for n in BIKE_IDS],
+        "characterBody": [look_of(n)["suit"] for n in BIKE_IDS],
+        "characterHead": [look_of(n)["helmet"] for n in BIKE_IDS],
         "headMesh": "@head:CircleRenderer",
         "bodyMesh": ["@%s:PolygonRenderer" % name for name, *_ in RIDER],
     })
@@ -250,9 +269,30 @@ def update_prefab(path):
         f.write("\n")
 
 
+def roster_header():
+    """The C++ header that gives the game the roster's count (game/state/bike_roster.h)."""
+    names = "\n".join("//   %d %s, %d coins" % (n, ROSTER[n - 1]["name"], ROSTER[n - 1]["price"]) for n in BIKE_IDS)
+    return """#pragma once
+
+// The bike roster's count. Written by tools/level_scenes/make_level_scenes.py from ROSTER
+// in tools/level_scenes/bikes.py, which holds each bike's name, price and look (they reach
+// the game through the scene data); change the roster there and run the generator.
+// The bikes by id:
+%s
+
+namespace BikeRoster {
+// Bike ids run 1..kCount. Bike 1 is owned from the start; the shop sells the others.
+inline constexpr int kCount = %d;
+inline constexpr int kFirstForSale = 2;
+inline constexpr int kForSale = kCount - kFirstForSale + 1;  // the shop's cells
+constexpr bool isBike(int id) { return id >= 1 && id <= kCount; }
+}  // namespace BikeRoster
+""" % (names, len(ROSTER))
+
+
 def preview_model(n, position, scale):
     """Bike n with wheels, fork, swing arm and a seated rider, for the menu's world preview."""
-    look = LOOKS[n - 1]
+    look = look_of(n)
     sid = "preview%d" % n
     kids = [world_part(sid + "Part%d" % i, part, 4 if i < 2 else 5, 0) for i, part in enumerate(look["parts"])]
     kids.append({"id": sid + "Arm", "name": "BikeBack", "components": [
@@ -286,7 +326,7 @@ BOX_SIZE = (2.8, 2.85)
 
 def picture_shapes(n):
     """Bike n and its rider as BikePicture shapes, back to front."""
-    look = LOOKS[n - 1]
+    look = look_of(n)
     style = look["wheel"]
     shapes = []
     for (x, y) in WHEELS:

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes the level templates and their scene list, the tracks, the loading and menu scenes, the bike looks of
-the BikeAndCharacter prefab and the guide materials.
+the BikeAndCharacter prefab and the guide materials, and the game's bike roster header.
 
-    tools/level_scenes/make_level_scenes.py [ASSETS_DIR]
+    tools/level_scenes/make_level_scenes.py [ASSETS_DIR [ROSTER_HEADER]]
 
-The files under assets/ are made by this script; change them here and run it again.
+The files under assets/ and game/state/bike_roster.h (the default ROSTER_HEADER) are made by
+this script; change them here and run it again.
 """
 
 import json
@@ -47,6 +48,10 @@ def level_scenes():
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
+    roster_header = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "..", "game", "state",
+                                                                        "bike_roster.h")
+    with open(roster_header, "w", encoding="utf-8") as f:
+        f.write(bikes.roster_header())
     write(os.path.join(assets, "scenes", "Level.json"), template.level_template())
     write(os.path.join(assets, "scenes", "LevelLong.json"), template.level_template(long_panel=True))
     write(os.path.join(assets, "configs", "LevelScenes.json"), level_scenes())
@@ -59,7 +64,7 @@ def main():
         objects = build()
         write(os.path.join(assets, "tracks", "%02d.json" % number), {"objects": hazards.with_hazards(objects)})
         write(os.path.join(assets, "tracks", "%02d.sights" % number), sights.sights(objects))
-    print("wrote the level templates, %d tracks, the loading and menu scenes and the bike looks" % len(tracks.TRACKS))
+    print("wrote the level templates, %d tracks, the loading and menu scenes and the bike looks and roster" % len(tracks.TRACKS))
 
 
 if __name__ == "__main__":

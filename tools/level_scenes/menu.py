@@ -5,7 +5,7 @@ import math
 
 import bikes
 import navigation
-from ui import STRETCH, button, call, image, label, node, rect, services_canvas, text, title, HIDDEN_Y
+from ui import STRETCH, button, call, image, label, node, rect, services_canvas, text, title, video_messages, HIDDEN_Y
 
 MAIN = "@mainPanel:MainPanel"
 SELECT = "@selectPanel:SelectPanel"
@@ -85,15 +85,15 @@ def bike_cell(n):
         node(oid + "Price", "Price", rect((0, -90), (300, 60)), [image("#00000088", cornerRadius=30)], [
             coin_icon(oid + "PriceCoin", (-95, 0), 44),
             node(oid + "PriceTxt", "PriceTxt", rect((30, 0), (200, 56)),
-                 [text(str(bikes.PRICES[n - 1]), 40, GOLD, "MiddleLeft", True)]),
+                 [text(str(bikes.ROSTER[n - 1]["price"]), 40, GOLD, "MiddleLeft", True)]),
         ]),
     ], active=not owned)
     frame = node(oid + "Frame", "Frame", rect((0, 0), (404, 424)),
                  [image(GOLD, cornerRadius=44, raycastTarget=False)], active=False)
     card = node(oid + "Card", "Card", rect((0, 0), (384, 404)),
                 [image("#22304AF2", cornerRadius=36, outlineColor="#FFFFFF40", outlineWidth=3)])
-    name = label(oid + "Name", bikes.NAMES[n - 1], 38, "#FFFFFF", rect((0, 162), (360, 56)), bold=True)
-    grid = {"type": "BikeGrid", "bikeId": n, "price": bikes.PRICES[n - 1], "lockBikeImg": "@" + oid + "Locked",
+    name = label(oid + "Name", bikes.ROSTER[n - 1]["name"], 38, "#FFFFFF", rect((0, 162), (360, 56)), bold=True)
+    grid = {"type": "BikeGrid", "bikeId": n, "price": bikes.ROSTER[n - 1]["price"], "lockBikeImg": "@" + oid + "Locked",
             "unlockBikeImg": "@" + oid + "Unlocked", "buyBtn": "@buy", "starBtn": "@ride",
             "RewardPanel": "@rewardPanel", "trySkinBtn": "@trySkin", "buytxt": "@buyTxt"}
     cell_rect = rect((0, 0), (CELL, CELL_HEIGHT))
@@ -121,7 +121,7 @@ def carousel():
                      "horizontalList": True, "useButtons": True, "backwardButton": "@carouselLeft",
                      "forwardButton": "@carouselRight", "useIndicators": True, "indicatorStart": "@indicatorStart",
                      "indicatorEnd": "@indicatorEnd"}],
-                   [bike_cell(n) for n in range(1, 8)])
+                   [bike_cell(n) for n in bikes.BIKE_IDS])
     viewport = node("carouselViewport", "Viewport",
                     {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0],
                      "pivot": [615.0 / CELL, 0]}, None, [content])
@@ -175,12 +175,12 @@ def main_panel():
         button("start", "StartButton", (720, 310), (400, 140), "开始 Start ▶", [call(MAIN, "StartGame")],
                "#27AE60", caption_size=58),
         node("shopFrames", "ShopFrames", rect((0, 0), (10, 10)),
-             [{"type": "FrameManager", "frameList": ["@bike%dFrame" % n for n in range(1, 8)]},
-              {"type": "BikeCarouselFocus", "carousel": SNAP, "bikeCells": ["@bike%d:BikeGrid" % n for n in range(1, 8)]}]),
+             [{"type": "FrameManager", "frameList": ["@bike%dFrame" % n for n in bikes.BIKE_IDS]},
+              {"type": "BikeCarouselFocus", "carousel": SNAP, "bikeCells": ["@bike%d:BikeGrid" % n for n in bikes.BIKE_IDS]}]),
     ] + shop_buttons() + carousel())
     return node("mainPanel", "MainPanel", dict(STRETCH), [{
         "type": "MainPanel", "RewardPanel": "@rewardPanel", "SetPanel": "@setPanel", "cointxt": "@coinTxt",
-        "bikeGridList": ["@bike%d:BikeGrid" % n for n in range(2, 8)], "bk": "@mainBk", "cover": "@cover",
+        "bikeGridList": ["@bike%d:BikeGrid" % n for n in bikes.SHOP_IDS], "bk": "@mainBk", "cover": "@cover",
         "buyBtn": "@buy", "trySkinBtn": "@trySkin", "starBtn": "@ride",
         "watchVideoSuccessMsg": "@successMsg", "watchVideoFailMsg": "@failMsg",
     }], [bk])
@@ -314,17 +314,6 @@ def reward_panel():
     ])
 
 
-def message(oid, name, caption, color):
-    box = node(oid + "Box", "Box", rect((0, 0), (900, 360)), [
-        image("#1B2638F8", cornerRadius=40, outlineColor=color, outlineWidth=6),
-    ], [
-        label(oid + "Text", caption, 50, "#FFFFFF", rect((0, 60), (820, 160))),
-        button(oid + "Close", "MessageCloseButton", (0, -100), (300, 100), "好的 OK",
-               [call("@" + oid + ":MsgShow", "Close")], color, caption_size=44),
-    ])
-    return node(oid, name, dict(STRETCH), [image("#00000066"), {"type": "MsgShow"}], [box], active=False)
-
-
 # --- the scene ------------------------------------------------------------------------
 
 PREVIEW_POSITION = (0.0, 3.1, 0.0)
@@ -340,16 +329,15 @@ def main_scene(level_count):
         "lineWidth": 0.2, "sortingOrder": -2,
         "points": [[-60, 2.0], [-34, 6.5], [-18, 3.5], [-4, 7.5], [12, 4.0], [30, 8.0], [60, 3.0]]}]}
     preview = {"id": "bikePreview", "name": "BikePreview",
-               "components": [{"type": "BikeManager", "bikeSkin": ["@preview%d" % n for n in range(1, 8)]}],
-               "children": [bikes.preview_model(n, (0, 0, 0), 1.0) for n in range(1, 8)],
+               "components": [{"type": "BikeManager", "bikeSkin": ["@preview%d" % n for n in bikes.BIKE_IDS]}],
+               "children": [bikes.preview_model(n, (0, 0, 0), 1.0) for n in bikes.BIKE_IDS],
                "transform": {"position": list(PREVIEW_POSITION), "scale": [PREVIEW_SCALE, PREVIEW_SCALE, 1]}}
     canvas = node("menuCanvas", "MenuCanvas", {}, [{"type": "Canvas"}], [
         main_panel(),
         select_panel(level_count),
         set_panel(),
         reward_panel(),
-        message("successMsg", "WatchVideoSuccessMsg", "观看成功，奖励已发放\nReward received", "#27AE60"),
-        message("failMsg", "WatchVideoFailMsg", "视频暂时无法播放\nNo video right now", "#E74C3C"),
+        *video_messages(),
         navigation.quit_box(CARD, GOLD),
         node("cover", "InputCover", dict(STRETCH), [image([0, 0, 0, 0.01]), {"type": "CoverPanel"}], active=False),
     ])
