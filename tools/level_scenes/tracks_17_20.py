@@ -1,15 +1,16 @@
 """Levels 17 to 20: the finale, every skill of the set on one track after another.
 
 17 a long run through a refinery on the one-minute clock: an acid gap, slag ledges, a
-drop into a culvert under a slag heap (brake first), a switched hill, a steep climb under
-a duct, a sinking walkway and a jump onto a shelf under a gantry. 18 the moon: crater
-jumps, moon-rock ledges, a jump under a rock arch, a ledge down onto a terrace over a
-crater (slow down first) and a crater rim whose collision comes and goes. 19 a city at
-night: a container yard (a loading ramp, stacks to lean up, an alley to jump), a roof
-edge over a street under a low overpass, a lift deck that slides away and a crane ramp
-under a billboard.
-20 a glacier under the aurora: ice steps, an ice-cave lip, a jump under an ice arch, a
-switched snow bridge, a sinking ice bridge and a climb under a cornice, tighter.
+drop into a culvert under a slag heap (brake first) and a jump out of its mouth, a
+switched hill, a climb under a duct, a sinking walkway and a jump onto a shelf under a
+gantry. 18 the moon: crater jumps, moon-rock ledges, a jump under a rock arch, a ledge
+down onto a terrace over a crater (slow down first) and a crater rim whose collision
+comes and goes. 19 a city at night: a container yard (a loading ramp, stacks to lean
+up, an alley to jump), a roof edge over a street under a low overpass, a lift deck that
+slides away and a crane ramp under a billboard. 20 a glacier under the aurora: ice
+steps, a step down into an ice cave (brake first), a jump under an ice arch, a switched
+snow bridge, a sinking ice bridge, a climb under a cornice and a ledge down onto an ice
+shelf over a crevasse (brake first), tighter.
 
 Four themes of their own live here (REFINERY, MOON, CITY, GLACIER) with their props:
 glowing acid pools, cooling towers and chimneys, drums and pipes, craters, a lander and
@@ -226,18 +227,24 @@ def level_seventeen():
     cliff_x, cliff_y = p.end
     p.drop(4.5)
     p.ease(12, -2.0)
-    p.flat(30)
+    p.flat(12)
     cave_floor = p.end[1]
     # The heap's face comes down into the culvert a little past where a slow bike lands: a bike that
-    # leaves the cliff fast is still in the air there and flies into it; a slow one rides in under it.
+    # leaves the cliff fast is still in the air there and flies into it; a slow one rides in under it,
+    # and from there has a short run-up to a kicker over the acid at the culvert's mouth.
     roof_x0 = cliff_x + 13.0
-    roof_x1 = cliff_x + 38.0
+    roof_x1 = p.end[0] - 1.0
     low = cliff_y - 2.0
     roof = [(roof_x0, low + 0.5), (roof_x0 + 0.6, low), (roof_x1 - 3, low - 0.1), (roof_x1, low + 0.4),
             (roof_x1 + 0.3, cliff_y + 5), (roof_x1 - 2, cliff_y + 8), (roof_x0 + 5, cliff_y + 9),
             (roof_x0, cliff_y + 6)]
     objects.append(solid("caveRoof", "SlagHeap", roof, theme, color="#3A3631FF", line=theme["grass"]))
-    p.ease(24, -cave_floor).flat(20)
+    mouth_x, mouth_y = kicker(p, 6, 0.8)
+    p.to(mouth_x + 0.05, mouth_y - 6.0)
+    p.flat(9.9)
+    p.to(p.end[0] + 0.05, cave_floor + 0.8)
+    pools.append((mouth_x, p.end[0], mouth_y - 6.0))
+    p.flat(6).ease(16, -p.end[1]).flat(16)
 
     # The switched hill over an acid channel: its collision comes on at the change point.
     hill_start = p.end[0]
@@ -248,9 +255,9 @@ def level_seventeen():
     hill = Profile(hill_start, 0.0).hill(36, 3.2, 24)
     p.flat(24)
 
-    # A steep climb over a long round crest under a duct: the bike stays on the ground, unless it bounces
-    # or wheelies into the duct.
-    p.ease(8, 1.0, 6).slope(8, 6.0).ease(16, 1.0, 6)
+    # A long climb to a round crest under a duct: ridden fast the bike stays on the ground (a short steep
+    # climb threw it over the duct), but one that bounces or wheelies meets the duct.
+    p.ease(42, 8.0, 16)
     crest_x, crest_y = p.end
     p.flat(16)
     under_crest = crest_y + 2.8
@@ -275,9 +282,10 @@ def level_seventeen():
     lake = pit(p, 15, 7.0)
     shelf_x = p.end[0]
     p.flat(20)
-    low = launch_y + 4.0
-    low_rock = [(shelf_x - 2.0, low + 1.4), (shelf_x, low), (shelf_x + 14, low - 0.1), (shelf_x + 17, low + 1.0),
-                (shelf_x + 19, low + 6), (shelf_x + 7, low + 8), (shelf_x - 3, low + 5)]
+    low = launch_y + 3.5
+    gx = shelf_x + 5.0
+    low_rock = [(gx - 2.0, low + 1.4), (gx, low), (shelf_x + 14, low - 0.1), (shelf_x + 17, low + 1.0),
+                (shelf_x + 19, low + 6), (shelf_x + 7, low + 8), (gx - 3, low + 5)]
     objects.append(solid("lowRock", "Gantry", low_rock, theme, color="#4A4540FF", line="#E3B626FF"))
     p.ease(24, -p.end[1]).flat(30)
     objects.append(pillar("lowRockPillar", p, shelf_x + 16, 3.5, low + 4, "#3A3631FF"))
@@ -667,8 +675,9 @@ def snowy_pine(oid, x, y, theme, scale=1.0, z=1.5):
 
 
 def level_twenty():
-    """The glacier, the last level: ice steps, an ice-cave lip, a jump under an ice arch, a switched
-    snow bridge over a crevasse, a sinking ice bridge and a final kicker to the finish."""
+    """The glacier, the last level: ice steps, a step down into an ice cave, a jump under an ice arch, a
+    switched snow bridge over a crevasse, a sinking ice bridge, a climb under a cornice and the glacier's
+    snout down onto an ice shelf, with a kicker over one more crevasse to the finish."""
     theme = GLACIER
     p = Profile(-30.0, 0.0).flat(52)
     objects = []
@@ -678,24 +687,26 @@ def level_twenty():
     steps = stairs(p, 2, 1.1, 17)
     p.flat(20)
 
-    # The ice cave: a step down under a lip of ice just over a rider's head.
+    # The ice cave: a step down into a cave whose ice comes down a little past where a slow bike lands; a
+    # bike that leaves the step fast is still in the air there and flies into it.
     edge_x, edge_y = p.end
     p.drop(4.0)
-    p.flat(26)
-    lip_x0 = edge_x + 4.0
-    lip_y = edge_y + 1.4
-    lip = [(lip_x0, lip_y + 0.4), (lip_x0 + 0.6, lip_y), (lip_x0 + 14, lip_y - 0.2), (lip_x0 + 18, lip_y + 1.0),
-           (lip_x0 + 22, lip_y + 9), (lip_x0 + 3, lip_y + 30), (lip_x0 - 0.6, lip_y + 5)]
+    p.ease(12, -2.0)
+    p.flat(14)
+    lip_x0 = edge_x + 13.0
+    low = edge_y - 2.0
+    lip = [(lip_x0, low + 0.5), (lip_x0 + 0.6, low), (lip_x0 + 12, low - 0.1), (lip_x0 + 14, low + 0.4),
+           (lip_x0 + 14.3, edge_y + 4), (lip_x0 + 10, edge_y + 9), (lip_x0 + 3, edge_y + 10), (lip_x0, edge_y + 6)]
     objects.append(solid("iceLip", "IceCave", lip, theme, color="#7FB2DDFF", line="#E8F6FFFF"))
-    p.ease(10, 1.0).flat(8)
+    p.ease(20, 3.0).flat(12)
 
     # A jump over a crevasse that lands under an ice arch: ease off or meet it head first.
     jump_x = p.end[0]
-    jlip_x, jlip_y = kicker(p, 10, 2.2)
+    jlip_x, jlip_y = kicker(p, 10, 1.2)
     crevasses.append(pit(p, 13, 8.0))
     land_x = p.end[0]
     p.flat(18)
-    under = jlip_y + 2.9
+    under = jlip_y + 3.7
     arch = [(land_x - 2.0, under + 1.4), (land_x, under), (land_x + 13, under - 0.1), (land_x + 16, under + 1.0),
             (land_x + 18, under + 6), (land_x + 6, under + 7.5), (land_x - 3, under + 5)]
     objects.append(solid("iceArch", "IceArch", arch, theme, color="#8CC4EBFF", line="#FFFFFFFF"))
@@ -719,16 +730,29 @@ def level_twenty():
     p.drop(-6.0)
     p.flat(12)
 
-    # Up a steep ice wall to a crest under a cornice: ease off at the top.
-    p.ease(7, 1.0, 6).slope(7, 5.5).ease(7, 1.0, 6)
+    # Up a long ice climb to a round crest under a cornice: ridden fast the bike stays on the ground (a short
+    # steep climb threw it over the cornice), but one that bounces or wheelies meets the cornice.
+    p.ease(40, 7.5, 16)
     crest_x, crest_y = p.end
     p.flat(14)
-    under_crest = crest_y + 3.0
+    under_crest = crest_y + 2.8
     cornice = [(crest_x - 4, under_crest + 2.5), (crest_x - 1, under_crest), (crest_x + 11, under_crest - 0.1),
                (crest_x + 14, under_crest + 1.2), (crest_x + 13, under_crest + 4.5), (crest_x + 2, under_crest + 5.5)]
     objects.append(solid("cornice", "Cornice", cornice, theme, color="#A9D6F5FF", line="#FFFFFFFF"))
-    p.ease(18, -crest_y).flat(14)
     objects.append(pillar("cornicePillar", p, crest_x + 12, 3.0, under_crest + 3.5, "#6F9FC8FF"))
+    p.flat(14)
+
+    # Off the glacier's snout onto an ice shelf: slow down first, or the bike flies past the shelf into the
+    # crevasse beyond it; from the shelf a run-up and a small kicker take it over, down onto the far rim.
+    snout_x = p.end[0]
+    p.drop(crest_y - 2.5)
+    p.flat(12)
+    kick_x, kick_y = kicker(p, 6, 0.8)
+    p.to(kick_x + 0.05, kick_y - 7.0)
+    p.flat(9.9)
+    p.to(p.end[0] + 0.05, 2.5)
+    crevasses.append((kick_x, p.end[0], kick_y - 7.0))
+    p.ease(12, -2.5).flat(14)
     finish_x = p.end[0]
     p.runout(finish_x)
 
@@ -754,6 +778,7 @@ def level_twenty():
     objects.append(flag("startFlag", -3.0, 0.0, "#5BE7FFFF"))
     objects.append(warning_sign("caveSign", edge_x - 9, edge_y, "#5BE7FFFF"))
     objects.append(warning_sign("archSign", jump_x - 14, p.y_at(jump_x - 14)))
+    objects.append(warning_sign("snoutSign", snout_x - 6, p.y_at(snout_x - 6), "#5BE7FFFF"))
     for i, x in enumerate([-20, 6, 30, steps[1] + 6, land_x + 22, ice_end + 8, finish_x + 12]):
         objects.append(snowy_pine("pine%d" % i, x, p.y_at(x) - 0.05, theme, 0.8 + 0.2 * (i % 3)))
     for i, x in enumerate([-10, 18, 44, edge_x + 16, bridge_end + 3, finish_x - 10]):
