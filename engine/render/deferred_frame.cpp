@@ -10,6 +10,10 @@ constexpr std::size_t kInitialReplay = 1 << 12;
 // Overlapping layers over one opaque piece folded into one write each part; past this
 // many the piece is filled and each layer blended over it.
 constexpr std::size_t kFoldedOverlaps = 8;
+// Translucent pieces up to this many pixels long with no layer in front of them are
+// blended over the finished pixels instead of being kept as layers: for a dust particle
+// keeping and folding cost more than writing its few pixels a second time.
+constexpr int kBlendedAfterPixels = 32;
 }  // namespace
 
 void DeferredFrame::begin(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -18,6 +22,7 @@ void DeferredFrame::begin(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     items_.reserve(kInitialItems);
     boxes_.reserve(kInitialItems);
     replay_.reserve(kInitialReplay);
+    blendAfter_.reserve(kInitialReplay);
     hits_.reserve(64);
     corners_.reserve(256);
     cuts_.reserve(64);
@@ -58,6 +63,7 @@ std::int64_t DeferredFrame::resolve(PixelRasterizer& raster, BarrierPainter& pai
   const int width = raster.width();
   const int height = raster.height();
   const std::int64_t pixelsBefore = raster.pixelsWritten();
+  smallTarget_ = width <= UINT16_MAX && height <= UINT16_MAX;
   coverage_.reset(height);
   if (layers_.size() < static_cast<std::size_t>(height)) layers_.resize(static_cast<std::size_t>(height));
   reserveRows(layers_, layersPerRow_);
@@ -108,6 +114,9 @@ std::int64_t DeferredFrame::resolve(PixelRasterizer& raster, BarrierPainter& pai
   for (int row = 0; row < height; ++row) {
     coverage_.visit(row, 0, width, true, [&](int a, int b) { writeOpaque(raster, row, a, b, clearColor, false); });
   }
+  // Short translucent pieces over what lies beneath them, back to front.
+  for (auto it = blendAfter_.rbegin(); it != blendAfter_.rend(); ++it)
+    raster.fillRow(it->row, it->first, it->end, it->color, it->alpha);
   // What lies in barrier boxes, in draw order, with the barriers.
   for (auto it = replay_.rbegin(); it != replay_.rend(); ++it) {
     if (it->kind == Replay::Barrier) {
@@ -120,6 +129,7 @@ std::int64_t DeferredFrame::resolve(PixelRasterizer& raster, BarrierPainter& pai
   items_.clear();
   boxes_.clear();
   replay_.clear();
+  blendAfter_.clear();
   begun_ = false;
   return raster.pixelsWritten() - pixelsBefore;
 }
@@ -157,10 +167,13 @@ int DeferredFrame::closedFanStart(int last, int first) {
   float side = 0.0f;
   int ySigns = 0;
   float lastDy = 0.0f;
-  for (std::size_t i = 0; i < n; ++i) {
+  // Corners i, i + 1 and i + 2 round the polygon (no division for the wrap).
+  std::size_t j = 1;
+  std::size_t k = 2;
+  for (std::size_t i = 0; i < n; ++i, j = j + 1 == n ? 0 : j + 1, k = k + 1 == n ? 0 : k + 1) {
     const RenderVertex& a = *corners_[i];
-    const RenderVertex& b = *corners_[(i + 1) % n];
-    const RenderVertex& c = *corners_[(i + 2) % n];
+    const RenderVertex& b = *corners_[j];
+    const RenderVertex& c = *corners_[k];
     const float inside = turn(a, b, centre);
     const float bend = turn(a, b, c);
     if (inside == 0.0f || !(inside * bend >= 0.0f)) return last;
@@ -174,7 +187,7 @@ int DeferredFrame::closedFanStart(int last, int first) {
   }
   // The closing change of direction, from the last sloped side back to the first.
   for (std::size_t i = 0; i < n; ++i) {
-    const float dy = corners_[(i + 1) % n]->y - corners_[i]->y;
+    const float dy = corners_[i + 1 == n ? 0 : i + 1]->y - corners_[i]->y;
     if (dy != 0.0f) {
       if ((dy > 0.0f) != (lastDy > 0.0f)) ++ySigns;
       break;
@@ -254,10 +267,20 @@ void DeferredFrame::open(PixelRasterizer& raster, int row, int first, int end, s
       writeOpaque(raster, row, a, b, color, replay);
     } else if (replay) {
       replay_.push_back(Deferred{row, a, b, color, alpha, Replay::Blend});
+    } else if (b - a <= kBlendedAfterPixels && smallTarget_ && !underLayer(row, a, b)) {
+      blendAfter_.push_back(BlendPiece{static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(a),
+                                       static_cast<std::uint16_t>(b), static_cast<std::uint8_t>(alpha), color});
     } else {
       keepLayer(layers_[static_cast<std::size_t>(row)], Layer{a, b, color, alpha});
     }
   });
+}
+
+bool DeferredFrame::underLayer(int row, int first, int end) const {
+  for (const Layer& l : layers_[static_cast<std::size_t>(row)]) {
+    if (l.first < end && l.end > first) return true;
+  }
+  return false;
 }
 
 void DeferredFrame::keepLayer(std::vector<Layer>& layers, const Layer& layer) {

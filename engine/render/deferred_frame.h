@@ -10,7 +10,9 @@
 //   - an opaque span writes only the pixels still open, and takes them;
 //   - a translucent span over open pixels is kept per row and folded into the colour
 //     of whatever opaque span (or the clear colour) later turns up beneath it, so a
-//     pixel under translucent layers is still written once, already blended;
+//     pixel under translucent layers is still written once, already blended; a short
+//     piece with no layer in front of it (a speck of dust) is instead blended over the
+//     finished pixels, back to front, before the replay: cheaper than keeping it;
 //   - a span drawn after a barrier inside that barrier's box is kept for a replay in
 //     draw order after the direct writes, interleaved with the barriers themselves.
 // The result is exactly the painter's result, rounding included: every pixel gets the
@@ -106,6 +108,8 @@ class DeferredFrame {
   // Open pixels of one piece, direct (no earlier barrier there) or for the replay.
   void open(PixelRasterizer& raster, int row, int first, int end, std::uint32_t color, std::uint32_t alpha,
             bool replay);
+  // True when a layer kept on `row` (drawn in front) overlaps [first, end).
+  bool underLayer(int row, int first, int end) const;
   // Keeps a translucent piece over open pixels for the opaque colour beneath it.
   static void keepLayer(std::vector<Layer>& layers, const Layer& layer);
   // An opaque piece with the layers kept above it folded in.
@@ -120,6 +124,19 @@ class DeferredFrame {
   std::vector<std::vector<Layer>> layers_;
   std::size_t layersPerRow_ = 64;
   std::vector<Deferred> replay_;
+  // Short translucent pieces over open pixels with no layer in front of them, in the
+  // order met (front first), blended after the opaque writes and the clear.
+  // Small, as a frame may have thousands: pixel coordinates of a target of at most
+  // 65535 x 65535 pixels (smallTarget_; larger ones keep every piece as a layer).
+  struct BlendPiece {
+    std::uint16_t row;
+    std::uint16_t first;
+    std::uint16_t end;
+    std::uint8_t alpha;
+    std::uint32_t color;
+  };
+  std::vector<BlendPiece> blendAfter_;
+  bool smallTarget_ = true;
   std::vector<Joined> joined_;   // per row
   std::vector<int> joinedRows_;  // the rows with a span waiting
   std::vector<const RenderVertex*> corners_;      // the corners of a fan being drawn

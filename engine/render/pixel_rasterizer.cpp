@@ -47,16 +47,6 @@ void PixelRasterizer::fillTriangle(const RenderVertex* v) {
   forEachSpan(v, [&](int row, int first, int end) { fillRow(row, first, end, color, alpha); });
 }
 
-void PixelRasterizer::fillPixels(std::uint32_t* pixel, int count, std::uint32_t color) {
-  int i = 0;
-#if defined(__SSE2__)
-  // Four pixels a store: the compiler leaves a plain fill loop scalar at -O2.
-  const __m128i four = _mm_set1_epi32(static_cast<int>(color));
-  for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + i), four);
-#endif
-  for (; i < count; ++i) pixel[i] = color;
-}
-
 std::uint32_t PixelRasterizer::blend(std::uint32_t target, std::uint32_t color, std::uint32_t alpha) {
   const std::uint32_t keep = 255 - alpha;
   const std::uint32_t evenSource = (color & kEvenBytes) * alpha;
@@ -64,14 +54,7 @@ std::uint32_t PixelRasterizer::blend(std::uint32_t target, std::uint32_t color, 
   return mixLanes(evenSource, target & kEvenBytes, keep) | (mixLanes(oddSource, (target >> 8) & kEvenBytes, keep) << 8);
 }
 
-void PixelRasterizer::fillRow(int row, int first, int end, std::uint32_t color, std::uint32_t alpha) {
-  auto* pixel = reinterpret_cast<std::uint32_t*>(pixels_ + static_cast<std::ptrdiff_t>(row) * pitch_) + first;
-  const int count = end - first;
-  pixelsWritten_ += count;
-  if (alpha == 255) {
-    fillPixels(pixel, count, color);
-    return;
-  }
+void PixelRasterizer::blendPixels(std::uint32_t* pixel, int count, std::uint32_t color, std::uint32_t alpha) {
   const std::uint32_t keep = 255 - alpha;
   int i = 0;
 #if defined(__SSE2__)

@@ -13,7 +13,12 @@
 // integer rounding for every channel. Nothing allocates.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/render/renderer.h"
 
@@ -56,7 +61,17 @@ class PixelRasterizer {
   void forEachConvexSpan(const RenderVertex* const* corners, int count, Span&& span) const;
 
   // Pixels [first, end) of `row` set to `color` (alpha 255) or `color` blended over them.
-  void fillRow(int row, int first, int end, std::uint32_t color, std::uint32_t alpha);
+  // Inline: a frame fills many short pieces of rows.
+  void fillRow(int row, int first, int end, std::uint32_t color, std::uint32_t alpha) {
+    std::uint32_t* pixel = rowPixels(row) + first;
+    const int count = end - first;
+    pixelsWritten_ += count;
+    if (alpha == 255) {
+      fillPixels(pixel, count, color);
+    } else {
+      blendPixels(pixel, count, color, alpha);
+    }
+  }
 
   // The target's pixel for an opaque colour.
   std::uint32_t pack(std::uint8_t r, std::uint8_t g, std::uint8_t b) const;
@@ -68,8 +83,13 @@ class PixelRasterizer {
 
   // `count` pixels from `pixel` on set to `color`.
   static void fillPixels(std::uint32_t* pixel, int count, std::uint32_t color);
+  // `count` pixels from `pixel` on with `color` at `alpha` (below 255) blended over them.
+  static void blendPixels(std::uint32_t* pixel, int count, std::uint32_t color, std::uint32_t alpha);
 
  private:
+  std::uint32_t* rowPixels(int row) const {
+    return reinterpret_cast<std::uint32_t*>(pixels_ + static_cast<std::ptrdiff_t>(row) * pitch_);
+  }
   // The first pixel whose centre is at or past `edge` (pixel centres sit at i + 0.5).
   // Written so that a NaN, from edges of overflowing length, lands on the far left, and
   // without std::ceil, a library call on the baseline x86-64 target.
@@ -86,6 +106,16 @@ class PixelRasterizer {
   int clipBottom_ = 0;
   std::int64_t pixelsWritten_ = 0;
 };
+
+inline void PixelRasterizer::fillPixels(std::uint32_t* pixel, int count, std::uint32_t color) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels a store: the compiler leaves a plain fill loop scalar at -O2.
+  const __m128i four = _mm_set1_epi32(static_cast<int>(color));
+  for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + i), four);
+#endif
+  for (; i < count; ++i) pixel[i] = color;
+}
 
 inline int PixelRasterizer::firstCentreAtOrAfter(float edge) {
   constexpr float kFarPixels = 16777216.0f;  // beyond any target; keeps float to int conversions defined
@@ -174,7 +204,9 @@ void PixelRasterizer::forEachConvexSpan(const RenderVertex* const* corners, int 
     bool reach(int row) {
       while (row >= rowEnd) {
         if (at == end) return false;
-        const int next = (at + step + count) % count;
+        int next = at + step;
+        if (next == count) next = 0;
+        if (next < 0) next = count - 1;
         const RenderVertex& from = *corners[at];
         const RenderVertex& to = *corners[next];
         at = next;

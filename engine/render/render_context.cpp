@@ -41,10 +41,12 @@ bool pointInTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 // points of a circle of the inner radius. The last point is exactly the first.
 class CircleSteps {
  public:
+  static constexpr int kMinSegments = 6;
+  static constexpr int kMaxSegments = 256;
+
+  // `segments` in [kMinSegments, kMaxSegments].
   explicit CircleSteps(int segments)
-      : segments_(segments),
-        cosStep_(std::cos(2.0f * kPi / static_cast<float>(segments))),
-        sinStep_(std::sin(2.0f * kPi / static_cast<float>(segments))) {}
+      : segments_(segments), cosStep_(turns().cos[segments]), sinStep_(turns().sin[segments]) {}
 
   bool next() {
     if (step_ == segments_) return false;
@@ -60,6 +62,23 @@ class CircleSteps {
   }
 
  private:
+  // The cosine and sine of one step for every count of segments, worked out once: two
+  // library calls per circle were a good part of drawing a small one (a particle).
+  struct Turns {
+    float cos[kMaxSegments + 1] = {};
+    float sin[kMaxSegments + 1] = {};
+    Turns() {
+      for (int n = kMinSegments; n <= kMaxSegments; ++n) {
+        cos[n] = std::cos(2.0f * kPi / static_cast<float>(n));
+        sin[n] = std::sin(2.0f * kPi / static_cast<float>(n));
+      }
+    }
+  };
+  static const Turns& turns() {
+    static const Turns table;
+    return table;
+  }
+
   int segments_;
   float cosStep_;
   float sinStep_;
@@ -260,13 +279,30 @@ void RenderContext::fillCircle(Vec3 center, float radius, Color color, int segme
 
 void RenderContext::fillPixelCircle(Vec2 c, float r, Rgba8 color, int segments) {
   if (offScreen(c.x - r, c.y - r, c.x + r, c.y + r)) return;
-  CircleSteps steps(std::clamp(segments, 6, 256));
+  const int n = std::clamp(segments, CircleSteps::kMinSegments, CircleSteps::kMaxSegments);
+  CircleSteps steps(n);
+  // Written in place: circles are many and small (particles, joints, wheels).
+  const std::size_t at = vertices_.size();
+  vertices_.resize(at + 3 * static_cast<std::size_t>(n));
+  RenderVertex* out = vertices_.data() + at;
+  RenderVertex v;
+  v.r = color.r;
+  v.g = color.g;
+  v.b = color.b;
+  v.a = color.a;
   Vec2 previous{c.x + r, c.y};
   while (steps.next()) {
     const Vec2 next = steps.point(c, r);
-    pushPixel(c, color);
-    pushPixel(previous, color);
-    pushPixel(next, color);
+    out[0] = v;
+    out[0].x = c.x;
+    out[0].y = c.y;
+    out[1] = v;
+    out[1].x = previous.x;
+    out[1].y = previous.y;
+    out[2] = v;
+    out[2].x = next.x;
+    out[2].y = next.y;
+    out += 3;
     previous = next;
   }
 }
@@ -283,7 +319,7 @@ void RenderContext::fillRing(Vec3 center, float outerRadius, float innerRadius, 
 
 void RenderContext::fillPixelRing(Vec2 c, float outer, float inner, Rgba8 color, int segments) {
   if (offScreen(c.x - outer, c.y - outer, c.x + outer, c.y + outer)) return;
-  CircleSteps steps(std::clamp(segments, 6, 256));
+  CircleSteps steps(std::clamp(segments, CircleSteps::kMinSegments, CircleSteps::kMaxSegments));
   Vec2 previousOuter{c.x + outer, c.y};
   Vec2 previousInner{c.x + inner, c.y};
   while (steps.next()) {

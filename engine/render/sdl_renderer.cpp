@@ -153,8 +153,16 @@ void SdlRenderer::drawTriangles(const RenderVertex* vertices, int count) {
     // One call of a recorded frame is one batch.
     ++stats_.batches;
     stats_.triangles += count / 3;
-    for (int i = 0; i < count; i += 3) stats_.blendedTriangles += opaqueTriangle(vertices + i) ? 0 : 1;
-    if (flatTriangles(vertices, count)) {
+    // One pass: whether every triangle is of one colour, and how many blend.
+    bool flat = true;
+    int blended = 0;
+    for (int i = 0; i < count; i += 3) {
+      const RenderVertex* v = vertices + i;
+      flat = flat && sameColor(v[0], v[1]) && sameColor(v[0], v[2]);
+      blended += opaqueTriangle(v) ? 0 : 1;
+    }
+    stats_.blendedTriangles += blended;
+    if (flat) {
       frame_.addTriangles(vertices, count, clip_);
       return;
     }

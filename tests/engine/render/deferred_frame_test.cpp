@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kSize = 128;
 
 RenderVertex vertex(float x, float y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
   RenderVertex v;
@@ -193,7 +193,8 @@ TEST(DeferredFrameTest, FramesComeOutAsDrawnInOrder) {
 
 // A screen under a translucent veil (a tutorial mask) and clouds is written once per
 // pixel, the veil and clouds folded into the colour beneath; the clear colour only
-// where nothing covers it.
+// where nothing covers it. A speck of dust in front of everything (a short piece, no
+// layer over it) is blended over the finished pixels instead: its pixels twice.
 TEST(DeferredFrameTest, LayersAreFoldedIntoOneWritePerPixel) {
   const auto quad = [](float x0, float y0, float x1, float y1, std::uint8_t grey, std::uint8_t alpha) {
     Draw d;
@@ -207,14 +208,15 @@ TEST(DeferredFrameTest, LayersAreFoldedIntoOneWritePerPixel) {
   const std::vector<Draw> draws = {
       quad(0, 0, kSize, kSize / 2, 200, 255),          // sky
       quad(0, kSize / 2, kSize, kSize, 100, 255),      // ground
-      quad(8, 8, 24, 16, 255, 180),                    // a cloud
+      quad(8, 8, 56, 16, 255, 180),                    // a cloud
       quad(0, 0, kSize, kSize, 0, 150),                // the veil
-      quad(16, 40, 32, 56, 40, 255),                   // a button over the veil
+      quad(40, 80, 80, 112, 40, 255),                  // a button over the veil
+      quad(100, 20, 106, 26, 120, 200),                // dust
   };
   DeferredFrame frame;
   const Resolved got = resolved(frame, draws);
   EXPECT_EQ(got.pixels, painted(draws));
-  EXPECT_EQ(got.written, kSize * kSize);
+  EXPECT_EQ(got.written, kSize * kSize + 6 * 6);
 }
 
 }  // namespace
