@@ -260,11 +260,21 @@ float ParticleSystem::currentSize(const Particle& particle) const {
 bool ParticleSystem::drawEnabled() const { return aliveCount_ > 0 && isActiveAndEnabled(); }
 
 void ParticleSystem::draw(RenderContext& context) {
-  const float z = transform()->position().z;
+  const Transform* t = transform();
+  const Vec3 origin = t->position();
+  const float z = origin.z;
+  // worldPosition() for every particle with the system's place and turn found once (a
+  // sine and cosine per particle were a good part of drawing one).
+  const bool local = simulationSpace != ParticleSystemSimulationSpace::World;
+  const float radians = local ? t->rotation() * kDegToRad : 0.0f;
+  const float cosTurn = std::cos(radians);
+  const float sinTurn = std::sin(radians);
   for (const Particle& p : particles()) {
     const Color color = currentColor(p);
     if (color.a <= 0.0f) continue;
-    const Vec2 c = worldPosition(p);
+    const Vec2 c = local ? origin.xy() + Vec2{p.position.x * cosTurn - p.position.y * sinTurn,
+                                              p.position.x * sinTurn + p.position.y * cosTurn}
+                         : p.position;
     const float half = currentSize(p) * 0.5f;
     if (half <= 0.0f) continue;
     if (particleShape == ParticleShape::Circle) {

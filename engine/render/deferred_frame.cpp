@@ -103,7 +103,16 @@ std::int64_t DeferredFrame::resolve(PixelRasterizer& raster, BarrierPainter& pai
         raster.forEachSpan(v, emit);
         continue;
       }
-      raster.forEachConvexSpan(corners_.data(), static_cast<int>(corners_.size()), emit);
+      // A whole polygon is one span a row already: it joins only a span waiting there.
+      const auto emitWhole = [&](int row, int first, int end) {
+        const Joined& waiting = joined_[static_cast<std::size_t>(row)];
+        if (waiting.end > waiting.first) {
+          join(raster, k, row, first, end, color, alpha);
+        } else {
+          span(raster, k, row, first, end, color, alpha);
+        }
+      };
+      raster.forEachConvexSpan(corners_.data(), static_cast<int>(corners_.size()), emitWhole);
       t = fanStart;
     }
     flushJoined(raster, k);
