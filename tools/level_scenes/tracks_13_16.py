@@ -439,7 +439,7 @@ def level_thirteen():
     sign_jump = p.end[0] - 6
     (a0, a1, a_floor), _, (b0, b1, b_floor) = double_jump(p, (9.0, 5.0), 16.0, (13.0, 6.5))
     p.flat(25).hill(20, 1.2).flat(10)
-    stairs(p, 3, 0.8, 5.0)
+    stairs(p, 3, 1.05, 9.0)
     p.flat(20)
     climb = p.end[0]
     p.slope(7.0, 5.5).flat(2.0).drop(-0.5).flat(10).ease(16, -6.0)
@@ -539,7 +539,7 @@ def level_fourteen():
     h0, h1, _ = switched_hill(objects, p, 18.0, 5.0, 3.5, theme)
     p.flat(40)
     sign_cliff = p.end[0] - 9
-    edge, mouth, tunnel_end, under = cliff_into_tunnel(objects, p, 4.2, 6.3, 26.0, 3.4, theme)
+    edge, mouth, tunnel_end, under = cliff_into_tunnel(objects, p, 4.2, 6.3, 26.0, 3.0, theme)
     p.flat(30)
     climb = p.end[0]
     p.slope(6.5, 7.5).flat(2.0).drop(-0.7).flat(12)
@@ -584,7 +584,7 @@ def level_fifteen():
     p.slope(8.0, 8.0)
     crest = p.end
     p.flat(24)
-    edge, mouth, gate_end, gate_under = cliff_into_tunnel(objects, p, 4.2, 5.5, 24.0, 3.4, theme, "stoneGate", 2.0)
+    edge, mouth, gate_end, gate_under = cliff_into_tunnel(objects, p, 4.2, 5.5, 24.0, 3.1, theme, "stoneGate", 2.0)
     p.flat(40)
     finish_x = p.end[0] - 10
     p.runout(finish_x)
@@ -628,9 +628,9 @@ def level_sixteen():
     (a0, a1, a_floor), _, (b0, b1, b_floor) = double_jump(p, (9.0, 5.0), 14.0, (15.0, 6.0))
     p.flat(20)
     h0, h1, h_floor = switched_hill(objects, p, 16.0, 5.0, 3.2, theme, "acidHill")
-    p.flat(20)
+    p.flat(34)
     sign_cliff = p.end[0] - 9
-    edge, mouth, tube_end, under = cliff_into_tunnel(objects, p, 3.5, 7.0, 26.0, 3.4, theme, "acidCave")
+    edge, mouth, tube_end, under = cliff_into_tunnel(objects, p, 4.2, 6.3, 26.0, 2.85, theme, "acidCave")
     p.flat(20)
     climb = p.end[0]
     p.slope(6.5, 7.5).flat(2.0).drop(-0.8).flat(10)
