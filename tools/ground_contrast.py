@@ -6,7 +6,8 @@ Rides each level's shipped solution headless and takes screenshots along the way
 column of a screenshot the ridden edge is the topmost pixel of a ground surface's top
 line (the colours come from the level's scene: the line of every drawn object on the
 ground layer); the band is the few pixels from there down, the backdrop the pixels just
-above it. Per column it compares the two by the WCAG contrast ratio of their relative
+above it (a column whose pixels above the edge are something drawn in front of the ground, a
+prop or the ice over a pit floor, is left out). Per column it compares the two by the WCAG contrast ratio of their relative
 luminances and by the CIE 1976 colour difference (delta E in L*a*b*), and per level it
 reports the 10th percentile over all edge columns of all screenshots, so a stretch of
 poorly readable ground shows even where most of the track is fine.
@@ -162,6 +163,26 @@ def surfaces(scene_path):
     return sorted((hex_rgb(line), hex_rgb(fill)) for line, fill in found)
 
 
+def foreground_colours(scene_path):
+    """Opaque colours of what is drawn in front of the ground but is no ground (props, the ice or
+    water over a pit floor): pixels of these above an edge are not the backdrop behind it."""
+    with open(scene_path) as f:
+        scene = json.load(f)
+    found = set()
+
+    def walk(objects, ground):
+        for o in objects:
+            on_ground = ground or o.get("layer") == GROUND_LAYER
+            for c in o.get("components", []):
+                colour = c.get("color", "")
+                if (not on_ground and c.get("sortingOrder", 0) > 0 and len(colour) == 9
+                        and colour.upper().endswith("FF")):
+                    found.add(hex_rgb(colour))
+            walk(o.get("children", []), on_ground)
+    walk(scene["objects"], False)
+    return sorted(found)
+
+
 def solution_end(spec):
     end = 0.0
     for item in spec.split(","):
@@ -173,13 +194,14 @@ def solution_end(spec):
 # --- measuring ---------------------------------------------------------------------------
 
 
-def edge_columns(path, pairs):
+def edge_columns(path, pairs, foreground=()):
     """(line, fill, backdrop) colours at the ridden edge, column by column: the surface's top
     line, the fill under it and the backdrop just above it. The edge is the topmost run of a
     surface's line colour with that surface's fill right under it and not above it (a cloud or
     a snow cap of the line's colour has no fill under it, a roof's underside has it above)."""
     width, height, channels, rows = read_png(path)
     labs = [(lab(line), lab(fill)) for line, fill in pairs]
+    front = [lab(c) for c in foreground]
     out = []
     for x in range(0, width, COLUMN_STEP):
         i = x * channels
@@ -216,7 +238,8 @@ def edge_columns(path, pairs):
                 line = median_rgb([rgb(k) for k in range(y, end)])
                 body = median_rgb([rgb(end + k) for k in range(*BODY)])
                 above = median_rgb([rgb(y - k) for k in range(*ABOVE)])
-                out.append((line, body, above))
+                if not any(math.dist(lab(above), f) < MATCH_DELTA_E for f in front):
+                    out.append((line, body, above))
             break
     return out
 
@@ -237,6 +260,7 @@ def measure_level(level, bikegame, assets, shots, keep):
     with open(os.path.join(assets, "tracks", "%02d.solution" % level)) as f:
         spec = f.read().strip()
     pairs = surfaces(scene)
+    foreground = foreground_colours(scene)
     end = solution_end(spec)
     folder = keep or tempfile.mkdtemp(prefix="ground_contrast")
     columns = []
@@ -247,7 +271,7 @@ def measure_level(level, bikegame, assets, shots, keep):
                               spec, "--screenshot", png], capture_output=True, text=True)
         if run.returncode != 0 or not os.path.exists(png):
             raise RuntimeError("level %d at %.2f s: bikegame failed: %s" % (level, seconds, run.stderr.strip()))
-        for line, body, above in edge_columns(png, pairs):
+        for line, body, above in edge_columns(png, pairs, foreground):
             columns.append((contrast_ratio(line, above), delta_e(line, above), standing_out(line, above),
                             contrast_ratio(body, above), delta_e(body, above), standing_out(body, above)))
         if not keep:
