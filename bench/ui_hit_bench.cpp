@@ -5,10 +5,13 @@
 // (ptrace), so the figure is the same on every run and needs no hardware counters; the
 // cost of the stop itself is measured on an empty call and taken off.
 //
-// Counters (goal: at most 10,000 instructions for each):
+// Each press is counted after a frame of the running level, as a player's would come.
+// Counters (goal: at most 10,000 instructions for each of the first three):
 //   on_button_instructions   a press on the accelerate button
-//   on_nothing_instructions  a press where no UI is (the whole tree is looked through)
+//   on_nothing_instructions  a press where no UI is (every target is looked at)
 //   in_panel_instructions    a press on the level pill at the top left
+//   after_change_instructions  a press right after the UI changed (the list of
+//                            pointer targets is gathered again first)
 // The benchmark's own timing loop runs the three raycasts as a check that they agree
 // with what the count measured.
 
@@ -25,6 +28,7 @@
 #include "app/run_options.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/hierarchy_clock.h"
 #include "engine/core/scene_manager.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
@@ -99,12 +103,17 @@ void BM_PressHitTest(benchmark::State& state) {
   const long empty = counting ? singleStepped([] {}) : -1;
   const auto count = [&](Vec2 at) {
     if (!counting) return -1.0;
+    session.engine().frame(kFrameSeconds);
     const long steps = singleStepped([&] { benchmark::DoNotOptimize(EventSystem::raycast(at)); });
     return steps < 0 || empty < 0 ? -1.0 : static_cast<double>(steps - empty);
   };
   const double onButton = count(button);
   const double onNothing = count(nothing);
   const double inPanel = count(pill);
+  HierarchyClock::tick();  // as any change to the UI does
+  const double afterChange = counting ? static_cast<double>(singleStepped([&] {
+    benchmark::DoNotOptimize(EventSystem::raycast(nothing));
+  }) - empty) : -1.0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(sink = EventSystem::raycast(button));
     benchmark::DoNotOptimize(sink = EventSystem::raycast(nothing));
@@ -113,6 +122,7 @@ void BM_PressHitTest(benchmark::State& state) {
   state.counters["on_button_instructions"] = onButton;
   state.counters["on_nothing_instructions"] = onNothing;
   state.counters["in_panel_instructions"] = inPanel;
+  state.counters["after_change_instructions"] = afterChange;
   state.counters["button_hit"] = EventSystem::raycast(button) != nullptr ? 1.0 : 0.0;
 }
 

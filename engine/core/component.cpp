@@ -3,6 +3,7 @@
 #include "engine/core/contract.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/hierarchy_clock.h"
 #include "engine/core/time.h"
 
 Component::~Component() = default;
@@ -21,6 +22,7 @@ void Behaviour::setEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
   refreshEnableState();
+  HierarchyClock::tick();
 }
 
 void Behaviour::refreshEnableState() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/contract.h"
 #include "engine/core/engine_reset_hook.h"
+#include "engine/core/hierarchy_clock.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -212,6 +213,7 @@ void Engine::destroyComponentNow(Component* component) {
   auto& list = owner->components_;
   const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; });
   if (it != list.end()) list.erase(it);
+  HierarchyClock::tick();
 }
 
 void Engine::releaseObjects() {
@@ -221,6 +223,7 @@ void Engine::releaseObjects() {
   auto keep = std::stable_partition(objects_.begin(), objects_.end(),
                                     [](const std::unique_ptr<GameObject>& o) { return !o->destroyPending_; });
   for (auto it = keep; it != objects_.end(); ++it) (*it)->live_ = false;
+  if (keep != objects_.end()) HierarchyClock::tick();
   std::move(keep, objects_.end(), std::back_inserter(graveyard_));
   objects_.erase(keep, objects_.end());
   if (walks_ == 0) graveyard_.clear();

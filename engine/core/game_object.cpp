@@ -4,6 +4,7 @@
 
 #include "engine/core/contract.h"
 #include "engine/core/engine.h"
+#include "engine/core/hierarchy_clock.h"
 #include "engine/core/log.h"
 
 const std::vector<std::unique_ptr<Component>>& component_detail::componentsOf(const GameObject* object) {
@@ -62,6 +63,7 @@ void GameObject::refreshActiveInHierarchy() {
   const bool now = activeSelf_ && (parent == nullptr || parent->gameObject()->activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  HierarchyClock::tick();
   if (live_) {
     // Index loops: a moment may add components or children.
     for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -83,6 +85,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
   raw->gameObject_ = this;
   components_.push_back(std::move(component));
   if (live_) attach(raw);
+  HierarchyClock::tick();
   return raw;
 }
 
@@ -169,5 +172,6 @@ void GameObject::dontDestroyOnLoad(GameObject* object) {
 
 void GameObject::markLive(bool live, int scene) {
   live_ = live;
+  HierarchyClock::tick();
   if (transform_->parent() == nullptr && scene_ != Engine::kPersistentScene) scene_ = scene;
 }

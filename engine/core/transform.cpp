@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/hierarchy_clock.h"
 
 Transform::~Transform() {
   // The GameObject tears its hierarchy down before its transform goes; this only
@@ -15,6 +16,7 @@ Transform::~Transform() {
     c->parent_ = nullptr;
     c->touch();
   }
+  HierarchyClock::tick();
 }
 
 void Transform::detachFromParent() {
@@ -22,6 +24,7 @@ void Transform::detachFromParent() {
     std::erase(parent_->children_, this);
     parent_ = nullptr;
     touch();
+    HierarchyClock::tick();
   }
 }
 
@@ -89,6 +92,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
   }
   parentChanged();
   if (GameObject* go = gameObject()) go->onParentChanged();
+  HierarchyClock::tick();
 }
 
 Transform* Transform::find(std::string_view path) const {
@@ -139,6 +143,7 @@ void Transform::setSiblingIndex(int index) {
   std::erase(list, this);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
+  HierarchyClock::tick();
 }
 
 void Transform::setAsLastSibling() { setSiblingIndex(parent_ != nullptr ? parent_->childCount() : 0); }

@@ -76,13 +76,24 @@ class Transform : public Component {
   };
   Pose2D setWorldPose2D(Vec2 position, float degrees);
   // Changes whenever this transform or one up its chain is changed (or re-parented):
-  // while it stays the same, so do all world values.
+  // while it stays the same, so do all world values (and a RectTransform's rectangle).
   std::uint64_t changeStamp() const { return chainStamp(); }
 
   void translate(Vec3 delta) { setPosition(position() + delta); }
   void rotate(float degrees) {
     localRotation_ += degrees;
     touch();
+  }
+
+  // The local-to-world map: world xy = x * local.x + y * local.y + origin, world z =
+  // zScale * local z + its offset.
+  struct Axes2D {
+    Vec2 x, y, origin;
+    float zScale = 1.0f;
+  };
+  Axes2D worldAxes2D() const {
+    const WorldMap& w = world();
+    return {{w.m00, w.m10}, {w.m01, w.m11}, {w.tx, w.ty}, w.sz};
   }
 
   // Local point to world point (scale, rotation and position up the hierarchy).
@@ -103,6 +114,10 @@ class Transform : public Component {
   Vec2 up() const { return transformDirection({0.0f, 1.0f, 0.0f}).xy(); }
 
  protected:
+  // For derived transforms with more to them than the pose (a rectangle's size): a
+  // change that moves no point still changes the stamp.
+  void markChanged() { touch(); }
+
   // Hooks for derived transforms (RectTransform keeps its anchored position in step).
   // localPositionChanged() runs after every write of the local position, parentChanged()
   // after a new parent was set (and, with worldPositionStays, the world pose restored).

@@ -1,13 +1,17 @@
 #include "engine/ui/event_system.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <typeinfo>
 #include <vector>
 
 #include "engine/core/engine_reset_hook.h"
 #include "engine/core/game_object.h"
+#include "engine/core/hierarchy_clock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/focus_navigation.h"
@@ -117,56 +121,218 @@ void execute(GameObject* object, Fn fn) {
   }
 }
 
-bool filtersAccept(const Graphic& g, Vec2 point) {
-  for (Transform* t = g.transform(); t != nullptr; t = t->parent()) {
-    for (const auto& c : t->gameObject()->components()) {
-      if (!kindsOf(*c).raycastFilter) continue;
-      auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c.get());
-      if (filter == nullptr || !receives(c.get())) continue;
-      if (!filter->isRaycastLocationValid(point, nullptr)) return false;
-    }
+// Every pointer target of the enabled root canvases, top-most first, as the tree stood
+// when it was gathered: a press looks through the flat list, testing a screen box
+// around each graphic, and only those whose box holds the point get the exact test
+// (the point in the graphic's own space, the masks above it, the filters). The list is
+// gathered again when the HierarchyClock moved (activation, enabling, components,
+// parents, order); a box or a rectangle is made again when its transform's change
+// stamp moved (a move or a new size here or anywhere above). What the tree does not
+// track is read at each press: raycastTarget, and the filters' and their objects'
+// state.
+class TargetList {
+ public:
+  TargetList() {
+    targets_.reserve(kReservedTargets);
+    masks_.reserve(kReservedMasks);
+    filters_.reserve(kReservedFilters);
   }
-  return true;
+
+  Graphic* hit(Vec2 point) {
+    if (!current()) gather();
+    for (Target& t : targets_) {
+      if (const std::uint64_t stamp = t.rect->changeStamp(); stamp != t.stamp) {
+        t.stamp = stamp;
+        t.local = t.rect->rect();
+        screenBox(*t.rect, t.local, t.lo, t.hi);
+      }
+      if (point.x < t.lo.x || point.x > t.hi.x || point.y < t.lo.y || point.y > t.hi.y) continue;
+      if (!t.graphic->raycastTarget || !inside(*t.rect, t.local, point)) continue;
+      if (masksAccept(t.mask, point) && filtersAccept(t.filter, point)) return t.graphic;
+    }
+    return nullptr;
+  }
+
+  void clear() {
+    targets_.clear();
+    masks_.clear();
+    filters_.clear();
+    gathered_ = false;
+  }
+
+ private:
+  static constexpr std::size_t kReservedTargets = 256;
+  static constexpr std::size_t kReservedMasks = 32;
+  static constexpr std::size_t kReservedFilters = 16;
+  static constexpr int kNone = -1;
+
+  struct Target {
+    Graphic* graphic;
+    const RectTransform* rect;
+    std::uint64_t stamp;  // rect's change stamp when the two below were made
+    Rect local;           // its rectangle in its own space
+    Vec2 lo, hi;          // a screen box holding every point the exact test accepts
+    int mask;             // innermost mask above it (or on its object), kNone for none
+    int filter;           // first filter to ask, kNone for none
+  };
+  // Masks and filters are chains: each links to the next one further up the tree.
+  struct Mask {
+    const RectTransform* rect;
+    std::uint64_t stamp;
+    Rect local;
+    int outer;
+  };
+  struct Filter {
+    Component* component;
+    ICanvasRaycastFilter* filter;
+    int next;
+  };
+  bool current() const { return gathered_ && clock_ == HierarchyClock::now(); }
+
+  static bool inside(const RectTransform& rt, const Rect& local, Vec2 point) {
+    return local.contains(rt.inverseTransformPoint({point.x, point.y, 0.0f}).xy());
+  }
+
+  bool masksAccept(int index, Vec2 point) {
+    for (; index != kNone; index = masks_[static_cast<std::size_t>(index)].outer) {
+      Mask& m = masks_[static_cast<std::size_t>(index)];
+      if (const std::uint64_t stamp = m.rect->changeStamp(); stamp != m.stamp) {
+        m.stamp = stamp;
+        m.local = m.rect->rect();
+      }
+      if (!inside(*m.rect, m.local, point)) return false;
+    }
+    return true;
+  }
+
+  bool filtersAccept(int index, Vec2 point) const {
+    for (; index != kNone; index = filters_[static_cast<std::size_t>(index)].next) {
+      const Filter& f = filters_[static_cast<std::size_t>(index)];
+      if (receives(f.component) && !f.filter->isRaycastLocationValid(point, nullptr)) return false;
+    }
+    return true;
+  }
+
+  // The filters on `go`, asked in component order before those of `next` (its parent's).
+  int addFilters(const GameObject* go, int next) {
+    const auto& list = go->components();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+      if (!kindsOf(**it).raycastFilter) continue;
+      auto* filter = dynamic_cast<ICanvasRaycastFilter*>(it->get());
+      if (filter == nullptr) continue;
+      filters_.push_back({it->get(), filter, next});
+      next = static_cast<int>(filters_.size() - 1);
+    }
+    return next;
+  }
+
+  // The filters of `t` and every object above it, nearest first.
+  int addFiltersAbove(const Transform* t) {
+    if (t == nullptr) return kNone;
+    return addFilters(t->gameObject(), addFiltersAbove(t->parent()));
+  }
+
+  void gather() {
+    clear();
+    for (int i = Canvas::count() - 1; i >= 0; --i) {
+      Canvas* canvas = Canvas::at(i);
+      if (!canvas->isRootCanvas()) continue;
+      Transform* top = canvas->transform();
+      // The filters above the canvas count too.
+      const int filter = addFiltersAbove(top->parent());
+      const RectTransform* root = RectTransform::of(top);
+      const std::size_t first = targets_.size();
+      gatherIn(top, root != nullptr ? root->parentSize() : Vec2{}, kNone, filter);
+      // Drawing order within the canvas; the list runs top-most first.
+      std::reverse(targets_.begin() + static_cast<std::ptrdiff_t>(first), targets_.end());
+    }
+    clock_ = HierarchyClock::now();
+    gathered_ = true;
+  }
+
+  // Gathers `t`'s subtree in drawing order: the object's graphics, then its children's.
+  void gatherIn(Transform* t, Vec2 parentSize, int mask, int filter) {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return;
+    const RectTransform* rt = RectTransform::of(t);
+    const Vec2 size = rt != nullptr ? rt->sizeFor(parentSize) : Vec2{};
+    const Rect local = rt != nullptr ? rt->rectFor(size) : Rect{};
+    bool graphics = false;
+    bool filters = false;
+    const RectMask2D* firstMask = nullptr;
+    for (const auto& c : go->components()) {
+      const Kinds& kinds = kindsOf(*c);
+      graphics = graphics || kinds.graphic;
+      filters = filters || kinds.raycastFilter;
+      if (kinds.rectMask && firstMask == nullptr) firstMask = static_cast<const RectMask2D*>(c.get());
+    }
+    if (filters) filter = addFilters(go, filter);
+    // The first mask on the object decides, as getComponent<RectMask2D>() finds it: a
+    // point outside it hits nothing here or below.
+    if (firstMask != nullptr && firstMask->isActiveAndEnabled() && rt != nullptr) {
+      masks_.push_back({rt, rt->changeStamp(), local, mask});
+      mask = static_cast<int>(masks_.size() - 1);
+    }
+    if (graphics && rt != nullptr) {
+      bool boxed = false;
+      std::uint64_t stamp = 0;
+      Vec2 lo, hi;
+      for (const auto& c : go->components()) {
+        if (!kindsOf(*c).graphic) continue;
+        auto* g = static_cast<Graphic*>(c.get());
+        if (!g->isActiveAndEnabled()) continue;
+        if (!boxed) {
+          stamp = rt->changeStamp();
+          screenBox(*rt, local, lo, hi);
+          boxed = true;
+        }
+        targets_.push_back({g, rt, stamp, local, lo, hi, mask, filter});
+      }
+    }
+    for (Transform* child : t->children()) gatherIn(child, size, mask, filter);
+  }
+
+  // A screen box around the rectangle, wider than the rounding of the exact test can
+  // reach. The whole plane where the exact test has no sound inverse: a scale near
+  // zero (it undoes the transforms one by one then, and a lost axis reads 0) or a
+  // map squeezed so far that its rounding grows large.
+  static void screenBox(const RectTransform& rt, const Rect& local, Vec2& lo, Vec2& hi) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kMaxCondition = 1e3f;
+    lo = {-kInf, -kInf};
+    hi = {kInf, kInf};
+    const Transform::Axes2D m = rt.worldAxes2D();
+    const float det = m.x.x * m.y.y - m.y.x * m.x.y;
+    const float norms = m.x.x * m.x.x + m.x.y * m.x.y + m.y.x * m.y.x + m.y.y * m.y.y;
+    if (!(std::fabs(det) >= 1e-12f) || m.zScale == 0.0f || !(norms <= kMaxCondition * std::fabs(det))) return;
+    const Vec2 corners[4] = {local.min(), {local.x, local.y + local.height}, local.max(),
+                             {local.x + local.width, local.y}};
+    Vec2 a{kInf, kInf};
+    Vec2 b{-kInf, -kInf};
+    for (const Vec2 c : corners) {
+      const Vec2 w = m.x * c.x + m.y * c.y + m.origin;
+      a = {std::min(a.x, w.x), std::min(a.y, w.y)};
+      b = {std::max(b.x, w.x), std::max(b.y, w.y)};
+    }
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
+    const float margin = 1.0f + 1e-3f * std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
+    lo = {a.x - margin, a.y - margin};
+    hi = {b.x + margin, b.y + margin};
+  }
+
+  std::vector<Target> targets_;
+  std::vector<Mask> masks_;
+  std::vector<Filter> filters_;
+  std::uint64_t clock_ = 0;
+  bool gathered_ = false;
+};
+
+TargetList& targetList() {
+  static TargetList list;
+  return list;
 }
 
-// The last graphic in drawing order under `point` within `t`'s subtree; `parentSize`
-// is the size of t's parent's rectangle (RectTransform::parentSize()), passed down so
-// each rectangle is found without a walk up the tree, and the point is taken into each
-// object's space once for its mask and all its graphics (Graphic::containsScreenPoint
-// does the same sums).
-Graphic* topmostIn(Transform* t, Vec2 point, Vec2 parentSize) {
-  GameObject* go = t->gameObject();
-  if (!go->activeInHierarchy()) return nullptr;
-  const RectTransform* rt = RectTransform::of(t);
-  const Vec2 size = rt != nullptr ? rt->sizeFor(parentSize) : Vec2{};
-  bool localKnown = false;
-  Vec2 local;
-  const auto inside = [&] {
-    if (!localKnown) {
-      local = rt->inverseTransformPoint({point.x, point.y, 0.0f}).xy();
-      localKnown = true;
-    }
-    return rt->rectFor(size).contains(local);
-  };
-  Graphic* hit = nullptr;
-  bool maskSeen = false;
-  for (const auto& c : go->components()) {
-    const Kinds& kinds = kindsOf(*c);
-    if (kinds.rectMask && !maskSeen) {
-      // The first mask on the object decides, as getComponent<RectMask2D>() finds it;
-      // a point outside it hits nothing here or below.
-      maskSeen = true;
-      if (static_cast<const RectMask2D*>(c.get())->isActiveAndEnabled() && rt != nullptr && !inside()) return nullptr;
-    }
-    if (!kinds.graphic) continue;
-    auto* g = static_cast<Graphic*>(c.get());
-    if (g->raycastTarget && g->isActiveAndEnabled() && rt != nullptr && inside() && filtersAccept(*g, point)) hit = g;
-  }
-  for (Transform* child : t->children()) {
-    if (Graphic* g = topmostIn(child, point, size)) hit = g;
-  }
-  return hit;
-}
+const EngineResetHook resetTargetList{[] { targetList().clear(); }};
 }  // namespace
 
 EventSystem* EventSystem::current() { return systems().empty() ? nullptr : systems().front(); }
@@ -176,14 +342,7 @@ void EventSystem::setSelectedGameObject(GameObject* selected) { selection() = se
 
 Graphic* EventSystem::raycast(Vec2 screenPoint) {
   Canvas::refreshAll();
-  for (int i = Canvas::count() - 1; i >= 0; --i) {
-    Canvas* canvas = Canvas::at(i);
-    if (!canvas->isRootCanvas()) continue;
-    const RectTransform* root = RectTransform::of(canvas->transform());
-    if (Graphic* g = topmostIn(canvas->transform(), screenPoint, root != nullptr ? root->parentSize() : Vec2{}))
-      return g;
-  }
-  return nullptr;
+  return targetList().hit(screenPoint);
 }
 
 GameObject* EventSystem::clickHandlerAt(Vec2 screenPoint) {
@@ -205,7 +364,10 @@ bool EventSystem::focusRingShown() {
 
 bool EventSystem::keysGoToUi() { return navigation().keysToUi; }
 
-void EventSystem::onEnable() { systems().push_back(this); }
+void EventSystem::onEnable() {
+  systems().push_back(this);
+  targetList();  // its room is reserved here, not at the first press
+}
 
 void EventSystem::onDisable() {
   cancelAll();

@@ -8,18 +8,21 @@ void RectTransform::setAnchorMin(Vec2 v) {
   anchorMin_ = v;
   applyAnchoredPosition();
   refreshChildren();
+  markChanged();
 }
 
 void RectTransform::setAnchorMax(Vec2 v) {
   anchorMax_ = v;
   applyAnchoredPosition();
   refreshChildren();
+  markChanged();
 }
 
 void RectTransform::setPivot(Vec2 v) {
   pivot_ = v;
   applyAnchoredPosition();
   refreshChildren();
+  markChanged();
 }
 
 void RectTransform::setAnchoredPosition(Vec2 v) {
@@ -30,6 +33,7 @@ void RectTransform::setAnchoredPosition(Vec2 v) {
 void RectTransform::setSizeDelta(Vec2 v) {
   sizeDelta_ = v;
   refreshChildren();
+  markChanged();
 }
 
 Vec2 RectTransform::parentSize() const {

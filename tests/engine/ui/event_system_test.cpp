@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/hierarchy_clock.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "ui_test_scene.h"
 
 namespace {
@@ -201,6 +205,95 @@ TEST(EventSystemTest, DisablingAHeldElementEndsItsPressSafely) {
   f.engine.frame(1.0 / 60.0);
   EXPECT_EQ(behind->downs, 1);
   EXPECT_EQ(behind->ups, 1);
+}
+
+// The event system keeps a list of pointer targets between presses. After every kind
+// of change a press must see it: the hits over a grid of points with the list kept
+// equal those with the list gathered afresh, and differ from those before the change.
+struct HitScene {
+  Fixture f;
+  RectTransform* panel = nullptr;
+  RectTransform* button = nullptr;
+  RectTransform* overlay = nullptr;
+  RectTransform* hidden = nullptr;
+  Transform* group = nullptr;  // a plain transform with a rectangle under it
+  RectTransform* grouped = nullptr;
+  Canvas* popup = nullptr;     // a second canvas above, disabled
+
+  HitScene() {
+    panel = f.element<HoldProbe>("Panel", {500, 500}, {600, 400})->gameObject()->getComponent<RectTransform>();
+    button = uitest::makeRect("Button", panel, {250, 150}, {300, 200});  // past the panel's corner
+    button->gameObject()->addComponent<Image>();
+    overlay = f.element<HoldProbe>("Overlay", {700, 450}, {300, 300})->gameObject()->getComponent<RectTransform>();
+    hidden = f.element<HoldProbe>("Hidden", {1400, 800}, {300, 200})->gameObject()->getComponent<RectTransform>();
+    hidden->gameObject()->setActive(false);
+    group = GameObject::create("Group", f.canvas->transform())->transform();
+    grouped = uitest::makeRect("Grouped", group, {500, -300}, {200, 200});
+    grouped->gameObject()->addComponent<Image>();
+    GameObject* top = GameObject::createWith<RectTransform>("Popup");
+    popup = top->addComponent<Canvas>();
+    popup->sortingOrder = 5;
+    RectTransform* sheet = uitest::makeRect("Sheet", top->transform(), {0, 0}, {800, 800});
+    sheet->gameObject()->addComponent<Image>();
+    popup->setEnabled(false);
+    f.engine.frame(1.0 / 60.0);
+  }
+
+  std::vector<std::string> hits() {
+    std::vector<std::string> out;
+    for (float y = 20; y < 1080; y += 40) {
+      for (float x = 20; x < 1920; x += 40) {
+        Graphic* g = EventSystem::raycast({x, y});
+        out.push_back(g != nullptr ? g->gameObject()->name() : "");
+      }
+    }
+    return out;
+  }
+};
+
+TEST(EventSystemTest, APressSeesEveryChangeMadeSinceTheLastOne) {
+  struct Case {
+    const char* change;
+    std::function<void(HitScene&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"moved", [](HitScene& s) { s.button->setAnchoredPosition({-150, -100}); }},
+      {"resized", [](HitScene& s) { s.button->setSizeDelta({500, 100}); }},
+      {"parent resized", [](HitScene& s) { s.panel->setSizeDelta({1200, 800}); }},
+      {"pivot", [](HitScene& s) { s.overlay->setPivot({0, 0}); }},
+      {"anchors", [](HitScene& s) { s.button->setAnchorMin({0, 0}); }},
+      {"rotated", [](HitScene& s) { s.overlay->setLocalRotation(45); }},
+      {"scaled", [](HitScene& s) { s.panel->setLocalScale({0.5f, 2.0f, 1.0f}); }},
+      {"scaled to nothing", [](HitScene& s) { s.overlay->setLocalScale({0.0f, 1.0f, 1.0f}); }},
+      {"deactivated", [](HitScene& s) { s.overlay->gameObject()->setActive(false); }},
+      {"activated", [](HitScene& s) { s.hidden->gameObject()->setActive(true); }},
+      {"graphic disabled", [](HitScene& s) { s.overlay->gameObject()->getComponent<Image>()->setEnabled(false); }},
+      {"no raycast target", [](HitScene& s) { s.overlay->gameObject()->getComponent<Image>()->raycastTarget = false; }},
+      {"re-parented", [](HitScene& s) { s.button->setParent(s.overlay); }},
+      {"re-ordered", [](HitScene& s) { s.overlay->setAsFirstSibling(); }},
+      {"plain transform moved", [](HitScene& s) { s.group->setLocalPosition({-400, 100, 0}); }},
+      {"object added", [](HitScene& s) {
+         uitest::makeRect("Added", s.f.canvas->transform(), {0, -400}, {300, 100})->gameObject()->addComponent<Image>();
+       }},
+      {"graphic added", [](HitScene& s) { s.hidden->parent()->gameObject()->addComponent<Image>(); }},
+      {"destroyed", [](HitScene& s) {
+         GameObject::destroy(s.overlay->gameObject());
+         s.f.engine.frame(1.0 / 60.0);
+       }},
+      {"mask added", [](HitScene& s) { s.panel->gameObject()->addComponent<RectMask2D>(); }},
+      {"canvas enabled", [](HitScene& s) { s.popup->setEnabled(true); }},
+      {"screen resized", [](HitScene&) { Input::setScreenSize({1280, 720}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    HitScene s;
+    const std::vector<std::string> before = s.hits();
+    c.make(s);
+    const std::vector<std::string> kept = s.hits();
+    HierarchyClock::tick();  // the list is gathered again
+    EXPECT_EQ(kept, s.hits());
+    EXPECT_NE(kept, before);
+  }
 }
 
 }  // namespace
