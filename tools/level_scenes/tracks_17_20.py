@@ -1,9 +1,9 @@
 """Levels 17 to 20: the finale, every skill of the set on one track after another.
 
 17 a long run through a refinery on the one-minute clock: an acid gap, slag ledges, a
-drop into a culvert under a slag heap (brake first) and a jump out of its mouth, a
-switched hill, a climb under a duct, a sinking walkway and a jump onto a shelf under a
-gantry. 18 the moon: crater jumps, moon-rock ledges, a jump under a rock arch, a ledge
+drop into a culvert under a slag heap (brake first) and a jump over the acid at its
+mouth, a switched hill, a climb under a duct, a sinking walkway and a jump onto a shelf
+under a gantry. 18 the moon: crater jumps, moon-rock ledges, a jump under a rock arch, a ledge
 down onto a terrace over a crater (slow down first) and a crater rim whose collision
 comes and goes. 19 a city at night: a container yard (a loading ramp, stacks to lean
 up, an alley to jump), a roof edge over a street under a low overpass, a lift deck that
@@ -226,23 +226,22 @@ def level_seventeen():
     p.flat(18)
     cliff_x, cliff_y = p.end
     p.drop(4.5)
-    p.ease(12, -2.0)
     p.flat(12)
     cave_floor = p.end[1]
-    # The heap's face comes down into the culvert a little past where a slow bike lands: a bike that
-    # leaves the cliff fast is still in the air there and flies into it; a slow one rides in under it,
-    # and from there has a short run-up to a kicker over the acid at the culvert's mouth.
-    roof_x0 = cliff_x + 13.0
-    roof_x1 = p.end[0] - 1.0
-    low = cliff_y - 2.0
+    # The culvert's floor ends in a small kicker over the acid at its mouth: a bike that leaves the cliff
+    # fast flies past the floor into the acid; one slowed to about 10 m/s lands on the floor and the run-up
+    # takes it over. The slag heap hangs over the culvert well clear of a rider's head.
+    roof_x0 = cliff_x + 8.0
+    roof_x1 = p.end[0] + 2.0
+    low = cliff_y + 4.2
     roof = [(roof_x0, low + 0.5), (roof_x0 + 0.6, low), (roof_x1 - 3, low - 0.1), (roof_x1, low + 0.4),
-            (roof_x1 + 0.3, cliff_y + 5), (roof_x1 - 2, cliff_y + 8), (roof_x0 + 5, cliff_y + 9),
-            (roof_x0, cliff_y + 6)]
+            (roof_x1 + 0.3, low + 2.0), (roof_x1 - 2, low + 5.0), (roof_x0 + 5, low + 6.0), (roof_x0, low + 3.0)]
     objects.append(solid("caveRoof", "SlagHeap", roof, theme, color="#3A3631FF", line=theme["grass"]))
+    objects.append(pillar("caveRoofPillar", p, roof_x0 + 7.0, 3.0, low + 1.0, "#2A2724FF"))
     mouth_x, mouth_y = kicker(p, 6, 0.8)
     p.to(mouth_x + 0.05, mouth_y - 6.0)
-    p.flat(9.9)
-    p.to(p.end[0] + 0.05, cave_floor + 0.8)
+    p.flat(11.9)
+    p.to(p.end[0] + 0.05, cave_floor)
     pools.append((mouth_x, p.end[0], mouth_y - 6.0))
     p.flat(6).ease(16, -p.end[1]).flat(16)
 
@@ -422,10 +421,10 @@ def level_eighteen():
     p.flat(24)
     terrace_x = p.end[0]
     p.drop(lip_y)
-    p.flat(14)
+    p.flat(12)
     kick_x, kick_y = kicker(p, 6, 0.8)
     p.to(kick_x + 0.05, kick_y - 6.0)
-    p.flat(8.9)
+    p.flat(12.9)
     p.to(p.end[0] + 0.05, 0.0)
     craters.append((kick_x, p.end[0], kick_y - 6.0))
     p.flat(14)
@@ -746,10 +745,10 @@ def level_twenty():
     # crevasse beyond it; from the shelf a run-up and a small kicker take it over, down onto the far rim.
     snout_x = p.end[0]
     p.drop(crest_y - 2.5)
-    p.flat(12)
+    p.flat(13)
     kick_x, kick_y = kicker(p, 6, 0.8)
     p.to(kick_x + 0.05, kick_y - 7.0)
-    p.flat(9.9)
+    p.flat(14.9)
     p.to(p.end[0] + 0.05, 2.5)
     crevasses.append((kick_x, p.end[0], kick_y - 7.0))
     p.ease(12, -2.5).flat(14)
