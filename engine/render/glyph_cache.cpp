@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/lazy_library.h"
 #include "engine/platform/resources.h"
+#include "engine/render/pixel_rasterizer.h"
 
 namespace {
 // Glyphs not drawn for this many frames are dropped once the cache is large.
@@ -202,13 +203,14 @@ const GlyphCache::Glyph& GlyphCache::glyph(const Face& f, std::uint32_t codepoin
     g.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     g.width = surface->w;
     g.height = surface->h;
+    keepCoverage(*surface, g);
     SDL_FreeSurface(surface);
     if (g.texture != nullptr) SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
   } else if (TTF_SizeUTF8(f.font, glyphText_.c_str(), &g.width, &g.height) != 0) {
     g.width = 0;
   }
   g.left = std::min(minX, 0);
-  const Glyph& made = glyphs_.emplace(key, g).first->second;
+  const Glyph& made = glyphs_.emplace(key, std::move(g)).first->second;
   if (isClockCharacter(codepoint)) prepareClockCharacters(f);
   return made;
 }
@@ -306,6 +308,103 @@ std::int64_t GlyphCache::draw(int font, int pixelSize, bool bold, std::string_vi
     SDL_RenderCopy(renderer_, glyph.texture, nullptr, &dst);
   });
   return pixels;
+}
+
+void GlyphCache::keepCoverage(SDL_Surface& surface, Glyph& g) {
+  if (surface.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(&surface)) return;
+  g.coverage.resize(static_cast<std::size_t>(surface.w) * static_cast<std::size_t>(surface.h));
+  for (int row = 0; row < surface.h; ++row) {
+    const auto* pixel = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface.pixels) +
+                                                               static_cast<std::ptrdiff_t>(row) * surface.pitch);
+    for (int col = 0; col < surface.w; ++col) {
+      if ((pixel[col] & 0xffffffu) != 0xffffffu) {
+        g.coverage.clear();
+        return;
+      }
+      g.coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(surface.w) + static_cast<std::size_t>(col)] =
+          static_cast<std::uint8_t>(pixel[col] >> 24);
+    }
+  }
+}
+
+namespace {
+// SDL2's software blit of a white glyph (coverage in its alpha) tinted by colour and alpha
+// mods and blended over RGBA bytes, to the bit. With neither mod SDL blends with the
+// glyph's own alpha, dividing by 256 and copying where the glyph is solid; with either, its
+// generic blitter modulates, premultiplies and blends, dividing by 255.
+class GlyphBlend {
+ public:
+  GlyphBlend(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
+      : plain_(r == 255 && g == 255 && b == 255 && a == 255), r_(r), g_(g), b_(b), a_(a) {}
+
+  // `coverage` over the target pixel `d` (not 0: nothing changes there).
+  std::uint32_t over(std::uint32_t coverage, std::uint32_t d) const {
+    const std::uint32_t dr = d & 0xffu;
+    const std::uint32_t dg = (d >> 8) & 0xffu;
+    const std::uint32_t db = (d >> 16) & 0xffu;
+    const std::uint32_t da = d >> 24;
+    if (plain_) {
+      if (coverage == 255) return 0xffffffffu;
+      const auto mix = [coverage](std::uint32_t c) { return (((255 - c) * coverage) >> 8) + c; };
+      return mix(dr) | (mix(dg) << 8) | (mix(db) << 16) | ((coverage + (((255 - coverage) * da) >> 8)) << 24);
+    }
+    const std::uint32_t sa = coverage * a_ / 255;
+    std::uint32_t sr = r_;
+    std::uint32_t sg = g_;
+    std::uint32_t sb = b_;
+    if (sa < 255) {
+      sr = sr * sa / 255;
+      sg = sg * sa / 255;
+      sb = sb * sa / 255;
+    }
+    const std::uint32_t keep = 255 - sa;
+    return (sr + keep * dr / 255) | ((sg + keep * dg / 255) << 8) | ((sb + keep * db / 255) << 16) |
+           ((sa + keep * da / 255) << 24);
+  }
+
+ private:
+  bool plain_;
+  std::uint32_t r_, g_, b_, a_;
+};
+}  // namespace
+
+bool GlyphCache::drawInto(PixelRasterizer& target, int font, int pixelSize, bool bold, std::string_view utf8, int x,
+                          int y, Color color, std::int64_t& pixels) {
+  const PixelLayout& bytes = target.layout();
+  if (bytes.redShift != 0 || bytes.greenShift != 8 || bytes.blueShift != 16 || bytes.alphaShift != 24) return false;
+  if (color.a <= 0.0f) return true;
+  const Face f = face(font, pixelSize, bold);
+  int overhang = 0;
+  bool covered = true;
+  layout(f, utf8, overhang, [&](const Glyph& glyph, int) {
+    covered = covered && (glyph.texture == nullptr || !glyph.coverage.empty());
+  });
+  if (!covered) return false;
+  const GlyphBlend blend(channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+  int unused = 0;
+  layout(f, utf8, unused, [&](const Glyph& glyph, int pen) {
+    if (glyph.texture == nullptr) return;
+    const int gx = x + overhang + pen + glyph.left;
+    // Counted as draw() counts: the box on the canvas.
+    const int left = std::max(gx, 0);
+    const int right = std::min(gx + glyph.width, target.width());
+    const int top = std::max(y, 0);
+    const int bottom = std::min(y + glyph.height, target.height());
+    if (left < right && top < bottom) pixels += static_cast<std::int64_t>(right - left) * (bottom - top);
+    const int colFirst = std::max(gx, target.clipLeft());
+    const int colEnd = std::min(gx + glyph.width, target.clipRight());
+    const int rowFirst = std::max(y, target.clipTop());
+    const int rowEnd = std::min(y + glyph.height, target.clipBottom());
+    for (int row = rowFirst; row < rowEnd; ++row) {
+      std::uint32_t* out = target.rowPixels(row);
+      const std::uint8_t* in = glyph.coverage.data() + static_cast<std::ptrdiff_t>(row - y) * glyph.width - gx;
+      for (int col = colFirst; col < colEnd; ++col) {
+        const std::uint32_t c = in[col];
+        if (c != 0) out[col] = blend.over(c, out[col]);
+      }
+    }
+  });
+  return true;
 }
 
 void GlyphCache::endFrame() {

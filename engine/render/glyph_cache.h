@@ -14,7 +14,9 @@
 
 #include "engine/core/math.h"
 
+class PixelRasterizer;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -44,6 +46,13 @@ class GlyphCache {
   // Draws `utf8` with the top-left of its measured box at pixel (x, y), tinted by `color`;
   // returns the pixels of the glyph boxes drawn, as far as they lie on the target.
   std::int64_t draw(int font, int pixelSize, bool bold, std::string_view utf8, int x, int y, Color color);
+  // Draws as draw() does, straight into the pixels of `target` (a target whose pixels
+  // are RGBA bytes, red first) within its clip, with the arithmetic of SDL's own blit of
+  // a tinted glyph, so every pixel comes out as draw() makes it. Adds the glyph box
+  // pixels to `pixels`; false, with nothing drawn, for another layout or a glyph whose
+  // coverage is not kept (then draw() it is).
+  bool drawInto(PixelRasterizer& target, int font, int pixelSize, bool bold, std::string_view utf8, int x, int y,
+                Color color, std::int64_t& pixels);
   // Counts the frame; drops glyphs left undrawn for long once there are many.
   void endFrame();
 
@@ -66,6 +75,9 @@ class GlyphCache {
     int height = 0;
     int advance = 0;
     std::uint64_t lastUsedFrame = 0;
+    // The glyph's coverage (its alpha), row by row, when its pixels are white: what
+    // drawInto() blends. Empty otherwise.
+    std::vector<std::uint8_t> coverage;
   };
   struct Face {
     TTF_Font* font = nullptr;
@@ -83,6 +95,8 @@ class GlyphCache {
   // none does; broken candidates are reported once and skipped from then on.
   static TTF_Font* openFirstUsable(FontFile& entry, int pixelSize);
   const Glyph& glyph(const Face& face, std::uint32_t codepoint);
+  // Keeps the coverage of a glyph rendered into `surface` when its pixels are white.
+  static void keepCoverage(SDL_Surface& surface, Glyph& g);
   // Digits, ':' and '.', the characters of clocks and counters: the first of them a face
   // draws makes every one of them and every pair's spacing at once.
   static bool isClockCharacter(std::uint32_t codepoint);

@@ -78,6 +78,16 @@ class PixelRasterizer {
   // `color` at `alpha` over the pixel `target`, exactly as fillRow() blends it.
   static std::uint32_t blend(std::uint32_t target, std::uint32_t color, std::uint32_t alpha);
 
+  // The pixels of `row` (a row of the target), left to right.
+  std::uint32_t* rowPixels(int row) const {
+    return reinterpret_cast<std::uint32_t*>(pixels_ + static_cast<std::ptrdiff_t>(row) * pitch_);
+  }
+  const PixelLayout& layout() const { return layout_; }
+  int clipLeft() const { return clipLeft_; }
+  int clipTop() const { return clipTop_; }
+  int clipRight() const { return clipRight_; }
+  int clipBottom() const { return clipBottom_; }
+
   // Pixels filled or blended so far.
   std::int64_t pixelsWritten() const { return pixelsWritten_; }
 
@@ -87,9 +97,6 @@ class PixelRasterizer {
   static void blendPixels(std::uint32_t* pixel, int count, std::uint32_t color, std::uint32_t alpha);
 
  private:
-  std::uint32_t* rowPixels(int row) const {
-    return reinterpret_cast<std::uint32_t*>(pixels_ + static_cast<std::ptrdiff_t>(row) * pitch_);
-  }
   // The first pixel whose centre is at or past `edge` (pixel centres sit at i + 0.5).
   // Written so that a NaN, from edges of overflowing length, lands on the far left, and
   // without std::ceil, a library call on the baseline x86-64 target.
@@ -123,7 +130,10 @@ inline int PixelRasterizer::firstCentreAtOrAfter(float edge) {
   if (edge > kFarPixels) edge = kFarPixels;
   const float v = edge - 0.5f;
   const int truncated = static_cast<int>(v);
-  return static_cast<float>(truncated) < v ? truncated + 1 : truncated;
+  // Added, not branched on: whether an edge falls left or right of a pixel centre is
+  // anyone's guess, and a mispredicted branch on every row of every edge was a good part
+  // of stepping a triangle.
+  return truncated + static_cast<int>(static_cast<float>(truncated) < v);
 }
 
 namespace pixel_rasterizer_detail {

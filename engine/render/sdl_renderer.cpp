@@ -301,14 +301,37 @@ void SdlRenderer::resolveFrame() {
   resolveTarget_ = nullptr;
   withCanvasPixels([&](PixelRasterizer& raster, SDL_Surface* target) {
     resolveTarget_ = target;
+    resolveRaster_ = &raster;
     stats_.pixels += frame_.resolve(raster, *this);
     resolveTarget_ = nullptr;
+    resolveRaster_ = nullptr;
   });
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlRenderer::drawBarrier(int index) {
   const Barrier& barrier = barriers_[static_cast<std::size_t>(index)];
+  if (!barrier.geometry && resolveRaster_ != nullptr && !textThroughSdl_) {
+    // Text blended straight into the pixels: SDL's generic blitter costs several times
+    // more per pixel, and each glyph copy is a round through its command queue.
+    const TextDraw& t = texts_[static_cast<std::size_t>(barrier.first)];
+    PixelRasterizer& raster = *resolveRaster_;
+    if (barrier.clip.on) {
+      raster.setClip(barrier.clip.x, barrier.clip.y, barrier.clip.w, barrier.clip.h);
+    } else {
+      raster.clearClip();
+    }
+    std::int64_t pixels = 0;
+    const bool drawn = glyphs_.drawInto(raster, t.font, t.pixelSize, t.bold,
+                                        std::string_view(textBytes_).substr(static_cast<std::size_t>(t.textOffset),
+                                                                            static_cast<std::size_t>(t.textLength)),
+                                        t.x, t.y, t.color, pixels);
+    raster.clearClip();
+    if (drawn) {
+      stats_.pixels += pixels;
+      return;
+    }
+  }
   if (resolveTarget_ != nullptr && SDL_MUSTLOCK(resolveTarget_)) SDL_UnlockSurface(resolveTarget_);
   if (barrier.clip.on) {
     const SDL_Rect rect{barrier.clip.x, barrier.clip.y, barrier.clip.w, barrier.clip.h};

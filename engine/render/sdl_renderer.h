@@ -44,6 +44,10 @@ class SdlRenderer : public Renderer, private DeferredFrame::BarrierPainter {
   FrameStats frameStats() const override { return stats_; }
   bool pacesFrames() const override { return pacesFrames_; }
 
+  // Text of a recorded frame blended by SDL itself rather than straight into the
+  // target's pixels with the same arithmetic (tests compare the two).
+  void drawTextThroughSdl(bool on) { textThroughSdl_ = on; }
+
   // Cached glyphs (diagnostics and tests).
   std::size_t cachedGlyphCount() const { return glyphs_.glyphCount(); }
 
@@ -102,6 +106,8 @@ class SdlRenderer : public Renderer, private DeferredFrame::BarrierPainter {
   std::string textBytes_;
   std::vector<RenderVertex> geometry_;
   SDL_Surface* resolveTarget_ = nullptr;  // locked while a frame resolves
+  PixelRasterizer* resolveRaster_ = nullptr;  // the canvas's pixels while a frame resolves
+  bool textThroughSdl_ = false;
   GlyphCache glyphs_;
   FrameStats stats_;
 };

@@ -127,6 +127,65 @@ TEST_F(GlyphCacheTest, ChangingTextOfSeenGlyphsRendersNoNewGlyphs) {
   EXPECT_EQ(renderer->measureText(-1, 56, true, "12").width, 0);
 }
 
+// Text a recorded frame blends straight into the pixels comes out as SDL blends it, to
+// the bit: white, tinted, translucent and black text over a speckled background of
+// opaque and translucent cells, under a clip, and partly off the canvas.
+TEST_F(GlyphCacheTest, TextBlendedIntoThePixelsMatchesSdlsBlend) {
+  auto& sdl = static_cast<SdlRenderer&>(*renderer);
+  const auto frame = [&](bool throughSdl, int seed) {
+    sdl.drawTextThroughSdl(throughSdl);
+    std::uint32_t state = static_cast<std::uint32_t>(seed) * 2654435761u + 1u;
+    const auto next = [&state] {
+      state = state * 1664525u + 1013904223u;
+      return static_cast<std::uint8_t>(state >> 24);
+    };
+    renderer->beginFrame(Color::black());
+    std::vector<RenderVertex> cells;
+    for (int y = 0; y < kHeight; y += 3) {
+      for (int x = 0; x < kWidth; x += 3) {
+        RenderVertex v;
+        v.r = next();
+        v.g = next();
+        v.b = next();
+        v.a = next() < 200 ? 255 : next();
+        const auto corner = [&](int cx, int cy) {
+          RenderVertex c = v;
+          c.x = static_cast<float>(cx);
+          c.y = static_cast<float>(cy);
+          return c;
+        };
+        cells.insert(cells.end(), {corner(x, y), corner(x + 3, y), corner(x + 3, y + 3), corner(x, y),
+                                   corner(x + 3, y + 3), corner(x, y + 3)});
+      }
+    }
+    renderer->drawTriangles(cells.data(), static_cast<int>(cells.size()));
+    const Color colors[] = {Color::white(), Color{1.0f, 1.0f, 1.0f, 0.6f}, Color{0.98f, 0.78f, 0.2f, 1.0f},
+                            Color{0.3f, 0.6f, 0.9f, 0.45f}, Color::black(), Color{1.0f, 1.0f, 1.0f, 0.004f}};
+    int x = -12;
+    for (const Color& c : colors) {
+      renderer->drawText(font, 40, true, "38:99 关卡", x, 8 + (x / 7) % 20, c);
+      x += 100;
+    }
+    renderer->setClip(200, 40, 150, 30);
+    renderer->drawText(font, 56, false, "Clip 摩托", 180, 30, Color{0.9f, 0.2f, 0.3f, 0.8f});
+    renderer->setClip(0, 0, 0, 0);
+    renderer->drawText(font, 48, true, "II", kWidth - 20, kHeight - 30, Color::white());
+    std::vector<std::uint8_t> rgba;
+    EXPECT_TRUE(renderer->readPixels(rgba));
+    renderer->endFrame();
+    return rgba;
+  };
+  for (int seed = 0; seed < 3; ++seed) {
+    const std::vector<std::uint8_t> bySdl = frame(true, seed);
+    const std::vector<std::uint8_t> direct = frame(false, seed);
+    ASSERT_EQ(bySdl.size(), direct.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < bySdl.size(); ++i) differ += bySdl[i] != direct[i] ? 1 : 0;
+    EXPECT_EQ(differ, 0u) << "seed " << seed;
+  }
+  sdl.drawTextThroughSdl(false);
+}
+
 // A bundled font that is empty, cut off or not a font at all is passed over for the
 // system font, as a missing one is: the text still draws, at the system font's size.
 TEST_F(GlyphCacheTest, DamagedBundledFontFallsBackToTheSystemFont) {
