@@ -438,8 +438,8 @@ def level_thirteen():
     p.flat(18)
     sign_jump = p.end[0] - 6
     (a0, a1, a_floor), _, (b0, b1, b_floor) = double_jump(p, (9.0, 5.0), 16.0, (13.0, 6.5))
-    p.flat(25).hill(20, 1.2).flat(10)
-    stairs(p, 3, 1.05, 9.0)
+    p.flat(25).hill(20, 1.2).flat(20)
+    stairs(p, 3, 1.1, 14.0)
     p.flat(20)
     climb = p.end[0]
     p.slope(7.0, 5.5).flat(2.0).drop(-0.5).flat(10).ease(16, -6.0)
@@ -573,7 +573,7 @@ def level_fifteen():
     stairs(p, 3, -1.0, 6.0)
     p.flat(14)
     br0, br1, _ = sinking_bridge(objects, p, 18.0, 5.0, theme, 5, "#C62828FF", "#3E2723FF", "redBridge")
-    p.flat(24).hill(22, 1.5).flat(16)
+    p.flat(24).hill(22, 1.5).flat(28)
     sign_jump = p.end[0] - 7
     (a0, a1, a_floor), island, (b0, b1, b_floor) = double_jump(p, (10.0, 6.0), 15.0, (15.0, 7.0))
     rim = p.end[1]
@@ -584,7 +584,7 @@ def level_fifteen():
     p.slope(8.0, 8.0)
     crest = p.end
     p.flat(24)
-    edge, mouth, gate_end, gate_under = cliff_into_tunnel(objects, p, 4.2, 5.5, 24.0, 3.1, theme, "stoneGate", 2.0)
+    edge, mouth, gate_end, gate_under = cliff_into_tunnel(objects, p, 4.2, 5.5, 32.0, 3.1, theme, "stoneGate", 2.0)
     p.flat(40)
     finish_x = p.end[0] - 10
     p.runout(finish_x)
