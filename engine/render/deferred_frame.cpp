@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace {
 constexpr std::size_t kInitialVertices = 1 << 15;
@@ -14,6 +15,12 @@ constexpr std::size_t kFoldedOverlaps = 8;
 // blended over the finished pixels instead of being kept as layers: for a dust particle
 // keeping and folding cost more than writing its few pixels a second time.
 constexpr int kBlendedAfterPixels = 32;
+// Batches of up to this many vertices are compared with the frame before's.
+constexpr int kCachedVertices = 2048;
+
+bool sameClip(const DeferredFrame::Clip& a, const DeferredFrame::Clip& b) {
+  return a.on == b.on && (!a.on || (a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h));
+}
 }  // namespace
 
 void DeferredFrame::begin(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -89,33 +96,37 @@ std::int64_t DeferredFrame::resolve(PixelRasterizer& raster, BarrierPainter& pai
     } else {
       raster.clearClip();
     }
-    for (int t = item.first + item.count - 3; t >= item.first; t -= 3) {
-      const RenderVertex* v = &vertices_[static_cast<std::size_t>(t)];
-      const std::uint32_t alpha = v->a;
-      const int fanStart = closedFanStart(t, item.first);
-      if (alpha == 0) {
-        t = fanStart;
-        continue;
-      }
-      const std::uint32_t color = raster.pack(v->r, v->g, v->b);
-      const auto emit = [&](int row, int first, int end) { join(raster, k, row, first, end, color, alpha); };
-      if (fanStart == t) {
-        raster.forEachSpan(v, emit);
-        continue;
-      }
-      // A whole polygon is one span a row already: it joins only a span waiting there.
-      const auto emitWhole = [&](int row, int first, int end) {
-        const Joined& waiting = joined_[static_cast<std::size_t>(row)];
-        if (waiting.end > waiting.first) {
-          join(raster, k, row, first, end, color, alpha);
-        } else {
-          span(raster, k, row, first, end, color, alpha);
-        }
-      };
-      raster.forEachConvexSpan(corners_.data(), static_cast<int>(corners_.size()), emitWhole);
-      t = fanStart;
+    if (item.count > kCachedVertices) {
+      spansOf(raster, k);
+      continue;
     }
-    flushJoined(raster, k);
+    // A batch as the frame before drew it (the controls, panels and rings of a screen)
+    // has the same spans: from the second such frame on they are kept and given again.
+    if (cache_.size() <= static_cast<std::size_t>(k)) cache_.resize(static_cast<std::size_t>(k) + 1);
+    CachedItem& cached = cache_[static_cast<std::size_t>(k)];
+    const RenderVertex* vertices = vertices_.data() + item.first;
+    const bool same = cached.width == width && cached.height == height && sameClip(cached.clip, item.clip) &&
+                      cached.vertices.size() == static_cast<std::size_t>(item.count) &&
+                      std::memcmp(cached.vertices.data(), vertices,
+                                  static_cast<std::size_t>(item.count) * sizeof(RenderVertex)) == 0;
+    if (same && cached.recorded) {
+      for (const Piece& p : cached.spans) span(raster, k, p.row, p.first, p.end, p.color, p.alpha);
+      continue;
+    }
+    if (same) {
+      cached.spans.clear();
+      recording_ = &cached.spans;
+      spansOf(raster, k);
+      recording_ = nullptr;
+      cached.recorded = true;
+      continue;
+    }
+    cached.vertices.assign(vertices, vertices + item.count);
+    cached.clip = item.clip;
+    cached.width = width;
+    cached.height = height;
+    cached.recorded = false;
+    spansOf(raster, k);
   }
   // The clear colour beneath everything still open.
   raster.clearClip();
@@ -205,6 +216,37 @@ int DeferredFrame::closedFanStart(int last, int first) {
   return ySigns == 2 ? start : last;
 }
 
+void DeferredFrame::spansOf(PixelRasterizer& raster, int k) {
+  const Item& item = items_[static_cast<std::size_t>(k)];
+  for (int t = item.first + item.count - 3; t >= item.first; t -= 3) {
+    const RenderVertex* v = &vertices_[static_cast<std::size_t>(t)];
+    const std::uint32_t alpha = v->a;
+    const int fanStart = closedFanStart(t, item.first);
+    if (alpha == 0) {
+      t = fanStart;
+      continue;
+    }
+    const std::uint32_t color = raster.pack(v->r, v->g, v->b);
+    const auto emit = [&](int row, int first, int end) { join(raster, k, row, first, end, color, alpha); };
+    if (fanStart == t) {
+      raster.forEachSpan(v, emit);
+      continue;
+    }
+    // A whole polygon is one span a row already: it joins only a span waiting there.
+    const auto emitWhole = [&](int row, int first, int end) {
+      const Joined& waiting = joined_[static_cast<std::size_t>(row)];
+      if (waiting.end > waiting.first) {
+        join(raster, k, row, first, end, color, alpha);
+      } else {
+        span(raster, k, row, first, end, color, alpha);
+      }
+    };
+    raster.forEachConvexSpan(corners_.data(), static_cast<int>(corners_.size()), emitWhole);
+    t = fanStart;
+  }
+  flushJoined(raster, k);
+}
+
 void DeferredFrame::join(PixelRasterizer& raster, int item, int row, int first, int end, std::uint32_t color,
                          std::uint32_t alpha) {
   Joined& j = joined_[static_cast<std::size_t>(row)];
@@ -244,6 +286,7 @@ void DeferredFrame::flushJoined(PixelRasterizer& raster, int item) {
 
 void DeferredFrame::span(PixelRasterizer& raster, int item, int row, int first, int end, std::uint32_t color,
                          std::uint32_t alpha) {
+  if (recording_ != nullptr) recording_->push_back(Piece{row, first, end, color, alpha});
   if (item < firstBoxItem_[static_cast<std::size_t>(row)]) {
     open(raster, row, first, end, color, alpha, false);
     return;

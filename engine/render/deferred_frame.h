@@ -93,6 +93,26 @@ class DeferredFrame {
     std::uint32_t alpha = 0;
   };
 
+  // A span as span() was given it.
+  struct Piece {
+    int row, first, end;
+    std::uint32_t color;
+    std::uint32_t alpha;
+  };
+  // A batch of the frame before at the same place in the order, and the spans it made
+  // (once it came twice alike).
+  struct CachedItem {
+    std::vector<RenderVertex> vertices;
+    Clip clip;
+    int width = 0;
+    int height = 0;
+    bool recorded = false;
+    std::vector<Piece> spans;
+  };
+
+  // Steps through the triangles of item `k` (under the raster's clip) and hands their
+  // spans on, joined.
+  void spansOf(PixelRasterizer& raster, int k);
   // The first triangle of a closed convex fan of one colour ending with the triangle at
   // vertex `last` (its corners in corners_), or `last` when there is none.
   int closedFanStart(int last, int first);
@@ -137,6 +157,8 @@ class DeferredFrame {
   };
   std::vector<BlendPiece> blendAfter_;
   bool smallTarget_ = true;
+  std::vector<CachedItem> cache_;          // by place in the order
+  std::vector<Piece>* recording_ = nullptr;  // where span() notes what it is given
   std::vector<Joined> joined_;   // per row
   std::vector<int> joinedRows_;  // the rows with a span waiting
   std::vector<const RenderVertex*> corners_;      // the corners of a fan being drawn

@@ -186,8 +186,15 @@ TEST(DeferredFrameTest, FramesComeOutAsDrawnInOrder) {
       draws.push_back(d);
     }
     const std::vector<std::uint32_t> expected = painted(draws);
-    const Resolved got = resolved(frame, draws);
-    ASSERT_EQ(got.pixels, expected) << "frame case " << frameCase;
+    // The same frame again and again (a batch like the frame before's gives its kept
+    // spans from the third time on), then with one batch moved by a pixel.
+    for (int again = 0; again < 3; ++again) {
+      const Resolved got = resolved(frame, draws);
+      ASSERT_EQ(got.pixels, expected) << "frame case " << frameCase << ", time " << again;
+    }
+    Draw& moved = draws[static_cast<std::size_t>(frameCase) % draws.size()];
+    for (RenderVertex& v : moved.triangles) v.x += 1.0f;
+    ASSERT_EQ(resolved(frame, draws).pixels, painted(draws)) << "frame case " << frameCase << ", one batch moved";
   }
 }
 
