@@ -3,9 +3,11 @@
 #include <optional>
 
 #include "engine/core/whole_file.h"
+#include "engine/data/fast_json_reader.h"
 #include "engine/data/field_codec.h"
 
 std::string parseDataJson(const std::string& fileName, std::string_view text, nlohmann::json& doc) {
+  if (readJsonQuickly(text, doc)) return "";
   try {
     doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
