@@ -109,6 +109,7 @@ class Bike : public Behaviour {
   float lastGroundDuration = 0.0f;
   float lastGroundTime = 0.0f;  // on realtimeSinceMade()
   bool lookingDirectionIsOppositeToVelocity = false;
+  bool governed = false;  // the last physics step held the speed limit with the motor pulling
   std::unique_ptr<Vector2AverageQueue> velocities;
   std::unique_ptr<Vector2AverageQueue> forwardVectors;
   Vec2 tmpLastVelocityVectorLocal;

@@ -16,6 +16,7 @@ std::shared_ptr<BikeConfig> BikeConfig::ShallowCopy() const {
   copy->BikeMaxVelocity = BikeMaxVelocity;
   copy->BikeMaxVelocityWithBoostMultiplier = BikeMaxVelocityWithBoostMultiplier;
   copy->BikeTorqueForce = BikeTorqueForce;
+  copy->BikeTorqueMultiplierAtSpeedLimit = BikeTorqueMultiplierAtSpeedLimit;
   copy->BikeMoveRotation = BikeMoveRotation;
   copy->BikeBackWheelDownForceOnSlopes = BikeBackWheelDownForceOnSlopes;
   return copy;

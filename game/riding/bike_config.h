@@ -23,6 +23,9 @@ class BikeConfig : public Asset {
   float BikeMaxVelocity = 35.0f;
   float BikeMaxVelocityWithBoostMultiplier = 1.1f;  // kept in the record; nothing reads it
   float BikeTorqueForce = 1200.0f;
+  // BikeTorqueForce times this while the governor holds the speed limit: no weight goes
+  // back as it does while the bike speeds up, and the rider leans harder for a wheelie.
+  float BikeTorqueMultiplierAtSpeedLimit = 1.0f;
   float BikeMoveRotation = 50.0f;
   float BikeBackWheelDownForceOnSlopes = 2000.0f;
 

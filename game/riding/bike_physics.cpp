@@ -16,6 +16,7 @@
 namespace {
 constexpr float kSampleIntervalSeconds = 0.02f;
 constexpr float kDownForceSpeedLimit = 40.0f;
+constexpr float kGovernedWheelRadius = 0.4f;  // the back wheel's, turning the motor's torque into its pull
 constexpr float kSteepClimbMinDegrees = 30.0f;
 constexpr float kSteepClimbMaxDegrees = 90.0f;
 constexpr float kRollOverRayLength = 3.0f;
@@ -122,16 +123,22 @@ void Bike::updateSpeed() {
   const float speed = v.magnitude();
   const bool canAccelerate = MayAccelerate();
   const bool drive = IsTouchingGround() && isSpeedingUp;
-  nextMotorSpeedIncrement = drive && canAccelerate ? configMotorSpeedIncrement : -2.0f * configMotorSpeedIncrement;
+  // At the speed limit the motor is cut, except while the rider leans back on the ground
+  // with the throttle held: then it keeps pulling and a governor holds the speed instead,
+  // so the bike keeps the motor's reaction (the nose-up push a rider leans against) and a
+  // wheelie rises at top speed as it does just below it.
+  governed = drive && !canAccelerate && speed > 0.0f && BikeBody && nextNormalizedInputTorque > 0.0f;
+  const bool motorPulls = canAccelerate || governed;
+  nextMotorSpeedIncrement = drive && motorPulls ? configMotorSpeedIncrement : -2.0f * configMotorSpeedIncrement;
 
   // Never let the motor hold back a wheel that already spins forward faster.
   const float wheelSpin = BackWheelBody->angularVelocity();
-  if (speed < configMaxVelocity && wheelSpin < -motorSpeed) motorSpeed = -wheelSpin;
+  if ((speed < configMaxVelocity || governed) && wheelSpin < -motorSpeed) motorSpeed = -wheelSpin;
   motorSpeed = std::clamp(motorSpeed + nextMotorSpeedIncrement, 0.0f, configMaxMotorSpeed);
 
   bool useMotor = false;
   JointMotor2D motor = BackWheelJoint->motor();
-  if (canAccelerate && nextMotorSpeedIncrement > 0.0f && BackWheelBody->angularVelocity() > -motorSpeed) {
+  if (motorPulls && nextMotorSpeedIncrement > 0.0f && BackWheelBody->angularVelocity() > -motorSpeed) {
     useMotor = true;
     motor.motorSpeed = -motorSpeed;
     motor.maxMotorTorque = configMaxMotorTorque;
@@ -139,7 +146,11 @@ void Bike::updateSpeed() {
         speed < kDownForceSpeedLimit) {
       const Vec2 down = transform()->transformDirection({0.0f, -1.0f, 0.0f}).xy().normalized();
       const Vec2 at = BackWheel ? BackWheel->transform()->position().xy() : BackWheelBody->position();
-      BackWheelBody->addForceAtPosition(down * Config->BikeBackWheelDownForceOnSlopes, at);
+      // It presses the wheel onto the ground; the part of it along the motion (a reared
+      // bike's down axis points forward) would drive the bike on, and is left out.
+      Vec2 force = down * Config->BikeBackWheelDownForceOnSlopes;
+      if (speed > 0.0f) force = force - v * (Vec2::dot(force, v) / (speed * speed));
+      BackWheelBody->addForceAtPosition(force, at);
       const float slope = SlopeInDegrees();
       if (slope > kSteepClimbMinDegrees && slope < kSteepClimbMaxDegrees) {
         motor.maxMotorTorque = configMaxMotorTorqueOnSlopes;
@@ -148,11 +159,25 @@ void Bike::updateSpeed() {
     BackWheelJoint->setMotor(motor);
   }
   BackWheelJoint->setUseMotor(useMotor);
+  if (governed && useMotor && IsBackTouchingGround()) {
+    // Takes back what the motor's pull pushed the bike by in the last step (its torque over
+    // the wheel's radius: less on ice, where the wheel slips) and what the bike is over the
+    // limit, but never more than the motor's full pull: the speed stays at the limit, and
+    // gravity still speeds the bike up downhill as it would with the motor cut. It pulls
+    // at the back axle, where the wheel's pull reaches the bike.
+    const float fullPull = motor.maxMotorTorque / kGovernedWheelRadius;
+    const float lastPull = std::fabs(BackWheelJoint->getMotorTorque(Time::fixedDeltaTime())) / kGovernedWheelRadius;
+    const float mass = BikeBody->mass() + BackWheelBody->mass() + (FrontWheelBody ? FrontWheelBody->mass() : 0.0f);
+    const float over = (speed - configMaxVelocity) * mass / Time::fixedDeltaTime();
+    const float push = std::min(fullPull, lastPull + std::max(over, 0.0f));
+    BikeBody->addForceAtPosition(v * (-push / speed), BackWheelBody->position());
+  }
 }
 
 void Bike::updateRotation() {
   if (!BikeBody) return;
-  const float torque = nextNormalizedInputTorque * configTorqueForce;
+  const float torque =
+      nextNormalizedInputTorque * configTorqueForce * (governed ? Config->BikeTorqueMultiplierAtSpeedLimit : 1.0f);
   const bool grounded = IsTouchingGround();
   BikeBody->setAngularDrag(torque == 0.0f && !grounded ? Config->BikeAngularDragInAir : Config->BikeAngularDrag);
 

@@ -44,6 +44,7 @@ void registerConfigs() {
       .field("BikeMaxVelocity", &BikeConfig::BikeMaxVelocity)
       .field("BikeMaxVelocityWithBoostMultiplier", &BikeConfig::BikeMaxVelocityWithBoostMultiplier)
       .field("BikeTorqueForce", &BikeConfig::BikeTorqueForce)
+      .field("BikeTorqueMultiplierAtSpeedLimit", &BikeConfig::BikeTorqueMultiplierAtSpeedLimit)
       .field("BikeMoveRotation", &BikeConfig::BikeMoveRotation)
       .field("BikeBackWheelDownForceOnSlopes", &BikeConfig::BikeBackWheelDownForceOnSlopes);
 

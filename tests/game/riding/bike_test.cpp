@@ -186,15 +186,40 @@ TEST_F(BikeTest, StandstillTimerRunsBelowATenthAndResetsWhenMoving) {
   EXPECT_FLOAT_EQ(bike->StandstillTime(), 0.0f);
 }
 
-TEST_F(BikeTest, MotorStopsAcceleratingAboveTheSpeedLimit) {
-  setSensors(true, true, false);
-  bike->isSpeedingUp = true;
-  bike->motorSpeed = 1000.0f;
-  bike->BikeBody->setVelocity({bike->configMaxVelocity + 5.0f, 0.0f});
-  BikeTestAccess::updateSpeed(*bike);
-  EXPECT_FLOAT_EQ(bike->nextMotorSpeedIncrement, -2.0f * bike->configMotorSpeedIncrement);
-  EXPECT_FLOAT_EQ(bike->motorSpeed, 600.0f);
-  EXPECT_FALSE(bike->BackWheelJoint->useMotor());
+TEST_F(BikeTest, AboveTheSpeedLimitTheMotorPullsOnlyForAWheelieOnTheGround) {
+  // The motor is cut, except while the rider leans back on the ground: then it pulls on
+  // under the governor.
+  struct Case {
+    const char* name;
+    bool front, back;
+    float lean;  // the normalised rotation input
+    bool pulls;
+  };
+  for (const Case c : {Case{"both wheels down", true, true, 0.0f, false},
+                       Case{"both wheels down, leaning forward", true, true, -1.0f, false},
+                       Case{"both wheels down, leaning back", true, true, 1.0f, true},
+                       Case{"back wheel down, leaning back", false, true, 1.0f, true},
+                       Case{"in the air, leaning back", false, false, 1.0f, false}}) {
+    SCOPED_TRACE(c.name);
+    setSensors(c.front, c.back, false);
+    bike->isSpeedingUp = true;
+    bike->motorSpeed = 1000.0f;
+    bike->nextNormalizedInputTorque = c.lean;
+    bike->BikeBody->setVelocity({bike->configMaxVelocity + 5.0f, 0.0f});
+    bike->BackWheelBody->setAngularVelocity(0.0f);
+    BikeTestAccess::updateSpeed(*bike);
+    EXPECT_FALSE(bike->MayAccelerate());
+    EXPECT_EQ(bike->governed, c.pulls);
+    if (c.pulls) {
+      EXPECT_FLOAT_EQ(bike->nextMotorSpeedIncrement, bike->configMotorSpeedIncrement);
+      EXPECT_FLOAT_EQ(bike->motorSpeed, 1200.0f);
+      EXPECT_TRUE(bike->BackWheelJoint->useMotor());
+    } else {
+      EXPECT_FLOAT_EQ(bike->nextMotorSpeedIncrement, -2.0f * bike->configMotorSpeedIncrement);
+      EXPECT_FLOAT_EQ(bike->motorSpeed, 600.0f);
+      EXPECT_FALSE(bike->BackWheelJoint->useMotor());
+    }
+  }
 }
 
 TEST_F(BikeTest, RollingBackwardsFastStillLetsTheMotorDrive) {

@@ -99,16 +99,14 @@ TEST_F(HandlingFiguresTest, AWheelieIsNoFasterThanRidingOnBothWheels) {
 }
 
 TEST_F(HandlingFiguresTest, HoldingRotateCounterClockwiseRaisesAWheelieAtAnySpeed) {
-  // While the motor still pulls (up to just under the speed limit); at the limit itself
-  // the motor is off, nothing but the rotation torque lifts, and the figure is printed.
+  // Up to the speed limit and at it, where the governor holding the speed keeps the
+  // motor's pull and so its turn on the body.
   for (float speed : {0.0f, 5.0f, 10.0f, 15.0f, 19.5f, kTopSpeed}) {
     SCOPED_TRACE(speed);
     const float pitch = liftAt(speed, 0.6f);
     if (printing()) std::cout << "at " << (speed >= kTopSpeed ? "top" : std::to_string(speed)) << " m/s: " << pitch
                               << " deg after 0.6 s of rotate counter-clockwise\n";
-    if (speed < kTopSpeed) {
-      EXPECT_GE(pitch, 25.0f);
-    }
+    EXPECT_GE(pitch, 25.0f);
   }
 }
 
@@ -133,9 +131,7 @@ TEST_F(HandlingFiguresTest, TapsHoldAWheelie) {
     }
     GlobalValuesManager::IsRotatingCCW = false;
     if (printing()) std::cout << "taps at " << speed << ": front up " << longestUp << " s of 4\n";
-    if (speed < kTopSpeed) {
-      EXPECT_GE(longestUp, 1.5f);
-    }
+    EXPECT_GE(longestUp, 1.5f);
     EXPECT_FALSE(crashed);
   }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 
 #include "engine/core/transform.h"
 #include "engine/physics/physics2d.h"
@@ -271,11 +273,13 @@ TEST_F(HandlingTest, AWheelieAtSpeedHoldsForThreeSecondsOfFeathering) {
 }
 
 TEST_F(HandlingTest, HoldingRotateCounterClockwiseAtSpeedLoopsTheBikeOverAfterAboutASecond) {
-  for (float rideSeconds : {1.0f, 1.3f}) {
+  // 8 s: at the speed limit, where the governor keeps the motor's pull.
+  for (float rideSeconds : {1.0f, 1.3f, 8.0f}) {
     SCOPED_TRACE(rideSeconds);
     rideUp(rideSeconds);
     ASSERT_GT(bike->Velocity(), 8.0f);
     const float seconds = secondsToLoopOver(3.0f);
+    if (std::getenv("BIKEGAME_PRINT_HANDLING") != nullptr) std::cout << "loop over after " << seconds << " s\n";
     EXPECT_GE(seconds, 0.8f);
     EXPECT_LE(seconds, 2.0f);
   }
