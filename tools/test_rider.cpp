@@ -2,6 +2,7 @@
 //
 //   test_rider (--level N | --all) [--delay SECONDS] [--seed K] [--jobs J] [--assets DIR]
 //   test_rider --difficulty (--level N | --all) [--jobs J] [--assets DIR]
+//   test_rider --level N --trace [--delay SECONDS] [--seed K] [--assets DIR]
 //
 // Each frame it looks at what a player sees: the bike's position, angle and velocity,
 // and the ground ahead, found by rays cast straight down every 1.5 m up to 36 m in
@@ -28,7 +29,10 @@
 // process), the rides side by side on `--jobs` workers. Without --difficulty prints one
 // line per level:
 //   level N: win with T s left, S stars   |   level N: lose at x X after T s   | ...
-// and exits 0 once every run reported, whatever its outcome.
+// and exits 0 once every run reported, whatever its outcome. --trace rides the one level
+// in this process and writes what the rider sees and picks every 0.1 s to standard error
+// (time, position, forward speed, pitch, ground under it, "face" while it sees a sheer
+// step, then A accelerate, B brake, L lean back, R lean forward).
 
 #include <algorithm>
 #include <array>
@@ -68,8 +72,8 @@ constexpr double kHorizonSeconds = 70.0;
 constexpr int kSettleFrames = 120;
 constexpr int kSamples = 25;         // ground samples ahead of the bike
 constexpr float kSampleStep = 1.5f;  // metres between them
-constexpr float kRayTop = 25.0f;     // rays start this far above the bike
-constexpr float kRayLength = 80.0f;
+constexpr float kRayTop = 80.0f;     // rays start this far above the bike, over every shape
+constexpr float kRayLength = 80.0f;  // and go this far under it
 constexpr float kRoofLook = 6.0f;  // how far up from the ground a roof is looked for
 constexpr int kFineSamples = 25;   // the ground close ahead, finer
 constexpr float kFineStep = 0.25f;
@@ -80,6 +84,7 @@ struct Options {
   unsigned seed = 0;
   int jobs = 4;
   bool difficulty = false;
+  bool trace = false;
   std::optional<std::filesystem::path> assets;
 };
 
@@ -115,6 +120,14 @@ struct Result {
   bool ran = false;
 };
 
+// A sheer face close ahead, looked at closely: where it stands and how tall it is.
+struct Face {
+  float at = 0.0f;      // metres ahead of the bike body where it rises
+  float base = 0.0f;    // ground height at its foot
+  float top = 0.0f;     // and on top of it
+  float steepest = 0.0f;  // degrees
+};
+
 // What the rider sees in one frame.
 struct Sight {
   Vec2 at;  // the bike body's position
@@ -123,6 +136,7 @@ struct Sight {
   std::array<std::optional<float>, kSamples> ground{};    // ground height at at.x + i * kSampleStep
   std::array<float, kSamples> headroom{};                 // free height over that ground (kRoofLook: open)
   std::array<std::optional<float>, kFineSamples> near{};  // ground at at.x + i * kFineStep, close up
+  std::optional<Face> face;                               // the nearest sheer rise ahead, if any
 };
 
 struct Controls {
@@ -136,41 +150,116 @@ const Bike* findBike() {
   return nullptr;
 }
 
+// The ground under one point ahead and the free height over it, as a person reads the
+// picture: solid shapes are told from the air around them. A ray from high above all of
+// them goes down through every surface; each crossing of a shape's outline goes into or
+// out of it (a road's open line is only ever gone into), so an underside is told from a
+// top. The ground is the highest top at most kStepLook over the bike, except the top of
+// a shape whose underside hangs at the bike's height or above with ground under it: the
+// road goes on under that (an arch, a roof, an overhanging lip), and its underside is the
+// roof over that road.
+struct Column {
+  std::optional<float> ground;
+  float headroom = kRoofLook;
+};
+
+Column column(float x, float bikeY) {
+  constexpr int kMaxCrossings = 12;
+  constexpr float kStepLook = 3.0f;
+  struct Crossing {
+    float y;
+    bool into;
+  };
+  std::array<Crossing, kMaxCrossings> crossings{};
+  std::array<std::pair<const Collider2D*, int>, kMaxCrossings> counts{};
+  int n = 0, shapes = 0;
+  const LayerMask groundMask = LayerMask::of(kGroundLayer);
+  std::array<RaycastHit2D, 1> hit{};
+  float from = bikeY + kRayTop;
+  const float bottom = bikeY - kRayLength;
+  while (n < kMaxCrossings && from > bottom &&
+         Physics2D::raycast({x, from}, {0.0f, -1.0f}, hit, from - bottom, groundMask) > 0) {
+    int k = 0;
+    while (k < shapes && counts[static_cast<std::size_t>(k)].first != hit[0].collider) ++k;
+    if (k == shapes) counts[static_cast<std::size_t>(shapes++)] = {hit[0].collider, 0};
+    const int crossed = ++counts[static_cast<std::size_t>(k)].second;
+    crossings[static_cast<std::size_t>(n++)] = {hit[0].point.y, crossed % 2 == 1};
+    from = hit[0].point.y - 0.02f;
+  }
+  Column c;
+  for (int i = 0; i < n; ++i) {
+    const Crossing& top = crossings[static_cast<std::size_t>(i)];
+    if (!top.into || top.y > bikeY + kStepLook) continue;
+    // The next crossing down: this shape's underside, and is there ground under it?
+    const bool overhead = i + 2 < n && !crossings[static_cast<std::size_t>(i + 1)].into &&
+                          crossings[static_cast<std::size_t>(i + 1)].y >= bikeY - 0.5f &&
+                          crossings[static_cast<std::size_t>(i + 2)].into;
+    if (overhead) continue;
+    c.ground = top.y;
+    if (i > 0 && !crossings[static_cast<std::size_t>(i - 1)].into)
+      c.headroom = std::min(kRoofLook, crossings[static_cast<std::size_t>(i - 1)].y - top.y);
+    break;
+  }
+  return c;
+}
+
+// The first sheer rise ahead (steeper than 72 degrees over at least 0.4 m), found on the
+// coarse samples and looked at closely, every 0.1 m.
+std::optional<Face> findFace(const Sight& s) {
+  for (int i = 1; i + 1 < kSamples; ++i) {
+    const auto& a = s.ground[static_cast<std::size_t>(i - 1)];
+    const auto& b = s.ground[static_cast<std::size_t>(i)];
+    const auto& after = s.ground[static_cast<std::size_t>(i + 1)];
+    if (!a || !b) continue;
+    const float rise = *b - *a;
+    // A rise that goes on as steeply is a slope, not a face.
+    if (rise < 0.4f || (after && *after - *b > 0.5f * rise)) continue;
+    Face f;
+    f.base = *a;
+    f.top = *b;
+    std::optional<float> last;
+    float lastX = 0.0f;
+    bool found = false;
+    for (int k = 0; k <= 15; ++k) {
+      const float d = static_cast<float>(i - 1) * kSampleStep + static_cast<float>(k) * 0.1f;
+      const Column c = column(s.at.x + d, s.at.y);
+      if (c.ground && last) {
+        const float step = *c.ground - *last;
+        const float steep = std::atan2(step, 0.1f) * 57.2958f;
+        if (!found && step > 0.05f) {
+          found = true;
+          f.at = lastX;
+          f.base = *last;
+        }
+        if (found) f.steepest = std::max(f.steepest, steep);
+        if (found && step < 0.02f) {
+          f.top = *c.ground;
+          break;
+        }
+        f.top = *c.ground;
+      }
+      last = c.ground;
+      lastX = d;
+    }
+    if (!found || f.steepest < 72.0f || f.top - f.base < 0.4f) return std::nullopt;
+    return f;
+  }
+  return std::nullopt;
+}
+
 Sight look(const Bike& bike) {
   Sight s;
   s.at = bike.BodyPosition();
   s.velocity = bike.VelocityVector();
   s.pitch = bike.SlopeInDegrees();
-  const LayerMask ground = LayerMask::of(kGroundLayer);
-  std::array<RaycastHit2D, 1> hit{};
   for (int i = 0; i < kSamples; ++i) {
-    const float x = s.at.x + static_cast<float>(i) * kSampleStep;
-    // From high above, the first surface down that is at most a little over the bike:
-    // a roof over the track is seen from below, by the second ray.
-    float top = s.at.y + kRayTop;
-    s.ground[static_cast<std::size_t>(i)].reset();
-    for (int tries = 0; tries < 4; ++tries) {
-      if (Physics2D::raycast({x, top}, {0.0f, -1.0f}, hit, kRayLength, ground) == 0) break;
-      const float y = hit[0].point.y;
-      if (y <= s.at.y + 3.0f || hit[0].normal.y > 0.3f) {
-        if (y <= s.at.y + 3.0f) {
-          s.ground[static_cast<std::size_t>(i)] = y;
-          break;
-        }
-      }
-      top = y - 0.05f;  // a roof or a ledge high above: look under it
-    }
-    if (i < kFineSamples) {
-      const float fx = s.at.x + static_cast<float>(i) * kFineStep;
-      if (Physics2D::raycast({fx, s.at.y + 3.0f}, {0.0f, -1.0f}, hit, kRayLength, ground) > 0)
-        s.near[static_cast<std::size_t>(i)] = hit[0].point.y;
-    }
-    s.headroom[static_cast<std::size_t>(i)] = kRoofLook;
-    if (const auto& g = s.ground[static_cast<std::size_t>(i)]) {
-      if (Physics2D::raycast({x, *g + 0.2f}, {0.0f, 1.0f}, hit, kRoofLook, ground) > 0)
-        s.headroom[static_cast<std::size_t>(i)] = hit[0].distance + 0.2f;
-    }
+    const Column c = column(s.at.x + static_cast<float>(i) * kSampleStep, s.at.y);
+    s.ground[static_cast<std::size_t>(i)] = c.ground;
+    s.headroom[static_cast<std::size_t>(i)] = c.headroom;
   }
+  for (int i = 0; i < kFineSamples; ++i)
+    s.near[static_cast<std::size_t>(i)] = column(s.at.x + static_cast<float>(i) * kFineStep, s.at.y).ground;
+  s.face = findFace(s);
   return s;
 }
 
@@ -216,31 +305,46 @@ Controls decide(const Sight& s, const Rider& rider) {
   }
 
   const float g = under ? *under : s.at.y - 0.9f;
+  // The slope under the bike, and the bike's pitch against it.
+  const auto& n0 = s.near[0];
+  const auto& n6 = s.near[6];
+  const float slopeHere = n0 && n6 ? std::atan2(*n6 - *n0, 6.0f * kFineStep) * 57.2958f : 0.0f;
+  const float pitchOnGround = s.pitch - slopeHere;
   // What lies ahead within the distance the bike covers in the next second or so.
   const float reach = std::max(8.0f, vx * 1.2f + 6.0f) * rider.lookAhead;
   float targetSpeed = 30.0f;
   bool gapAhead = false;
-  bool stepAhead = false;
-  float stepAt = 0.0f;
   for (int i = 1; i < kSamples; ++i) {
     const float d = static_cast<float>(i) * kSampleStep;
     if (d > reach) break;
     const auto& here = s.ground[static_cast<std::size_t>(i)];
     const auto& before = s.ground[static_cast<std::size_t>(i - 1)];
+    const float room = s.headroom[static_cast<std::size_t>(i)];
     // A low roof: go slowly enough to stay under it.
-    if (s.headroom[static_cast<std::size_t>(i)] < 2.6f) targetSpeed = std::min(targetSpeed, 8.0f);
+    if (room < 2.6f) targetSpeed = std::min(targetSpeed, 8.0f);
     if (!here || !before) continue;
-    // A step up: a rise of more than half a metre within one sample.
-    if (!stepAhead && *here - *before > 0.5f && d < 6.0f + vx * 0.3f) {
-      stepAhead = true;
-      stepAt = d;
-    }
+    // A crest with a roof not far over it throws a fast bike into the roof: the lower the
+    // roof, the slower.
+    const auto& after = s.ground[static_cast<std::size_t>(std::min(i + 1, kSamples - 1))];
+    const bool crest = *here - *before > 0.3f && (!after || *after <= *here + 0.05f);
+    if (crest && room < 5.5f) targetSpeed = std::min(targetSpeed, 8.0f + (room - 2.6f) * 4.0f);
     // The ground falls away: a gap if it comes back up near this height, else a drop.
     if (*here < g - 1.5f) {
       bool farSide = false;
+      float lowest = *here;
       for (int j = i + 1; j < kSamples; ++j) {
         const auto& far = s.ground[static_cast<std::size_t>(j)];
-        if (far && *far > g - 1.0f) farSide = true;
+        if (!far) {
+          lowest = std::min(lowest, g - 99.0f);
+          continue;
+        }
+        if (*far > g - 1.0f) farSide = true;
+        // Off a kicker (the ground rose to the lip), ground that comes back up from the
+        // bottom is a landing, even lower than the lip.
+        const auto& run = s.ground[static_cast<std::size_t>(std::max(i - 3, 0))];
+        const bool kicker = run && g - *run > 0.4f;
+        if (kicker && *far > lowest + 1.0f && *far > g - 8.0f) farSide = true;
+        lowest = std::min(lowest, *far);
       }
       if (!farSide && g - *here > 3.5f) targetSpeed = std::min(targetSpeed, 9.0f);
       gapAhead = farSide;
@@ -267,33 +371,35 @@ Controls decide(const Sight& s, const Rider& rider) {
   // A kicker's lip rises steeply too, but the ground falls away behind it.
   const auto beyond = groundAhead(s, faceEnd + 1.5f);
   const bool kicker = faceAt >= 0.0f && (!beyond || *beyond < faceTop - 0.5f);
-  const bool face = faceAt >= 0.0f && faceRise > 0.8f && faceSteepest > 45.0f && !kicker;
+  const bool climb = faceAt >= 0.0f && faceRise > 0.8f && faceSteepest > 45.0f && faceSteepest < 72.0f && !kicker;
 
   // A gap is taken at full speed, whatever speed this rider likes to hold.
   if (!gapAhead) targetSpeed = std::min(targetSpeed, rider.cruise);
   c.accelerate = vx < targetSpeed - 0.5f;
   c.brake = vx > targetSpeed + 1.5f;
-  if (face && faceSteepest < 72.0f) {
+  // A sheer step: the front wheel is lifted about half a second before it meets the face,
+  // the nose held at 45-65 degrees, and once the front wheel is over the edge the rider
+  // leans forward to bring the back wheel up after it; the throttle stays on.
+  const float frontReach = 0.85f * std::cos(s.pitch / 57.2958f);
+  const float toFace = s.face ? s.face->at - frontReach : 99.0f;
+  if (s.face && toFace > 0.0f && toFace < std::max(vx, 2.0f) * 0.5f + 0.3f) {
+    c.accelerate = true;
+    c.brake = false;
+    c.ccw = pitchOnGround < 45.0f;
+    c.cw = pitchOnGround > 65.0f;
+  } else if (s.face && toFace <= 0.0f && g < s.face->top - 0.3f) {
+    c.accelerate = true;
+    c.brake = false;
+    c.cw = s.pitch > 0.0f;
+  } else if (climb) {
     // A steep climb: throttle on (unless a roof asks for less), weight forward so the
     // front stays down.
     c.accelerate = vx < std::max(targetSpeed, 6.0f);
     c.brake = false;
     c.cw = s.pitch > 25.0f;
-  } else if (face) {
-    // A sheer step: front up onto it, then weight forward once the front wheel is over.
-    c.accelerate = true;
-    c.brake = false;
-    c.ccw = faceAt > 0.9f && s.pitch < 45.0f;
-    c.cw = faceAt <= 0.9f && s.pitch > 50.0f;
-  } else if (stepAhead) {
-    // A rise ahead (a kicker, a ledge): front up onto it, level again at its top.
-    c.ccw = stepAt > 1.0f && s.pitch < 35.0f;
-    c.cw = stepAt <= 1.0f && s.pitch > 10.0f;
-    c.accelerate = true;
-    c.brake = false;
-  } else if (s.pitch > 30.0f) {
+  } else if (pitchOnGround > 30.0f) {
     c.cw = true;
-  } else if (s.pitch < -30.0f) {
+  } else if (pitchOnGround < -30.0f) {
     c.ccw = true;
   }
   return c;
@@ -345,7 +451,14 @@ Result ride(const Options& options, int level, double delay, unsigned seed) {
       result.furthestX = std::max(result.furthestX, sight.at.x);
       const double jitter = rider.scatter > 0.0 ? scatter(random) : 0.0;
       const double due = std::max(now + delay + jitter, pending.empty() ? 0.0 : pending.back().first);
-      pending.emplace_back(due, decide(sight, rider));
+      const Controls chosen = decide(sight, rider);
+      pending.emplace_back(due, chosen);
+      if (options.trace && ran % 6 == 0) {
+        std::fprintf(stderr, "t %5.2f x %6.1f y %5.1f v %5.1f pitch %6.1f ground %5.1f%s | %s%s%s%s\n", now,
+                     sight.at.x, sight.at.y, sight.velocity.x, sight.pitch, sight.ground[0].value_or(-99.0f),
+                     sight.face ? " face" : "", chosen.accelerate ? "A" : "-", chosen.brake ? "B" : "-",
+                     chosen.ccw ? "L" : "-", chosen.cw ? "R" : "-");
+      }
     }
   }
   result.endTime = static_cast<float>((ran + 1) * dt);
@@ -383,6 +496,7 @@ std::string describe(int level, const Result& r) {
 
 // Every level in a child of its own, `jobs` at a time; results in level order.
 std::vector<Result> rideAll(const Options& options) {
+  if (options.trace) return {ride(options, options.levels[0], options.delay, options.seed)};
   return runForked<Result>(options.levels.size(), options.jobs, "test_rider", [&](std::size_t i) {
     return ride(options, options.levels[i], options.delay, options.seed);
   });
@@ -412,6 +526,7 @@ void rateAll(const Options& options) {
 
 int usage() {
   std::cerr << "usage: test_rider (--level N | --all) [--delay SECONDS] [--seed K] [--jobs J] [--assets DIR]\n"
+               "       test_rider --level N --trace [--delay SECONDS] [--seed K] [--assets DIR]\n"
                "       test_rider --difficulty (--level N | --all) [--jobs J] [--assets DIR]\n";
   return 2;
 }
@@ -433,6 +548,8 @@ int main(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (arg == "--all") {
       all = true;
+    } else if (arg == "--trace") {
+      options.trace = true;
     } else if (arg == "--difficulty") {
       options.difficulty = true;
     } else if (arg == "--level" && hasValue) {
@@ -462,6 +579,7 @@ int main(int argc, char** argv) {
   if (all == !options.levels.empty()) return usage();
   // The grid chooses the riders of a difficulty run.
   if (options.difficulty && riderChosen) return usage();
+  if (options.trace && (all || options.levels.size() != 1 || options.difficulty)) return usage();
   if (all) {
     std::string error;
     const std::optional<std::filesystem::path> folder = findAssetFolder(options.assets, error);
