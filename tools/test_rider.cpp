@@ -454,10 +454,14 @@ Result ride(const Options& options, int level, double delay, unsigned seed) {
       const Controls chosen = decide(sight, rider);
       pending.emplace_back(due, chosen);
       if (options.trace && ran % 6 == 0) {
+        char face[48] = "";
+        if (sight.face)
+          std::snprintf(face, sizeof face, " face %.1f m on, %.1f to %.1f", sight.face->at, sight.face->base,
+                        sight.face->top);
         std::fprintf(stderr, "t %5.2f x %6.1f y %5.1f v %5.1f pitch %6.1f ground %5.1f%s | %s%s%s%s\n", now,
-                     sight.at.x, sight.at.y, sight.velocity.x, sight.pitch, sight.ground[0].value_or(-99.0f),
-                     sight.face ? " face" : "", chosen.accelerate ? "A" : "-", chosen.brake ? "B" : "-",
-                     chosen.ccw ? "L" : "-", chosen.cw ? "R" : "-");
+                     sight.at.x, sight.at.y, sight.velocity.x, sight.pitch, sight.ground[0].value_or(-99.0f), face,
+                     chosen.accelerate ? "A" : "-", chosen.brake ? "B" : "-", chosen.ccw ? "L" : "-",
+                     chosen.cw ? "R" : "-");
       }
     }
   }
