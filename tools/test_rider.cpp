@@ -53,9 +53,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/transform.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics2d.h"
+#include "engine/physics/wheel_joint2d.h"
 #include "engine/platform/web_request.h"
 #include "engine/render/render_system.h"
 #include "game/level/finish_panel.h"
@@ -74,7 +76,7 @@ constexpr int kSamples = 25;         // ground samples ahead of the bike
 constexpr float kSampleStep = 1.5f;  // metres between them
 constexpr float kRayTop = 80.0f;     // rays start this far above the bike, over every shape
 constexpr float kRayLength = 80.0f;  // and go this far under it
-constexpr float kRoofLook = 6.0f;  // how far up from the ground a roof is looked for
+constexpr float kRoofLook = 14.0f;  // how far up from the ground a roof is looked for
 constexpr int kFineSamples = 25;   // the ground close ahead, finer
 constexpr float kFineStep = 0.25f;
 
@@ -133,6 +135,7 @@ struct Sight {
   Vec2 at;  // the bike body's position
   Vec2 velocity;
   float pitch = 0;                                        // degrees, nose up positive, -180..180
+  float spin = 0;  // how fast it turns, degrees per second, from how its pose changed over the last frames
   std::array<std::optional<float>, kSamples> ground{};    // ground height at at.x + i * kSampleStep
   std::array<float, kSamples> headroom{};                 // free height over that ground (kRoofLook: open)
   std::array<std::optional<float>, kFineSamples> near{};  // ground at at.x + i * kFineStep, close up
@@ -273,6 +276,33 @@ std::optional<float> groundAhead(const Sight& s, float d) {
   return *a + (*b - *a) * (f - static_cast<float>(i));
 }
 
+// Whether a jump off the lip `lipAt` metres ahead (ground height `lipY`, rising at
+// `angle` degrees) at `speed` comes down on ground past the gap's bottom `bottom` without
+// the bike meeting a roof on the way: the sum a rider does by eye before a jump under an
+// arch or a roof.
+bool jumpClears(const Sight& s, float lipAt, float lipY, float angle, float speed, float bottom) {
+  const float vx = speed * std::cos(angle / 57.2958f);
+  const float vy = speed * std::sin(angle / 57.2958f);
+  for (float t = 0.05f; t < 4.0f; t += 0.05f) {
+    const float d = lipAt + vx * t;
+    if (d > static_cast<float>(kSamples - 1) * kSampleStep) return true;  // beyond sight: hope
+    const float y = lipY + 0.9f + vy * t - 4.905f * t * t;  // the body's height
+    // The rider's head over the bike and the bike's length either side of the body must
+    // pass under every roof, with a good margin for a rough guess.
+    for (float reach : {-1.0f, 0.0f, 1.0f}) {
+      const std::size_t k = static_cast<std::size_t>(
+          std::clamp(std::lround((d + reach) / kSampleStep), 0L, static_cast<long>(kSamples - 1)));
+      const auto& over = s.ground[k];
+      if (over && s.headroom[k] < kRoofLook && y + 2.5f > *over + s.headroom[k]) return false;
+    }
+    const std::size_t i = static_cast<std::size_t>(std::lround(d / kSampleStep));
+    const auto& g = s.ground[i];
+    if (g && y - 0.9f <= *g) return *g > bottom + 1.0f;  // down: on the far side?
+    if (!g && y < bottom) return false;
+  }
+  return false;
+}
+
 // The plain rules of a rider who sees `s`.
 Controls decide(const Sight& s, const Rider& rider) {
   Controls c;
@@ -298,8 +328,11 @@ Controls decide(const Sight& s, const Rider& rider) {
     const auto g1 = groundAhead(s, landing + kSampleStep);
     const float slope = g0 && g1 ? std::atan2(*g1 - *g0, kSampleStep) * 57.2958f : 0.0f;
     const float target = std::clamp(slope, -35.0f, 35.0f);
-    c.cw = s.pitch > target + 8.0f;
-    c.ccw = s.pitch < target - 8.0f;
+    // Where the bike will point a moment from now (a turn in the air runs on for a while
+    // after the button is let go): a rider lets go early of a turn that is still going on.
+    const float ahead = s.pitch + s.spin * 0.35f;
+    c.cw = ahead > target + 12.0f;
+    c.ccw = ahead < target - 12.0f;
     c.accelerate = true;
     return c;
   }
@@ -341,13 +374,28 @@ Controls decide(const Sight& s, const Rider& rider) {
         if (*far > g - 1.0f) farSide = true;
         // Off a kicker (the ground rose to the lip), ground that comes back up from the
         // bottom is a landing, even lower than the lip.
-        const auto& run = s.ground[static_cast<std::size_t>(std::max(i - 3, 0))];
-        const bool kicker = run && g - *run > 0.4f;
-        if (kicker && *far > lowest + 1.0f && *far > g - 8.0f) farSide = true;
+        const auto& run = s.ground[static_cast<std::size_t>(std::max(i - 4, 0))];
+        const bool kicker = run && *before - *run > 0.4f;
+        if (kicker && *far > lowest + 1.0f && *far > *before - 8.0f) farSide = true;
         lowest = std::min(lowest, *far);
       }
       if (!farSide && g - *here > 3.5f) targetSpeed = std::min(targetSpeed, 9.0f);
       gapAhead = farSide;
+      if (farSide) {
+        // A roof over the way across (an arch over the far side): the fastest jump that
+        // passes under it, if the full-speed one does not.
+        const auto& run = s.ground[static_cast<std::size_t>(std::max(i - 2, 0))];
+        const float lipAngle = run ? std::atan2(*before - *run, kSampleStep) * 57.2958f : 0.0f;
+        const float lipAt = static_cast<float>(i - 1) * kSampleStep;
+        if (!jumpClears(s, lipAt, *before, lipAngle, std::max(vx, 20.0f), lowest)) {
+          for (float v = 19.0f; v >= 8.0f; v -= 1.0f) {
+            if (jumpClears(s, lipAt, *before, lipAngle, v, lowest)) {
+              targetSpeed = std::min(targetSpeed, v);
+              break;
+            }
+          }
+        }
+      }
       break;
     }
   }
@@ -377,16 +425,19 @@ Controls decide(const Sight& s, const Rider& rider) {
   if (!gapAhead) targetSpeed = std::min(targetSpeed, rider.cruise);
   c.accelerate = vx < targetSpeed - 0.5f;
   c.brake = vx > targetSpeed + 1.5f;
-  // A sheer step: the front wheel is lifted about half a second before it meets the face,
-  // the nose held at 45-65 degrees, and once the front wheel is over the edge the rider
-  // leans forward to bring the back wheel up after it; the throttle stays on.
+  // A sheer step: the front wheel is lifted a good half second before it meets the face
+  // (the habit of a rider who knows the bike needs that long to rear up), the nose held
+  // higher the taller the step, and once the front wheel is over the edge the rider leans
+  // forward to bring the back wheel up after it; the throttle stays on.
   const float frontReach = 0.85f * std::cos(s.pitch / 57.2958f);
   const float toFace = s.face ? s.face->at - frontReach : 99.0f;
-  if (s.face && toFace > 0.0f && toFace < std::max(vx, 2.0f) * 0.5f + 0.3f) {
+  const float stepHeight = s.face ? s.face->top - s.face->base : 0.0f;
+  const float nose = std::clamp(30.0f + 20.0f * stepHeight, 35.0f, 65.0f);
+  if (s.face && toFace > 0.0f && toFace < std::max(vx, 2.0f) * 0.65f + 0.3f) {
     c.accelerate = true;
     c.brake = false;
-    c.ccw = pitchOnGround < 45.0f;
-    c.cw = pitchOnGround > 65.0f;
+    c.ccw = pitchOnGround < nose;
+    c.cw = pitchOnGround > nose + 15.0f;
   } else if (s.face && toFace <= 0.0f && g < s.face->top - 0.3f) {
     c.accelerate = true;
     c.brake = false;
@@ -398,7 +449,9 @@ Controls decide(const Sight& s, const Rider& rider) {
     c.brake = false;
     c.cw = s.pitch > 25.0f;
   } else if (pitchOnGround > 30.0f) {
+    // The nose too high: lean forward, and let off the throttle if it is far up.
     c.cw = true;
+    if (pitchOnGround > 40.0f) c.accelerate = false;
   } else if (pitchOnGround < -30.0f) {
     c.ccw = true;
   }
@@ -436,6 +489,8 @@ Result ride(const Options& options, int level, double delay, unsigned seed) {
   // Decisions waiting for their moment: (time they reach the buttons, controls).
   std::deque<std::pair<double, Controls>> pending;
   const int frames = static_cast<int>(kHorizonSeconds * kFps);
+  float lastPitch = 0.0f, spin = 0.0f;
+  bool hasLastPitch = false;
   int ran = 0;
   for (; ran < frames && !session.engine().quitRequested(); ++ran) {
     const double now = ran * dt;
@@ -447,7 +502,12 @@ Result ride(const Options& options, int level, double delay, unsigned seed) {
     session.engine().frame(dt);
     if (G::isOverPanelShow) break;
     if (const Bike* bike = findBike()) {
-      const Sight sight = look(*bike);
+      Sight sight = look(*bike);
+      // The turn of the last few frames, as the eye follows it.
+      if (hasLastPitch) spin += (mathf::deltaAngle(lastPitch, sight.pitch) / static_cast<float>(dt) - spin) * 0.5f;
+      lastPitch = sight.pitch;
+      hasLastPitch = true;
+      sight.spin = spin;
       result.furthestX = std::max(result.furthestX, sight.at.x);
       const double jitter = rider.scatter > 0.0 ? scatter(random) : 0.0;
       const double due = std::max(now + delay + jitter, pending.empty() ? 0.0 : pending.back().first);
@@ -458,8 +518,19 @@ Result ride(const Options& options, int level, double delay, unsigned seed) {
         if (sight.face)
           std::snprintf(face, sizeof face, " face %.1f m on, %.1f to %.1f", sight.face->at, sight.face->base,
                         sight.face->top);
-        std::fprintf(stderr, "t %5.2f x %6.1f y %5.1f v %5.1f pitch %6.1f ground %5.1f%s | %s%s%s%s\n", now,
-                     sight.at.x, sight.at.y, sight.velocity.x, sight.pitch, sight.ground[0].value_or(-99.0f), face,
+        if (std::getenv("RIDER_DEBUG")) {
+          std::fprintf(stderr, "   ");
+          for (int i = 0; i < kSamples; ++i)
+            std::fprintf(stderr, " %.1f/%.1f", sight.ground[static_cast<std::size_t>(i)].value_or(-99.0f),
+                         sight.headroom[static_cast<std::size_t>(i)]);
+          std::fprintf(stderr, "\n");
+        }
+        if (std::getenv("RIDER_DEBUG"))
+          std::fprintf(stderr, "   body %.1f gov %d front %d back %d torque %.2f motor %d speed %.2f\n", bike->BodyAngle(), bike->governed,
+                       bike->IsFrontTouchingGround(), bike->IsBackTouchingGround(), bike->nextNormalizedInputTorque,
+                       bike->BackWheelJoint->useMotor(), bike->Velocity());
+        std::fprintf(stderr, "t %5.2f x %6.1f y %5.1f v %5.1f pitch %6.1f spin %5.0f ground %5.1f%s | %s%s%s%s\n", now,
+                     sight.at.x, sight.at.y, sight.velocity.x, sight.pitch, sight.spin, sight.ground[0].value_or(-99.0f), face,
                      chosen.accelerate ? "A" : "-", chosen.brake ? "B" : "-", chosen.ccw ? "L" : "-",
                      chosen.cw ? "R" : "-");
       }
