@@ -76,7 +76,9 @@ constexpr int kSamples = 25;         // ground samples ahead of the bike
 constexpr float kSampleStep = 1.5f;  // metres between them
 constexpr float kRayTop = 80.0f;     // rays start this far above the bike, over every shape
 constexpr float kRayLength = 80.0f;  // and go this far under it
-constexpr float kRoofLook = 14.0f;  // how far up from the ground a roof is looked for
+constexpr float kRoofLook = 14.0f;
+constexpr float kStepLook = 3.0f;         // ground at most this far over the bike is ground ahead
+constexpr float kClimbPerSample = 1.8f;   // and beyond, a climb of at most 50 degrees from the sample before  // how far up from the ground a roof is looked for
 constexpr int kFineSamples = 25;   // the ground close ahead, finer
 constexpr float kFineStep = 0.25f;
 
@@ -157,7 +159,8 @@ const Bike* findBike() {
 // picture: solid shapes are told from the air around them. A ray from high above all of
 // them goes down through every surface; each crossing of a shape's outline goes into or
 // out of it (a road's open line is only ever gone into), so an underside is told from a
-// top. The ground is the highest top at most kStepLook over the bike, except the top of
+// top. The ground is the highest top at most `highest` (a little over the bike), except
+// the top of
 // a shape whose underside hangs at the bike's height or above with ground under it: the
 // road goes on under that (an arch, a roof, an overhanging lip), and its underside is the
 // roof over that road.
@@ -166,9 +169,8 @@ struct Column {
   float headroom = kRoofLook;
 };
 
-Column column(float x, float bikeY) {
+Column column(float x, float bikeY, float highest) {
   constexpr int kMaxCrossings = 12;
-  constexpr float kStepLook = 3.0f;
   struct Crossing {
     float y;
     bool into;
@@ -192,7 +194,7 @@ Column column(float x, float bikeY) {
   Column c;
   for (int i = 0; i < n; ++i) {
     const Crossing& top = crossings[static_cast<std::size_t>(i)];
-    if (!top.into || top.y > bikeY + kStepLook) continue;
+    if (!top.into || top.y > highest) continue;
     // The next crossing down: this shape's underside, and is there ground under it?
     const bool overhead = i + 2 < n && !crossings[static_cast<std::size_t>(i + 1)].into &&
                           crossings[static_cast<std::size_t>(i + 1)].y >= bikeY - 0.5f &&
@@ -225,7 +227,7 @@ std::optional<Face> findFace(const Sight& s) {
     bool found = false;
     for (int k = 0; k <= 15; ++k) {
       const float d = static_cast<float>(i - 1) * kSampleStep + static_cast<float>(k) * 0.1f;
-      const Column c = column(s.at.x + d, s.at.y);
+      const Column c = column(s.at.x + d, s.at.y, s.at.y + kStepLook);
       if (c.ground && last) {
         const float step = *c.ground - *last;
         const float steep = std::atan2(step, 0.1f) * 57.2958f;
@@ -256,12 +258,13 @@ Sight look(const Bike& bike) {
   s.velocity = bike.VelocityVector();
   s.pitch = bike.SlopeInDegrees();
   for (int i = 0; i < kSamples; ++i) {
-    const Column c = column(s.at.x + static_cast<float>(i) * kSampleStep, s.at.y);
+    const Column c = column(s.at.x + static_cast<float>(i) * kSampleStep, s.at.y, s.at.y + kStepLook);
     s.ground[static_cast<std::size_t>(i)] = c.ground;
     s.headroom[static_cast<std::size_t>(i)] = c.headroom;
   }
   for (int i = 0; i < kFineSamples; ++i)
-    s.near[static_cast<std::size_t>(i)] = column(s.at.x + static_cast<float>(i) * kFineStep, s.at.y).ground;
+    s.near[static_cast<std::size_t>(i)] =
+        column(s.at.x + static_cast<float>(i) * kFineStep, s.at.y, s.at.y + kStepLook).ground;
   s.face = findFace(s);
   return s;
 }
@@ -356,11 +359,17 @@ Controls decide(const Sight& s, const Rider& rider) {
     // A low roof: go slowly enough to stay under it.
     if (room < 2.6f) targetSpeed = std::min(targetSpeed, 8.0f);
     if (!here || !before) continue;
-    // A crest with a roof not far over it throws a fast bike into the roof: the lower the
-    // roof, the slower.
+    // A crest with a roof over it throws a fast bike into the roof.
     const auto& after = s.ground[static_cast<std::size_t>(std::min(i + 1, kSamples - 1))];
-    const bool crest = *here - *before > 0.3f && (!after || *after <= *here + 0.05f);
-    if (crest && room < 5.5f) targetSpeed = std::min(targetSpeed, 8.0f + (room - 2.6f) * 4.0f);
+    const float riseIn = *here - *before;
+    const bool crest = riseIn > 0.3f && (!after || *after - *here < 0.5f * riseIn);
+    if (crest && room < kRoofLook) {
+      // Off the crest the bike flies on up at the climb's angle: slow enough that it stays
+      // under the roof (the rider's head 1.8 m over the ground).
+      const float climb = std::atan2(riseIn, kSampleStep);
+      const float safe = std::sqrt(2.0f * 9.81f * std::max(room - 1.8f, 0.3f)) / std::max(std::sin(climb), 0.2f);
+      targetSpeed = std::min(targetSpeed, std::max(safe, 6.0f));
+    }
     // The ground falls away: a gap if it comes back up near this height, else a drop.
     if (*here < g - 1.5f) {
       bool farSide = false;
@@ -433,7 +442,7 @@ Controls decide(const Sight& s, const Rider& rider) {
   const float toFace = s.face ? s.face->at - frontReach : 99.0f;
   const float stepHeight = s.face ? s.face->top - s.face->base : 0.0f;
   const float nose = std::clamp(30.0f + 20.0f * stepHeight, 35.0f, 65.0f);
-  if (s.face && toFace > 0.0f && toFace < std::max(vx, 2.0f) * 0.65f + 0.3f) {
+  if (s.face && toFace > 0.0f && toFace < std::max(vx, 2.0f) * 0.55f + 0.3f) {
     c.accelerate = true;
     c.brake = false;
     c.ccw = pitchOnGround < nose;
