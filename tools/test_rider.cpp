@@ -342,9 +342,17 @@ Controls decide(const Sight& s, const Rider& rider) {
 
   const float g = under ? *under : s.at.y - 0.9f;
   // The slope under the bike, and the bike's pitch against it.
-  const auto& n0 = s.near[0];
-  const auto& n6 = s.near[6];
-  const float slopeHere = n0 && n6 ? std::atan2(*n6 - *n0, 6.0f * kFineStep) * 57.2958f : 0.0f;
+  // Over at most 1.5 m of ground that goes on without a break (at a kicker's lip the pit
+  // beyond is no slope to ride).
+  float slopeHere = 0.0f;
+  if (const auto& n0 = s.near[0]) {
+    int k = 1;
+    while (k < 6 && s.near[static_cast<std::size_t>(k + 1)] && s.near[static_cast<std::size_t>(k)] &&
+           std::fabs(*s.near[static_cast<std::size_t>(k + 1)] - *s.near[static_cast<std::size_t>(k)]) < 0.3f)
+      ++k;
+    if (const auto& nk = s.near[static_cast<std::size_t>(k)]; nk && std::fabs(*nk - *n0) < 0.3f * static_cast<float>(k))
+      slopeHere = std::atan2(*nk - *n0, static_cast<float>(k) * kFineStep) * 57.2958f;
+  }
   const float pitchOnGround = s.pitch - slopeHere;
   // What lies ahead within the distance the bike covers in the next second or so.
   const float reach = std::max(8.0f, vx * 1.2f + 6.0f) * rider.lookAhead;
