@@ -51,7 +51,7 @@ class Builder final : public LoadContext {
   Builder& operator=(const Builder&) = delete;
 
   void addFile(const std::string& fileName, const json& objects) {
-    const Scope scope{&fileNames_.emplace_back(fileName), ""};
+    const Scope scope{&fileNames_.emplace_back(fileName), &kNoPrefix};
     if (!objects.is_array()) fail(scope, "", "objects", "expected a list, got " + describeJsonKind(objects));
     for (std::size_t i = 0; i < objects.size(); ++i) {
       buildAny(objects[i], scope, nullptr, "", "objects[" + std::to_string(i) + "]", 0);
@@ -59,7 +59,7 @@ class Builder final : public LoadContext {
   }
 
   void addPrefab(const PrefabAsset& prefab) {
-    const Scope scope{&prefab.fileName(), ""};
+    const Scope scope{&prefab.fileName(), &kNoPrefix};
     buildObject(prefab.root(), scope, nullptr, "", "objects[0]", 0);
   }
 
@@ -70,7 +70,7 @@ class Builder final : public LoadContext {
       try {
         b.field->read(b.target, *b.value, *this);
       } catch (const std::exception& e) {
-        fail(Scope{b.file, b.prefix}, b.where, b.fieldName, e.what());
+        fail(Scope{b.file, b.prefix}, *b.where, *b.fieldName, e.what());
       }
     }
   }
@@ -78,7 +78,7 @@ class Builder final : public LoadContext {
   std::vector<std::unique_ptr<GameObject>> take() { return std::move(objects_); }
 
   GameObject* object(std::string_view id) override {
-    const auto it = ids_.find(currentPrefix_ + std::string(id));
+    const auto it = ids_.find(*currentPrefix_ + std::string(id));
     if (it == ids_.end()) throw LoadError("no object with id \"" + std::string(id) + "\"");
     return it->second;
   }
@@ -110,18 +110,24 @@ class Builder final : public LoadContext {
  private:
   struct Scope {
     const std::string* file;
-    std::string prefix;  // "" in a file; "instanceId/" inside a prefab instance
+    const std::string* prefix;  // "" in a file; "instanceId/" inside a prefab instance
   };
 
   struct Binding {
     Object* target;
     const FieldInfo* field;
     const json* value;
+    // Shared with the scope, the component and the document: no copies per field.
     const std::string* file;
-    std::string prefix;
-    std::string where;
-    std::string fieldName;
+    const std::string* prefix;
+    const std::string* where;
+    const std::string* fieldName;
   };
+
+  static inline const std::string kNoPrefix;
+
+  // A string that lives as long as the builder, at a fixed address.
+  const std::string* keep(std::string text) { return &kept_.emplace_back(std::move(text)); }
 
   [[noreturn]] static void fail(const Scope& scope, const std::string& path, const std::string& field,
                                 const std::string& reason) {
@@ -141,9 +147,58 @@ class Builder final : public LoadContext {
     }
   }
 
+  // The keys an object spec may have, found in one walk over it; `unknown` is the first
+  // other key (in the document's order).
+  struct ObjectKeys {
+    const json* id = nullptr;
+    const json* name = nullptr;
+    const json* tag = nullptr;
+    const json* layer = nullptr;
+    const json* active = nullptr;
+    const json* transform = nullptr;
+    const json* rect = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+    const std::string* unknown = nullptr;
+  };
+
+  static ObjectKeys keysOf(const json& spec) {
+    ObjectKeys keys;
+    for (auto it = spec.begin(); it != spec.end(); ++it) {
+      const std::string_view k = it.key();
+      const json* v = &it.value();
+      if (k == "id") {
+        keys.id = v;
+      } else if (k == "name") {
+        keys.name = v;
+      } else if (k == "tag") {
+        keys.tag = v;
+      } else if (k == "layer") {
+        keys.layer = v;
+      } else if (k == "active") {
+        keys.active = v;
+      } else if (k == "transform") {
+        keys.transform = v;
+      } else if (k == "rect") {
+        keys.rect = v;
+      } else if (k == "components") {
+        keys.components = v;
+      } else if (k == "children") {
+        keys.children = v;
+      } else if (keys.unknown == nullptr) {
+        keys.unknown = &it.key();
+      }
+    }
+    return keys;
+  }
+
   std::string readId(const json& spec, const Scope& scope, const std::string& path) {
-    const auto it = spec.find("id");
-    if (it == spec.end()) fail(scope, path, "id", "missing");
+    const auto found = spec.find("id");
+    return readId(found != spec.end() ? &*found : nullptr, scope, path);
+  }
+
+  std::string readId(const json* it, const Scope& scope, const std::string& path) {
+    if (it == nullptr) fail(scope, path, "id", "missing");
     if (!it->is_string() || it->get<std::string>().empty()) {
       fail(scope, path, "id", "expected a non-empty string, got " + describeJsonKind(*it));
     }
@@ -170,31 +225,32 @@ class Builder final : public LoadContext {
     const std::string labelPath = joinPath(parentPath, label);
     if (!spec.is_object()) fail(scope, labelPath, "", "expected an object, got " + describeJsonKind(spec));
     if (depth > kMaxNesting) fail(scope, labelPath, "children", "objects are nested too deeply");
-    const std::string path = pathFor(spec, parentPath, label);
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
-      if (!oneOf(it.key(), {"id", "name", "tag", "layer", "active", "transform", "rect", "components", "children"})) {
-        fail(scope, path, it.key(), it.key() == "overrides" ? "only a prefab instance has overrides" : "unknown key");
-      }
+    const ObjectKeys keys = keysOf(spec);
+    const std::string path = keys.name != nullptr && keys.name->is_string()
+                                 ? joinPath(parentPath, keys.name->get_ref<const std::string&>())
+                                 : joinPath(parentPath, label);
+    if (const std::string* k = keys.unknown) {
+      fail(scope, path, *k, *k == "overrides" ? "only a prefab instance has overrides" : "unknown key");
     }
-    const std::string id = readId(spec, scope, path);
-    const auto nameIt = spec.find("name");
-    if (nameIt == spec.end()) fail(scope, path, "name", "missing");
+    const std::string id = readId(keys.id, scope, path);
+    const json* nameIt = keys.name;
+    if (nameIt == nullptr) fail(scope, path, "name", "missing");
     if (!nameIt->is_string()) fail(scope, path, "name", "expected a string, got " + describeJsonKind(*nameIt));
-    if (spec.contains("transform") && spec.contains("rect")) {
+    if (keys.transform != nullptr && keys.rect != nullptr) {
       fail(scope, path, "rect", "an object has either \"transform\" or \"rect\", not both");
     }
 
     std::unique_ptr<Transform> transform;
-    if (spec.contains("rect")) transform = makeRectTransform(scope, path);
+    if (keys.rect != nullptr) transform = makeRectTransform(scope, path);
     auto owned = std::make_unique<GameObject>(nameIt->get<std::string>(), std::move(transform));
     GameObject* object = owned.get();
     objects_.push_back(std::move(owned));
     if (parent != nullptr) object->transform()->setParent(parent, false);
-    indexId(scope.prefix + id, object, scope, path, id);
+    indexId(*scope.prefix + id, object, scope, path, id);
 
-    applyObjectKeys(object, spec, scope, path);
-    if (const auto it = spec.find("components"); it != spec.end()) addComponents(object, *it, scope, path);
-    if (const auto it = spec.find("children"); it != spec.end()) {
+    applyObjectKeys(object, keys, scope, path);
+    if (const json* it = keys.components) addComponents(object, *it, scope, path);
+    if (const json* it = keys.children) {
       if (!it->is_array()) fail(scope, path, "children", "expected a list, got " + describeJsonKind(*it));
       for (std::size_t i = 0; i < it->size(); ++i) {
         buildAny((*it)[i], scope, object->transform(), path, "children[" + std::to_string(i) + "]", depth + 1);
@@ -216,26 +272,30 @@ class Builder final : public LoadContext {
   // name, tag, layer, active, transform and rect: shared by objects, prefab instance
   // roots and overrides.
   void applyObjectKeys(GameObject* object, const json& spec, const Scope& scope, const std::string& path) {
-    if (const auto it = spec.find("name"); it != spec.end()) {
+    applyObjectKeys(object, keysOf(spec), scope, path);
+  }
+
+  void applyObjectKeys(GameObject* object, const ObjectKeys& keys, const Scope& scope, const std::string& path) {
+    if (const json* it = keys.name) {
       if (!it->is_string()) fail(scope, path, "name", "expected a string, got " + describeJsonKind(*it));
       object->setName(it->get<std::string>());
     }
-    if (const auto it = spec.find("tag"); it != spec.end()) {
+    if (const json* it = keys.tag) {
       if (!it->is_string()) fail(scope, path, "tag", "expected a string, got " + describeJsonKind(*it));
       object->setTag(it->get<std::string>());
     }
-    if (const auto it = spec.find("layer"); it != spec.end()) {
+    if (const json* it = keys.layer) {
       if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() >= kLayerCount) {
         fail(scope, path, "layer", "expected a layer from 0 to 31, got " + describeJsonKind(*it));
       }
       object->setLayer(it->get<int>());
     }
-    if (const auto it = spec.find("active"); it != spec.end()) {
+    if (const json* it = keys.active) {
       if (!it->is_boolean()) fail(scope, path, "active", "expected true or false, got " + describeJsonKind(*it));
       object->setActive(it->get<bool>());
     }
-    if (const auto it = spec.find("transform"); it != spec.end()) queueTransform(object, *it, "transform", scope, path);
-    if (const auto it = spec.find("rect"); it != spec.end()) queueTransform(object, *it, "rect", scope, path);
+    if (const json* it = keys.transform) queueTransform(object, *it, "transform", scope, path);
+    if (const json* it = keys.rect) queueTransform(object, *it, "rect", scope, path);
   }
 
   void queueTransform(GameObject* object, const json& value, const std::string& key, const Scope& scope,
@@ -247,13 +307,15 @@ class Builder final : public LoadContext {
       if (info == nullptr) fail(scope, path, key, "RectTransform is not available");
       if (!info->isInstance(object->transform())) fail(scope, path, key, "the object has a plain transform");
     }
+    const std::string* where = nullptr;
     for (auto it = value.begin(); it != value.end(); ++it) {
       const FieldInfo* field = TypeRegistry::findField(*info, it.key());
       // RectTransform takes the plain position, rotation and scale too.
       if (field == nullptr && info != transformInfo_) field = TypeRegistry::findField(*transformInfo_, it.key());
       if (field == nullptr) fail(scope, path, key + "." + it.key(), "unknown field");
+      if (where == nullptr) where = keep(path);
       bindings_.push_back(
-          {object->transform(), field, &it.value(), scope.file, scope.prefix, path, key + "." + it.key()});
+          {object->transform(), field, &it.value(), scope.file, scope.prefix, where, keep(key + "." + it.key())});
     }
   }
 
@@ -282,6 +344,7 @@ class Builder final : public LoadContext {
 
   void queueComponentFields(Component* component, const TypeInfo& info, const json& spec, const Scope& scope,
                             const std::string& where) {
+    const std::string* kept = nullptr;
     for (auto it = spec.begin(); it != spec.end(); ++it) {
       if (it.key() == "type") continue;
       if (it.key() == "enabled") {
@@ -293,7 +356,8 @@ class Builder final : public LoadContext {
       }
       const FieldInfo* field = TypeRegistry::findField(info, it.key());
       if (field == nullptr) fail(scope, where, it.key(), "unknown field");
-      bindings_.push_back({component, field, &it.value(), scope.file, scope.prefix, where, it.key()});
+      if (kept == nullptr) kept = keep(where);
+      bindings_.push_back({component, field, &it.value(), scope.file, scope.prefix, kept, &it.key()});
     }
   }
 
@@ -330,11 +394,11 @@ class Builder final : public LoadContext {
     std::shared_ptr<PrefabAsset> prefab = loadPrefab(spec.at("prefab"), scope, labelPath);
     prefabs_.push_back(prefab);
 
-    const Scope inner{&prefab->fileName(), scope.prefix + id + "/"};
+    const Scope inner{&prefab->fileName(), keep(*scope.prefix + id + "/")};
     prefabStack_.push_back(spec.at("prefab").get<std::string>());
     GameObject* root = buildObject(prefab->root(), inner, parent, "", "objects[0]", depth + 1);
     prefabStack_.pop_back();
-    indexId(scope.prefix + id, root, scope, labelPath, id);
+    indexId(*scope.prefix + id, root, scope, labelPath, id);
 
     applyObjectKeys(root, spec, scope, labelPath);
     const std::string path = joinPath(parentPath, root->name());
@@ -343,7 +407,7 @@ class Builder final : public LoadContext {
     if (!overrides->is_object())
       fail(scope, path, "overrides", "expected an object, got " + describeJsonKind(*overrides));
     for (auto it = overrides->begin(); it != overrides->end(); ++it) {
-      const auto target = ids_.find(inner.prefix + it.key());
+      const auto target = ids_.find(*inner.prefix + it.key());
       if (target == ids_.end()) {
         fail(scope, path, "overrides",
              "prefab \"" + spec.at("prefab").get<std::string>() + "\" has no object with id \"" + it.key() + "\"");
@@ -406,7 +470,8 @@ class Builder final : public LoadContext {
   std::vector<std::string> prefabStack_;
   const TypeInfo* transformInfo_ = nullptr;
   const std::string* currentFile_ = nullptr;
-  std::string currentPrefix_;
+  const std::string* currentPrefix_ = &kNoPrefix;
+  std::deque<std::string> kept_;  // prefixes, paths and field names the bindings point at
 };
 
 template <class Fill>
