@@ -274,7 +274,15 @@ void RenderContext::fillPolygon(std::span<const Vec3> points, Color color) {
 
 void RenderContext::fillCircle(Vec3 center, float radius, Color color, int segments) {
   if (color.a <= 0.0f || radius <= 0.0f || !inFront(center)) return;
-  fillPixelCircle(toPixels(center), radius * pixelsPerUnit(center), rgba8(color), segments);
+  if (camera_ == nullptr) {
+    fillPixelCircle(toPixels(center), radius, rgba8(color), segments);
+    return;
+  }
+  // toPixels() and pixelsPerUnit() with their one division shared (circles are many:
+  // particles, joints, wheels); the same values.
+  const float s = focal_ / std::max(center.z - eye_.z, nearClip_);
+  const Vec2 c{centerX_ + (center.x - eye_.x) * s, screenHeight_ - (centerY_ + (center.y - eye_.y) * s)};
+  fillPixelCircle(c, radius * s, rgba8(color), segments);
 }
 
 void RenderContext::fillPixelCircle(Vec2 c, float r, Rgba8 color, int segments) {
