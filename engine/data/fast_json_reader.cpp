@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -91,29 +92,38 @@ class Reader {
     }
   }
 
+  // The items gather on a stack shared by every array being read and move into a list
+  // of the exact size at the end: no list grows step by step (most are two or three
+  // numbers).
   bool array(nlohmann::json& out, int depth) {
     if (depth > kMaxDepth) return false;
     ++p_;  // '['
-    out = nlohmann::json::array();
-    auto& items = out.get_ref<nlohmann::json::array_t&>();
+    const std::size_t first = items_.size();
     skipSpace();
-    if (p_ != end_ && *p_ == ']') {
-      ++p_;
-      return true;
-    }
-    for (;;) {
+    bool closed = p_ != end_ && *p_ == ']';
+    if (closed) ++p_;
+    while (!closed) {
       skipSpace();
-      items.emplace_back();
-      if (!value(items.back(), depth)) return false;
+      nlohmann::json item;
+      if (!value(item, depth)) return false;
+      items_.push_back(std::move(item));
       skipSpace();
       if (p_ == end_) return false;
       if (*p_ == ']') {
         ++p_;
-        return true;
+        closed = true;
+      } else if (*p_ == ',') {
+        ++p_;
+      } else {
+        return false;
       }
-      if (*p_ != ',') return false;
-      ++p_;
     }
+    nlohmann::json::array_t list;
+    list.reserve(items_.size() - first);
+    for (std::size_t i = first; i < items_.size(); ++i) list.push_back(std::move(items_[i]));
+    items_.resize(first);
+    out = std::move(list);
+    return true;
   }
 
   static bool continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
@@ -231,6 +241,7 @@ class Reader {
 
   const char* p_;
   const char* end_;
+  std::vector<nlohmann::json> items_;
 };
 
 }  // namespace

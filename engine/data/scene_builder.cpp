@@ -222,9 +222,8 @@ class Builder final : public LoadContext {
 
   GameObject* buildObject(const json& spec, const Scope& scope, Transform* parent, const std::string& parentPath,
                           const std::string& label, int depth) {
-    const std::string labelPath = joinPath(parentPath, label);
-    if (!spec.is_object()) fail(scope, labelPath, "", "expected an object, got " + describeJsonKind(spec));
-    if (depth > kMaxNesting) fail(scope, labelPath, "children", "objects are nested too deeply");
+    if (!spec.is_object()) fail(scope, joinPath(parentPath, label), "", "expected an object, got " + describeJsonKind(spec));
+    if (depth > kMaxNesting) fail(scope, joinPath(parentPath, label), "children", "objects are nested too deeply");
     const ObjectKeys keys = keysOf(spec);
     const std::string path = keys.name != nullptr && keys.name->is_string()
                                  ? joinPath(parentPath, keys.name->get_ref<const std::string&>())
