@@ -364,8 +364,9 @@ Controls decide(const Sight& s, const Rider& rider) {
     const auto& here = s.ground[static_cast<std::size_t>(i)];
     const auto& before = s.ground[static_cast<std::size_t>(i - 1)];
     const float room = s.headroom[static_cast<std::size_t>(i)];
-    // A low roof: go slowly enough to stay under it.
-    if (room < 2.6f) targetSpeed = std::min(targetSpeed, 8.0f);
+    // A low roof: go slowly enough to stay under it, the lower the slower (a bump or a
+    // change of slope under a low roof throws a fast bike into it).
+    if (room < 4.0f) targetSpeed = std::min(targetSpeed, 8.0f + std::max(room - 2.6f, 0.0f) * 8.0f);
     if (!here || !before) continue;
     // A crest with a roof over it throws a fast bike into the roof.
     const auto& after = s.ground[static_cast<std::size_t>(std::min(i + 1, kSamples - 1))];
