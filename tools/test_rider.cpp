@@ -451,7 +451,15 @@ Controls decide(const Sight& s, const Rider& rider) {
   const float toFace = s.face ? s.face->at - frontReach : 99.0f;
   const float stepHeight = s.face ? s.face->top - s.face->base : 0.0f;
   const float nose = std::clamp(30.0f + 20.0f * stepHeight, 35.0f, 65.0f);
-  if (s.face && toFace > 0.0f && toFace < std::max(vx, 2.0f) * 0.55f + 0.3f) {
+  const bool stuck = s.face && std::fabs(vx) < 1.5f && s.face->at < 2.0f && g < s.face->top - 0.3f;
+  if (stuck) {
+    // Stopped at the foot of a step, the front against it: lift the front onto it from
+    // where the bike stands, then lean forward over it, the throttle on.
+    c.accelerate = true;
+    c.brake = false;
+    c.ccw = pitchOnGround < nose;
+    c.cw = pitchOnGround > nose + 10.0f;
+  } else if (s.face && toFace > 0.0f && toFace < std::max(vx, 2.0f) * 0.55f + 0.3f) {
     c.accelerate = true;
     c.brake = false;
     c.ccw = pitchOnGround < nose;
