@@ -333,9 +333,9 @@ Controls decide(const Sight& s, const Rider& rider) {
     const float target = std::clamp(slope, -35.0f, 35.0f);
     // Where the bike will point a moment from now (a turn in the air runs on for a while
     // after the button is let go): a rider lets go early of a turn that is still going on.
-    const float ahead = s.pitch + s.spin * 0.35f;
-    c.cw = ahead > target + 12.0f;
-    c.ccw = ahead < target - 12.0f;
+    const float ahead = s.pitch + s.spin * 0.5f;
+    c.cw = ahead > target + 8.0f;
+    c.ccw = ahead < target - 8.0f;
     c.accelerate = true;
     return c;
   }
