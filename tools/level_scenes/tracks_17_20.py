@@ -226,7 +226,7 @@ def level_seventeen():
     p.flat(18)
     cliff_x, cliff_y = p.end
     p.drop(4.5)
-    p.flat(12)
+    p.flat(9.5)
     cave_floor = p.end[1]
     # The culvert's floor ends in a small kicker over the acid at its mouth: a bike that leaves the cliff
     # fast flies past the floor into the acid; one slowed to about 10 m/s lands on the floor and the run-up
@@ -410,7 +410,7 @@ def level_eighteen():
     craters.append(pit(p, 14, 8.0))
     land_x = p.end[0]
     p.flat(22)
-    under = lip_y + 3.5
+    under = lip_y + 4.0
     arch = [(land_x - 2.0, under + 1.4), (land_x, under), (land_x + 16, under - 0.1), (land_x + 19, under + 1.0),
             (land_x + 21, under + 7), (land_x + 8, under + 8.5), (land_x - 3, under + 6)]
     objects.append(solid("arch", "RockArch", arch, theme, color="#5E5E68FF", line=theme["rim"]))
@@ -422,9 +422,9 @@ def level_eighteen():
     terrace_x = p.end[0]
     p.drop(lip_y)
     p.flat(12)
-    kick_x, kick_y = kicker(p, 6, 0.8)
+    kick_x, kick_y = kicker(p, 6, 1.2)
     p.to(kick_x + 0.05, kick_y - 6.0)
-    p.flat(12.9)
+    p.flat(15.4)
     p.to(p.end[0] + 0.05, 0.0)
     craters.append((kick_x, p.end[0], kick_y - 6.0))
     p.flat(14)
@@ -746,7 +746,7 @@ def level_twenty():
     snout_x = p.end[0]
     p.drop(crest_y - 2.5)
     p.flat(13)
-    kick_x, kick_y = kicker(p, 6, 0.8)
+    kick_x, kick_y = kicker(p, 6, 1.0)
     p.to(kick_x + 0.05, kick_y - 7.0)
     p.flat(14.9)
     p.to(p.end[0] + 0.05, 2.5)
