@@ -24,7 +24,7 @@ bool& flagOf(Control c) {
 }
 
 Vec2 screenCentre(const GameObject& object) {
-  const auto* rect = dynamic_cast<const RectTransform*>(object.transform());
+  const RectTransform* rect = object.rectTransform();
   if (rect == nullptr) return {};
   std::array<Vec3, 4> corners{};
   rect->getWorldCorners(corners);
@@ -98,7 +98,7 @@ std::optional<Vec2> screenCentreOfNamed(const std::string& name) {
   std::optional<Vec2> first;
   for (const auto& object : Engine::current().objects()) {
     if (object->name() != name || !object->activeInHierarchy()) continue;
-    if (dynamic_cast<const RectTransform*>(object->transform()) == nullptr) continue;
+    if (object->rectTransform() == nullptr) continue;
     const Vec2 centre = screenCentre(*object);
     if (onScreen(centre)) return centre;
     if (!first) first = centre;

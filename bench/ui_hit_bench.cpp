@@ -71,7 +71,7 @@ long singleStepped(Work&& work) {
 Vec2 centreOf(const char* name) {
   GameObject* go = GameObject::find(name);
   if (go == nullptr) return {};
-  const auto* rt = dynamic_cast<const RectTransform*>(go->transform());
+  const RectTransform* rt = go->rectTransform();
   if (rt == nullptr) return {};
   const Vec3 c = rt->transformPoint(Vec3{rt->rect().center().x, rt->rect().center().y, 0.0f});
   return c.xy();

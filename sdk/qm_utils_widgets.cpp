@@ -43,7 +43,7 @@ GameObject* childNamed(GameObject* root, std::string_view name) {
 
 Vec2 rectSizeOf(const GameObject* object) {
   if (object == nullptr) return {};
-  if (const auto* rect = dynamic_cast<const RectTransform*>(object->transform())) return rect->size();
+  if (const RectTransform* rect = object->rectTransform()) return rect->size();
   return {};
 }
 

@@ -10,6 +10,11 @@ Component::~Component() = default;
 
 Transform* Component::transform() const { return gameObject_ != nullptr ? gameObject_->transform() : nullptr; }
 
+RectTransform* Component::rectTransform() const {
+  Transform* t = transform();
+  return t != nullptr ? t->asRect() : nullptr;
+}
+
 Behaviour::~Behaviour() {
   if (registered_ && Engine::exists()) Engine::current().unregisterBehaviour(this);
 }

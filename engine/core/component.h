@@ -26,6 +26,7 @@
 #include "engine/core/routine.h"
 
 class GameObject;
+class RectTransform;
 class Transform;
 class Collider2D;
 struct Collision2D;
@@ -36,6 +37,8 @@ class Component : public Object {
 
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;
+  // The transform as a RectTransform (a UI object's), or nullptr.
+  RectTransform* rectTransform() const;
 
   template <class T>
   T* getComponent() const;

@@ -46,6 +46,8 @@ class GameObject : public Object {
   void setActive(bool active);
 
   Transform* transform() const { return transform_.get(); }
+  // The transform as a RectTransform (a UI object's), or nullptr.
+  RectTransform* rectTransform() const { return transform_->asRect(); }
 
   bool live() const { return live_; }
   bool destroyPending() const { return destroyPending_; }

@@ -14,6 +14,8 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
+class RectTransform;
+
 class Transform : public Component {
  public:
   Transform() = default;
@@ -22,6 +24,8 @@ class Transform : public Component {
   // True for transforms that lay out a rectangle (the UI's); lets a hot path tell them
   // apart without a dynamic_cast.
   virtual bool hasRect() const { return false; }
+  // This transform as a RectTransform, or nullptr (the cast without the type's header).
+  virtual RectTransform* asRect() { return nullptr; }
 
   Transform* parent() const { return parent_; }
   // Keeps the world position, rotation and scale by default, as a re-parent in an

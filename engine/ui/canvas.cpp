@@ -25,8 +25,6 @@ const EngineResetHook resetCanvases{[] {
 }};
 }  // namespace
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
-
 bool Canvas::isRootCanvas() const {
   for (const Transform* t = transform()->parent(); t != nullptr; t = t->parent()) {
     if (t->gameObject()->getComponent<Canvas>() != nullptr) return false;

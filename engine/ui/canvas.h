@@ -25,7 +25,6 @@ class Canvas : public Behaviour {
   float matchWidthOrHeight = 1.0f;
   int sortingOrder = 0;
 
-  RectTransform* rectTransform() const;
   // Screen pixels per canvas unit.
   float scaleFactor() const { return scaleFactor_; }
   // The camera that sees this canvas: nullptr for a screen overlay (the only mode).

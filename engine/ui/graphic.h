@@ -34,7 +34,6 @@ class Graphic : public Behaviour, public UiDrawable {
   AssetRef<Material> material;
   Color tint = Color::white();
 
-  RectTransform* rectTransform() const { return RectTransform::of(transform()); }
   Canvas* canvas() const;
   Color drawColor() const { return tinted(color); }
   // Another colour of the element (an outline, a fill) as drawn: times `tint`.

@@ -9,7 +9,7 @@
 int GridLayoutGroup::activeChildCount() const {
   int n = 0;
   for (const Transform* child : transform()->children()) {
-    if (child->gameObject()->activeSelf() && dynamic_cast<const RectTransform*>(child) != nullptr) ++n;
+    if (child->gameObject()->activeSelf() && child->hasRect()) ++n;
   }
   return n;
 }
@@ -22,7 +22,7 @@ void GridLayoutGroup::gridSize(int& columns, int& rows) const {
   } else if (constraint == GridConstraint::FixedRowCount) {
     columns = std::max((n + count - 1) / count, 1);
   } else {
-    const auto* rt = dynamic_cast<const RectTransform*>(transform());
+    const RectTransform* rt = rectTransform();
     const float width = rt != nullptr ? rt->size().x - paddingLeft : 0.0f;
     const float pitch = cellSize.x + spacing.x;
     columns = pitch > 0.0f ? std::max(static_cast<int>(std::floor((width + spacing.x) / pitch)), 1) : 1;
@@ -31,14 +31,14 @@ void GridLayoutGroup::gridSize(int& columns, int& rows) const {
 }
 
 void GridLayoutGroup::layout() {
-  const auto* own = dynamic_cast<const RectTransform*>(transform());
+  const RectTransform* own = rectTransform();
   if (own == nullptr) return;
   int columns = 1;
   int rows = 1;
   gridSize(columns, rows);
   int index = 0;
   for (Transform* child : transform()->children()) {
-    auto* rt = dynamic_cast<RectTransform*>(child);
+    RectTransform* rt = child->asRect();
     if (rt == nullptr || !child->gameObject()->activeSelf()) continue;
     const int column = index % columns;
     const int row = index / columns;

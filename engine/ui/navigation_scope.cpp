@@ -25,7 +25,7 @@ std::vector<NavigationScope*>& scopes() {
 const EngineResetHook resetScopes{[] { scopes().clear(); }};
 
 bool centreOnScreen(const GameObject& object, Vec2& centre) {
-  const auto* rect = dynamic_cast<const RectTransform*>(object.transform());
+  const RectTransform* rect = object.rectTransform();
   if (rect == nullptr) return false;
   std::array<Vec3, 4> corners{};
   rect->getWorldCorners(corners);

@@ -1,9 +1,5 @@
 #include "engine/ui/rect_transform.h"
 
-namespace {
-const RectTransform* asRect(const Transform* t) { return RectTransform::of(t); }
-}  // namespace
-
 void RectTransform::setAnchorMin(Vec2 v) {
   anchorMin_ = v;
   applyAnchoredPosition();
@@ -37,7 +33,7 @@ void RectTransform::setSizeDelta(Vec2 v) {
 }
 
 Vec2 RectTransform::parentSize() const {
-  const RectTransform* p = asRect(parent());
+  const RectTransform* p = RectTransform::of(parent());
   return p != nullptr ? p->size() : Vec2{};
 }
 
@@ -51,7 +47,7 @@ void RectTransform::setSize(Vec2 s) {
 Rect RectTransform::rect() const { return rectFor(size()); }
 
 Vec2 RectTransform::anchorReference() const {
-  const RectTransform* p = asRect(parent());
+  const RectTransform* p = RectTransform::of(parent());
   if (p == nullptr) return {};
   const Rect pr = p->rect();
   const Vec2 a{mathf::lerpUnclamped(anchorMin_.x, anchorMax_.x, pivot_.x),

@@ -36,6 +36,7 @@ class RectTransform : public Transform {
   RectTransform() = default;
 
   bool hasRect() const override { return true; }
+  RectTransform* asRect() override { return this; }
   // `t` as a RectTransform, or nullptr.
   static const RectTransform* of(const Transform* t) {
     return t != nullptr && t->hasRect() ? static_cast<const RectTransform*>(t) : nullptr;

@@ -31,7 +31,7 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
 
 RectTransform* ScrollRect::viewRect() const {
   if (RectTransform* v = viewport.get()) return v;
-  return dynamic_cast<RectTransform*>(transform());
+  return rectTransform();
 }
 
 void ScrollRect::bounds(Rect& view, Rect& contentBounds) const {

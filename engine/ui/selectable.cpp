@@ -42,7 +42,7 @@ bool Selectable::uiDrawEnabled() const {
 
 void Selectable::drawUi(UiDrawContext& context) {
   const Graphic* graphic = targetGraphic.get();
-  const auto* rt = dynamic_cast<const RectTransform*>(graphic != nullptr ? graphic->transform() : transform());
+  const RectTransform* rt = graphic != nullptr ? graphic->rectTransform() : rectTransform();
   if (rt == nullptr) return;
   const ScreenBox box = UiDrawContext::box(*rt);
   const float unit = context.canvasScale();

@@ -35,7 +35,7 @@ float Slider::normalizedValue() const {
 void Slider::setNormalizedValue(float t) { setValue(mathf::lerpUnclamped(minValue, maxValue, mathf::clamp01(t))); }
 
 void Slider::moveTo(Vec2 screenPoint) {
-  const RectTransform* rt = dynamic_cast<RectTransform*>(transform());
+  const RectTransform* rt = rectTransform();
   if (rt == nullptr || !isInteractable()) return;
   const Rect r = rt->rect();
   if (r.width <= 0.0f) return;

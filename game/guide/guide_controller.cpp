@@ -70,7 +70,7 @@ void GuidePanel::start() {
   GuideController* controller = guideController.get();
   GameObject* button = showBtn.get();
   if (controller == nullptr) return;
-  RectTransform* rect = button != nullptr ? dynamic_cast<RectTransform*>(button->transform()) : nullptr;
+  RectTransform* rect = button != nullptr ? button->rectTransform() : nullptr;
   controller->Guide(canvas.get(), rect, GuideType::Circle, TranslateType::Direct, kPanelGuideSeconds);
 }
 

@@ -25,7 +25,7 @@ const Pointer* primaryPointer() {
 
 }  // namespace
 
-RectTransform* ScrollRectSnapController::content() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* ScrollRectSnapController::content() const { return rectTransform(); }
 
 ScrollRect* ScrollRectSnapController::scrollView() const {
   Transform* viewport = transform()->parent();
@@ -50,7 +50,7 @@ void ScrollRectSnapController::setUpCarousel() {
   }
   ScrollRect* view = scrollView();
   if (view != nullptr) {
-    if (auto* viewRect = dynamic_cast<RectTransform*>(view->transform())) viewRect->setSize({cellSizeX, cellSizeY});
+    if (RectTransform* viewRect = view->rectTransform()) viewRect->setSize({cellSizeX, cellSizeY});
   }
   if (horizontalList) {
     if (view != nullptr) {

@@ -50,7 +50,7 @@ TEST(InputScriptDragTest, PressesOnTheCentreMovesSteadilyAndLiftsAtTheEnd) {
   Log::setEchoToStderr(false);
   Engine engine;
   GameObject* handle = GameObject::createWith<RectTransform>("Handle");
-  auto* rect = dynamic_cast<RectTransform*>(handle->transform());
+  auto* rect = handle->rectTransform();
   rect->setSizeDelta({100.0f, 100.0f});
   rect->setLocalPosition({500.0f, 300.0f, 0.0f});
   auto* recorder = GameObject::create("Recorder")->addComponent<PointerLog>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "ui_test_scene.h"
 
@@ -11,6 +12,18 @@ namespace {
 void expectNear(Vec3 a, Vec3 b) {
   EXPECT_NEAR(a.x, b.x, 1e-3f);
   EXPECT_NEAR(a.y, b.y, 1e-3f);
+}
+
+TEST(RectTransformTest, ObjectsAndComponentsGiveTheirRectOrNull) {
+  Engine engine;
+  GameObject* ui = GameObject::createWith<RectTransform>("Ui");
+  GameObject* world = GameObject::create("World");
+  RectTransform* rect = ui->rectTransform();
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect, ui->transform());
+  EXPECT_EQ(ui->addComponent<Behaviour>()->rectTransform(), rect);
+  EXPECT_EQ(world->rectTransform(), nullptr);
+  EXPECT_EQ(world->addComponent<Behaviour>()->rectTransform(), nullptr);
 }
 
 TEST(RectTransformTest, WorldCornersFollowAnchorsPivotAndCanvasScale) {

@@ -67,7 +67,7 @@ class MenuSceneTest : public ::testing::Test {
   }
   static float screenX(GameObject* object) {
     std::array<Vec3, 4> corners{};
-    dynamic_cast<RectTransform*>(object->transform())->getWorldCorners(corners);
+    object->rectTransform()->getWorldCorners(corners);
     return (corners[0].x + corners[2].x) * 0.5f;
   }
 
@@ -174,7 +174,7 @@ struct Box {
 
 Box boxOf(GameObject* object) {
   std::array<Vec3, 4> corners{};
-  dynamic_cast<RectTransform*>(object->transform())->getWorldCorners(corners);
+  object->rectTransform()->getWorldCorners(corners);
   return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
 }
 

@@ -28,7 +28,7 @@ class SnapTest : public MenuTest {
     c.view->movementType = ScrollMovementType::Unrestricted;
     GameObject* viewport = uiObject("Viewport", viewObject->transform());
     GameObject* contentObject = uiObject("Content", viewport->transform());
-    c.content = dynamic_cast<RectTransform*>(contentObject->transform());
+    c.content = contentObject->rectTransform();
     c.view->content = c.content;
     auto* grid = contentObject->addComponent<GridLayoutGroup>();
     grid->cellSize = {0.0f, 0.0f};
@@ -76,7 +76,7 @@ TEST_F(SnapTest, SnapPositionsStepByOneCellAndWindowsHalfAPitchEachSide) {
   EXPECT_FLOAT_EQ(c.snap->currentCharCheckTemp, 150.0f);
   EXPECT_EQ(c.view->vertical, false);
   EXPECT_EQ(c.view->horizontal, true);
-  auto* viewRect = dynamic_cast<RectTransform*>(c.view->transform());
+  auto* viewRect = c.view->rectTransform();
   EXPECT_FLOAT_EQ(viewRect->size().x, 300.0f);
   struct Case {
     float x;
