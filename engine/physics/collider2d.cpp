@@ -144,6 +144,17 @@ void Collider2D::rebuild() {
   createFixtures();
 }
 
+std::vector<b2Vec2> Collider2D::bodyPoints(const ShapeBuilder& builder, const std::vector<Vec2>& points) const {
+  std::vector<b2Vec2> p;
+  p.reserve(points.size());
+  for (const Vec2& v : points) {
+    const b2Vec2 q = toB2(builder.toBody(offset() + v));
+    if (!p.empty() && b2DistanceSquared(p.back(), q) <= b2_linearSlop * b2_linearSlop) continue;
+    p.push_back(q);
+  }
+  return p;
+}
+
 void Collider2D::applyFilterState() {
   const bool enabled = simulatedNow();
   if (enabled == filterEnabled_ || body_ == nullptr) {

@@ -30,6 +30,7 @@
 class b2Body;
 class b2Fixture;
 class b2Shape;
+struct b2Vec2;
 class PhysicsWorld;
 class PhysicsMaterial2D;
 class Rigidbody2D;
@@ -88,6 +89,10 @@ class Collider2D : public Behaviour {
   void onDestroy() override;
 
   virtual void buildShapes(ShapeBuilder& builder) const = 0;
+  // The outline `points` (plus offset()) in the body's frame, with each point that lies
+  // within Box2D's weld distance of the point kept before it left out: what an edge or
+  // polygon shape is built from.
+  std::vector<b2Vec2> bodyPoints(const ShapeBuilder& builder, const std::vector<Vec2>& points) const;
   // Rebuilds the fixtures after a shape change.
   void rebuild();
 

@@ -19,13 +19,7 @@ void EdgeCollider2D::setTwoSided(bool twoSided) {
 }
 
 void EdgeCollider2D::buildShapes(ShapeBuilder& builder) const {
-  std::vector<b2Vec2> p;
-  p.reserve(points_.size());
-  for (const Vec2& v : points_) {
-    const b2Vec2 q = toB2(builder.toBody(offset() + v));
-    if (!p.empty() && b2DistanceSquared(p.back(), q) <= b2_linearSlop * b2_linearSlop) continue;
-    p.push_back(q);
-  }
+  std::vector<b2Vec2> p = bodyPoints(builder, points_);
   if (p.size() < 2) {
     Log::warning("EdgeCollider2D on \"" + gameObject()->name() + "\": fewer than 2 distinct points, no shape");
     return;

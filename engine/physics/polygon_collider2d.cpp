@@ -64,13 +64,7 @@ void PolygonCollider2D::setPoints(std::vector<Vec2> points) {
 }
 
 void PolygonCollider2D::buildShapes(ShapeBuilder& builder) const {
-  std::vector<b2Vec2> p;
-  p.reserve(points_.size());
-  for (const Vec2& v : points_) {
-    const b2Vec2 q = toB2(builder.toBody(offset() + v));
-    if (!p.empty() && b2DistanceSquared(p.back(), q) <= b2_linearSlop * b2_linearSlop) continue;
-    p.push_back(q);
-  }
+  std::vector<b2Vec2> p = bodyPoints(builder, points_);
   if (p.size() > 1 && b2DistanceSquared(p.front(), p.back()) <= b2_linearSlop * b2_linearSlop) p.pop_back();
   const std::string where = "PolygonCollider2D on \"" + gameObject()->name() + "\": ";
   if (p.size() < 3 || std::fabs(signedArea(p)) < b2_linearSlop * b2_linearSlop) {
