@@ -6,24 +6,6 @@
 #include "engine/physics/box2d_bridge.h"
 #include "engine/physics/physics_codecs.h"
 
-namespace {
-constexpr float kMinDistance = 0.005f;
-}
-
-void SpringJoint2D::setDistance(float metres) {
-  autoConfigureDistance_ = false;
-  const float distance = std::max(metres, kMinDistance);
-  if (distance == distance_) return;
-  distance_ = distance;
-  markSettingsChanged();
-}
-
-void SpringJoint2D::setAutoConfigureDistance(bool value) {
-  if (value == autoConfigureDistance_) return;
-  autoConfigureDistance_ = value;
-  if (value) markForRebuild();
-}
-
 void SpringJoint2D::setFrequency(float hertz) {
   if (std::max(hertz, 0.0f) == frequency_) return;
   frequency_ = std::max(hertz, 0.0f);
@@ -36,50 +18,25 @@ void SpringJoint2D::setDampingRatio(float ratio) {
   markSettingsChanged();
 }
 
-b2Joint* SpringJoint2D::createJoint(b2World& world, b2Body* a, b2Body* b, Vec2 anchorWorld, Vec2 connectedWorld) {
-  if (autoConfigureDistance_) distance_ = std::max(Vec2::distance(anchorWorld, connectedWorld), kMinDistance);
-  b2DistanceJointDef def;
-  def.bodyA = a;
-  def.bodyB = b;
-  def.localAnchorA = a->GetLocalPoint(toB2(anchorWorld));
-  def.localAnchorB = b->GetLocalPoint(toB2(connectedWorld));
-  def.length = distance_;
-  def.minLength = 0.0f;
-  def.maxLength = FLT_MAX;
-  def.collideConnected = enableCollision();
-  return world.CreateJoint(&def);
-}
+float SpringJoint2D::initialMaxLength() const { return FLT_MAX; }
 
 void SpringJoint2D::applySettings() {
-  auto* j = static_cast<b2DistanceJoint*>(joint());
+  b2DistanceJoint* j = distanceJoint();
   if (j == nullptr) return;
-  j->SetLength(distance_);
-  if (frequency_ > 0.0f) {
-    // A free spring between the anchors: no length limits, stiffness from the
-    // current masses.
-    j->SetMinLength(0.0f);
-    j->SetMaxLength(FLT_MAX);
-    float stiffness = 0.0f;
-    float damping = 0.0f;
-    b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, j->GetBodyA(), j->GetBodyB());
-    j->SetStiffness(stiffness);
-    j->SetDamping(damping);
-  } else {
-    if (distance_ >= j->GetMaxLength()) {
-      j->SetMaxLength(distance_);
-      j->SetMinLength(distance_);
-    } else {
-      j->SetMinLength(distance_);
-      j->SetMaxLength(distance_);
-    }
-    j->SetStiffness(0.0f);
-    j->SetDamping(0.0f);
+  if (frequency_ <= 0.0f) {
+    holdAt(*j, distance(), false);
+    return;
   }
-}
-
-// Starts every step without warm-start impulses (see dropDistanceImpulses).
-void SpringJoint2D::beforeStep() {
-  if (auto* j = static_cast<b2DistanceJoint*>(joint())) dropDistanceImpulses(*j);
+  // A free spring between the anchors: no length limits, stiffness from the current
+  // masses.
+  j->SetLength(distance());
+  j->SetMinLength(0.0f);
+  j->SetMaxLength(FLT_MAX);
+  float stiffness = 0.0f;
+  float damping = 0.0f;
+  b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, j->GetBodyA(), j->GetBodyB());
+  j->SetStiffness(stiffness);
+  j->SetDamping(damping);
 }
 
 void SpringJoint2D::registerType() {

@@ -2,35 +2,28 @@
 
 // A damped spring between the anchors with rest length `distance`. frequency (Hz)
 // and dampingRatio set its stiffness relative to the bodies' masses (re-evaluated
-// before every step); frequency 0 makes it rigid. autoConfigureDistance works as for
-// DistanceJoint2D.
+// before every step); frequency 0 makes it rigid. Distance and autoConfigureDistance:
+// see DistanceJointBase.
 
-#include "engine/physics/joint2d.h"
+#include "engine/physics/distance_joint_base.h"
 
-class SpringJoint2D : public Joint2D {
+class SpringJoint2D : public DistanceJointBase {
  public:
   // Adds the type and its scene fields to the scene-data registry.
   static void registerType();
 
-  SpringJoint2D() : Joint2D(false) {}
-
-  float distance() const { return distance_; }
-  void setDistance(float metres);
-  bool autoConfigureDistance() const { return autoConfigureDistance_; }
-  void setAutoConfigureDistance(bool value);
   float frequency() const { return frequency_; }
   void setFrequency(float hertz);
   float dampingRatio() const { return dampingRatio_; }
   void setDampingRatio(float ratio);
 
  protected:
-  b2Joint* createJoint(b2World& world, b2Body* a, b2Body* b, Vec2 anchorWorld, Vec2 connectedWorld) override;
+  // Made free: applySettings holds it rigid when frequency is 0.
+  float initialMinLength() const override { return 0.0f; }
+  float initialMaxLength() const override;
   void applySettings() override;
-  void beforeStep() override;
 
  private:
-  float distance_ = 1.0f;
-  bool autoConfigureDistance_ = true;
   float frequency_ = 1.0f;
   float dampingRatio_ = 0.0f;
 };
