@@ -7,8 +7,8 @@
 
 #include "engine/data/asset.h"
 
-class BikeConfig : public Asset {
- public:
+// The values, apart from the asset's identity, so that a copy is one assignment.
+struct BikeTuning {
   float BikeGravityScale = 1.0f;
   float BikeAngularDrag = 30.0f;
   float BikeAngularDragInAir = 60.0f;
@@ -28,7 +28,10 @@ class BikeConfig : public Asset {
   float BikeTorqueMultiplierAtSpeedLimit = 1.0f;
   float BikeMoveRotation = 50.0f;
   float BikeBackWheelDownForceOnSlopes = 2000.0f;
+};
 
+class BikeConfig : public Asset, public BikeTuning {
+ public:
   // A member-wise copy, not shared with the asset database (records are objects, so
   // they are handed out by pointer).
   std::shared_ptr<BikeConfig> ShallowCopy() const;

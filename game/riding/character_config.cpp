@@ -2,11 +2,6 @@
 
 std::shared_ptr<CharacterConfig> CharacterConfig::Copy() const {
   auto copy = std::make_shared<CharacterConfig>();
-  copy->CharacterHeadBodyMass = CharacterHeadBodyMass;
-  copy->CharacterTorsoBodyMass = CharacterTorsoBodyMass;
-  copy->CharacterUpperArmBodyMass = CharacterUpperArmBodyMass;
-  copy->CharacterLowerArmBodyMass = CharacterLowerArmBodyMass;
-  copy->CharacterUpperLegBodyMass = CharacterUpperLegBodyMass;
-  copy->CharacterLowerLegBodyMass = CharacterLowerLegBodyMass;
+  static_cast<CharacterTuning&>(*copy) = *this;
   return copy;
 }
