@@ -27,6 +27,42 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
   }
   return result;
 }
+
+// One axis of a rectangle: where it starts and how long it is.
+struct Span {
+  float min;
+  float size;
+  float max() const { return min + size; }
+};
+Span spanX(const Rect& r) { return {r.x, r.width}; }
+Span spanY(const Rect& r) { return {r.y, r.height}; }
+
+// The move along one axis that brings the content, moved by `delta`, back over the view:
+// an edge that left the view's edge goes back to it. Content smaller than the view goes
+// to the view's start edge: its low one (the left), or with startAtHigh its high one
+// (the top). Each axis checks its start edge first.
+float axisOffset(Span view, Span content, float delta, bool startAtHigh) {
+  const float lo = content.min + delta;
+  const float hi = content.max() + delta;
+  const float toLow = view.min - lo;
+  const float toHigh = view.max() - hi;
+  if (content.size < view.size) return startAtHigh ? toHigh : toLow;
+  if (startAtHigh) return hi < view.max() ? toHigh : (lo > view.min ? toLow : 0.0f);
+  return lo > view.min ? toLow : (hi < view.max() ? toHigh : 0.0f);
+}
+
+// 0 with the content's low edge on the view's, 1 with its high edge on the view's; for
+// content no larger than the view, 1 once it starts below the view's start, else 0.
+float normalizedAlong(Span view, Span content) {
+  const float span = content.size - view.size;
+  return span > 0.0f ? (view.min - content.min) / span : (view.min > content.min ? 1.0f : 0.0f);
+}
+
+// How far the content moves along one axis to stand at normalized position `value`.
+float moveToNormalized(Span view, Span content, float value) {
+  const float wantedMin = view.min - value * (content.size - view.size);
+  return wantedMin - content.min;
+}
 }  // namespace
 
 RectTransform* ScrollRect::viewRect() const {
@@ -60,26 +96,8 @@ Vec2 ScrollRect::calculateOffset(Vec2 delta) const {
   Rect cb;
   bounds(view, cb);
   Vec2 offset{};
-  const Vec2 lo = cb.min() + delta;
-  const Vec2 hi = cb.max() + delta;
-  if (horizontal) {
-    if (lo.x > view.x) {
-      offset.x = view.x - lo.x;
-    } else if (hi.x < view.x + view.width) {
-      offset.x = view.x + view.width - hi.x;
-    }
-    // Content narrower than the view stays at its left edge.
-    if (cb.width < view.width) offset.x = view.x - lo.x;
-  }
-  if (vertical) {
-    if (hi.y < view.y + view.height) {
-      offset.y = view.y + view.height - hi.y;
-    } else if (lo.y > view.y) {
-      offset.y = view.y - lo.y;
-    }
-    // Content shorter than the view stays at its top edge.
-    if (cb.height < view.height) offset.y = view.y + view.height - hi.y;
-  }
+  if (horizontal) offset.x = axisOffset(spanX(view), spanX(cb), delta.x, false);
+  if (vertical) offset.y = axisOffset(spanY(view), spanY(cb), delta.y, true);
   return offset;
 }
 
@@ -174,12 +192,7 @@ Vec2 ScrollRect::normalizedPosition() const {
   Rect view;
   Rect cb;
   bounds(view, cb);
-  Vec2 result{};
-  const float spanX = cb.width - view.width;
-  const float spanY = cb.height - view.height;
-  result.x = spanX > 0.0f ? (view.x - cb.x) / spanX : (view.x > cb.x ? 1.0f : 0.0f);
-  result.y = spanY > 0.0f ? (view.y - cb.y) / spanY : (view.y > cb.y ? 1.0f : 0.0f);
-  return result;
+  return {normalizedAlong(spanX(view), spanX(cb)), normalizedAlong(spanY(view), spanY(cb))};
 }
 
 void ScrollRect::setNormalizedPosition(Vec2 position) {
@@ -193,10 +206,8 @@ void ScrollRect::setHorizontalNormalizedPosition(float x) {
   Rect view;
   Rect cb;
   bounds(view, cb);
-  const float span = cb.width - view.width;
-  const float wantedMin = view.x - x * span;
   const Vec2 p = c->anchoredPosition();
-  c->setAnchoredPosition({p.x + (wantedMin - cb.x), p.y});
+  c->setAnchoredPosition({p.x + moveToNormalized(spanX(view), spanX(cb), x), p.y});
 }
 
 void ScrollRect::setVerticalNormalizedPosition(float y) {
@@ -205,8 +216,6 @@ void ScrollRect::setVerticalNormalizedPosition(float y) {
   Rect view;
   Rect cb;
   bounds(view, cb);
-  const float span = cb.height - view.height;
-  const float wantedMin = view.y - y * span;
   const Vec2 p = c->anchoredPosition();
-  c->setAnchoredPosition({p.x, p.y + (wantedMin - cb.y)});
+  c->setAnchoredPosition({p.x, p.y + moveToNormalized(spanY(view), spanY(cb), y)});
 }
