@@ -21,7 +21,7 @@ import random
 
 from themes import start_flag
 from track import (GROUND_LAYER, Profile, cloud_row, finish_line, ground, polygon, rounded, sky, strip,
-                   trigger)
+                   switched_hill, trigger)
 
 NIGHT = {"dirt": "#5A566FFF", "grass": "#5B7DB1FF", "tree": "#1C3B3AFF", "rock": "#4A4E63FF",
          "far": "#1A2240FF", "near": "#121830FF", "sky": ("#050817", "#2A3A6B"),
@@ -481,7 +481,7 @@ def sinking_bridge(objects, p, width, depth, theme, speed=4, plank="#8D6E63FF", 
     return x0, x1, floor
 
 
-def switched_hill(objects, p, width, depth, height, theme, oid="hill"):
+def channel_hill(objects, p, width, depth, height, theme, oid="hill"):
     """A channel crossed by a hill whose collision is switched on just before it and off after it."""
     rim = p.end[1]
     start = p.end[0] - 8.0
@@ -490,16 +490,11 @@ def switched_hill(objects, p, width, depth, height, theme, oid="hill"):
     hill = Profile(start, rim).hill(length, height, 24)
     mid = start + length / 2
     far_side = Profile(mid, hill.y_at(mid)).ease(length / 2, rim - hill.y_at(mid), 12)
-    objects.append(ground(oid + "Collider", "HillCollider", hill.points, theme, active=False, visible=False))
-    objects.append(ground(oid + "ColliderPo", "HillColliderFarSide", far_side.points, theme, active=False,
-                          visible=False))
     arch = hill.points + [(x, y - 1.4) for x, y in reversed(hill.points)]
-    objects.append(polygon(oid + "Art", "Hill", (0, 0), arch, theme["dirt"], 1, theme["grass"]))
-    objects.append(trigger(oid + "ChangePoint", "ChangePoint", start - 6, rim + 1.0, (1.0, 8.0), [{
-        "type": "ChangePoint", "collider2DGeneratorHill": "@%sCollider" % oid,
-        "collider2DGeneratorPo": "@%sColliderPo" % oid}]))
-    objects.append(trigger(oid + "ChangePointTwo", "ChangePointTwo", start + length + 6, rim + 1.0, (1.0, 8.0), [{
-        "type": "ChangePointTwo", "collider2DGeneratorHill": "@%sCollider" % oid}]))
+    art = polygon(oid + "Art", "Hill", (0, 0), arch, theme["dirt"], 1, theme["grass"])
+    objects += switched_hill(oid, ("HillCollider", "HillColliderFarSide"), hill.points, far_side.points, art, theme,
+                             (start - 6, rim + 1.0), (start + length + 6, rim + 1.0),
+                             (oid + "ChangePoint", oid + "ChangePointTwo"))
     objects.append(pool(oid + "Water", x0, x1, floor, floor + depth * 0.6, theme))
     return x0, x1, floor
 
@@ -536,7 +531,7 @@ def level_fourteen():
     roots = p.end[0]
     stairs(p, 4, 0.5, 4.5)
     p.flat(10).hill(18, 1.2).flat(22)
-    h0, h1, _ = switched_hill(objects, p, 18.0, 5.0, 3.5, theme)
+    h0, h1, _ = channel_hill(objects, p, 18.0, 5.0, 3.5, theme)
     p.flat(40)
     sign_cliff = p.end[0] - 9
     edge, mouth, tunnel_end, under = cliff_into_tunnel(objects, p, 4.2, 6.3, 26.0, 3.0, theme)
@@ -627,7 +622,7 @@ def level_sixteen():
     sign_jump = p.end[0] - 7
     (a0, a1, a_floor), _, (b0, b1, b_floor) = double_jump(p, (9.0, 5.0), 14.0, (15.0, 6.0))
     p.flat(20)
-    h0, h1, h_floor = switched_hill(objects, p, 16.0, 5.0, 3.2, theme, "acidHill")
+    h0, h1, h_floor = channel_hill(objects, p, 16.0, 5.0, 3.2, theme, "acidHill")
     p.flat(34)
     sign_cliff = p.end[0] - 9
     edge, mouth, tube_end, under = cliff_into_tunnel(objects, p, 4.2, 6.3, 26.0, 2.85, theme, "acidCave")
