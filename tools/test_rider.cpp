@@ -312,7 +312,21 @@ Controls decide(const Sight& s, const Rider& rider) {
   const float vx = s.velocity.x;
   const std::optional<float> under = s.ground[0];
   const float height = under ? s.at.y - *under : 99.0f;
-  const bool airborne = height > 1.35f;
+  // The slope under the bike, and the bike's pitch against it.
+  // Over at most 1.5 m of ground that goes on without a break (at a kicker's lip the pit
+  // beyond is no slope to ride).
+  float slopeHere = 0.0f;
+  if (const auto& n0 = s.near[0]) {
+    int k = 1;
+    while (k < 6 && s.near[static_cast<std::size_t>(k + 1)] && s.near[static_cast<std::size_t>(k)] &&
+           std::fabs(*s.near[static_cast<std::size_t>(k + 1)] - *s.near[static_cast<std::size_t>(k)]) < 0.3f)
+      ++k;
+    if (const auto& nk = s.near[static_cast<std::size_t>(k)]; nk && std::fabs(*nk - *n0) < 0.3f * static_cast<float>(k))
+      slopeHere = std::atan2(*nk - *n0, static_cast<float>(k) * kFineStep) * 57.2958f;
+  }
+  // Off the ground: the body higher over it than the wheels reach (measured across the
+  // slope: on a steep climb the body stands higher over the ground straight below it).
+  const bool airborne = height * std::cos(slopeHere / 57.2958f) > 1.35f;
 
   if (airborne) {
     // Fly: find where the bike comes down and turn it to the slope there.
@@ -341,18 +355,6 @@ Controls decide(const Sight& s, const Rider& rider) {
   }
 
   const float g = under ? *under : s.at.y - 0.9f;
-  // The slope under the bike, and the bike's pitch against it.
-  // Over at most 1.5 m of ground that goes on without a break (at a kicker's lip the pit
-  // beyond is no slope to ride).
-  float slopeHere = 0.0f;
-  if (const auto& n0 = s.near[0]) {
-    int k = 1;
-    while (k < 6 && s.near[static_cast<std::size_t>(k + 1)] && s.near[static_cast<std::size_t>(k)] &&
-           std::fabs(*s.near[static_cast<std::size_t>(k + 1)] - *s.near[static_cast<std::size_t>(k)]) < 0.3f)
-      ++k;
-    if (const auto& nk = s.near[static_cast<std::size_t>(k)]; nk && std::fabs(*nk - *n0) < 0.3f * static_cast<float>(k))
-      slopeHere = std::atan2(*nk - *n0, static_cast<float>(k) * kFineStep) * 57.2958f;
-  }
   const float pitchOnGround = s.pitch - slopeHere;
   // What lies ahead within the distance the bike covers in the next second or so.
   const float reach = std::max(8.0f, vx * 1.2f + 6.0f) * rider.lookAhead;
