@@ -118,7 +118,7 @@ double bikeValue(const nlohmann::json& report, const char* key) { return report[
 
 TEST(LevelRunTest, LavaEndsTheRideAtOnceAndTheContinuePutsTheBikeAtRestOnTheGroundBeforeIt) {
   // Held accelerate carries the bike off the ledge at x 95 over the island and its kicker, into the lava pit
-  // past x 109.7.
+  // past x 108.7.
   const auto falling = play("--level 12 --seconds 7 --input accelerate@0-7");
   EXPECT_EQ(falling["outcome"], "playing");
   const auto lost = play("--level 12 --seconds 7.5 --input accelerate@0-7.5");
