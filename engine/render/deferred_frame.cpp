@@ -221,6 +221,10 @@ void DeferredFrame::spansOf(PixelRasterizer& raster, int k) {
   for (int t = item.first + item.count - 3; t >= item.first; t -= 3) {
     const RenderVertex* v = &vertices_[static_cast<std::size_t>(t)];
     const std::uint32_t alpha = v->a;
+    if (t - 3 >= item.first && uprightRectangle(raster, v - 3, k)) {
+      t -= 3;
+      continue;
+    }
     const int fanStart = closedFanStart(t, item.first);
     if (alpha == 0) {
       t = fanStart;
@@ -245,6 +249,58 @@ void DeferredFrame::spansOf(PixelRasterizer& raster, int k) {
     t = fanStart;
   }
   flushJoined(raster, k);
+}
+
+bool DeferredFrame::uprightRectangle(PixelRasterizer& raster, const RenderVertex* v, int item) {
+  // Two triangles of one colour on the corners of an upright rectangle, each missing the
+  // corner opposite the other's missing one: split along one diagonal, they cover the
+  // pixels whose centres lie in the rectangle, rows and columns cut where its sides are.
+  float x0 = v[0].x;
+  float x1 = v[0].x;
+  float y0 = v[0].y;
+  float y1 = v[0].y;
+  for (int i = 1; i < 6; ++i) {
+    x0 = std::min(x0, v[i].x);
+    x1 = std::max(x1, v[i].x);
+    y0 = std::min(y0, v[i].y);
+    y1 = std::max(y1, v[i].y);
+  }
+  int missing[2] = {0, 0};
+  for (int half = 0; half < 2; ++half) {
+    int seen = 0;
+    for (int i = 0; i < 3; ++i) {
+      const RenderVertex& p = v[half * 3 + i];
+      if (!sameColor(p, v[0])) return false;
+      const bool left = p.x == x0;
+      const bool top = p.y == y0;
+      if ((!left && p.x != x1) || (!top && p.y != y1)) return false;
+      seen |= 1 << ((left ? 0 : 1) + (top ? 0 : 2));
+    }
+    if (seen != 7 && seen != 11 && seen != 13 && seen != 14) return false;  // three corners
+    missing[half] = seen ^ 15;
+  }
+  // Opposite corners: bits 1 and 8, or 2 and 4.
+  if ((missing[0] | missing[1]) != 9 && (missing[0] | missing[1]) != 6) return false;
+  if (!(x1 > x0) || !(y1 > y0)) return false;
+  // The diagonal is worked out per row with rounding: it must not reach past a pixel
+  // centre beyond a side. Within these bounds its error is far below the margin.
+  constexpr float kBound = 8192.0f;
+  constexpr float kMargin = 1.0f / 64.0f;
+  if (!(x0 > -kBound) || !(x1 < kBound) || !(y0 > -kBound) || !(y1 < kBound)) return false;
+  const auto nearCentre = [](float x) {
+    const float d = x - 0.5f - std::floor(x - 0.5f);
+    return d < kMargin || d > 1.0f - kMargin;
+  };
+  if (nearCentre(x0) || nearCentre(x1)) return false;
+  const int first = std::max(raster.clipLeft(), PixelRasterizer::firstCentreAtOrAfter(x0));
+  const int end = std::min(raster.clipRight(), PixelRasterizer::firstCentreAtOrAfter(x1));
+  const int rowFirst = std::max(raster.clipTop(), PixelRasterizer::firstCentreAtOrAfter(y0));
+  const int rowEnd = std::min(raster.clipBottom(), PixelRasterizer::firstCentreAtOrAfter(y1));
+  const std::uint32_t alpha = v[0].a;
+  if (alpha == 0 || first >= end) return true;
+  const std::uint32_t color = raster.pack(v[0].r, v[0].g, v[0].b);
+  for (int row = rowFirst; row < rowEnd; ++row) join(raster, item, row, first, end, color, alpha);
+  return true;
 }
 
 void DeferredFrame::join(PixelRasterizer& raster, int item, int row, int first, int end, std::uint32_t color,

@@ -110,6 +110,9 @@ class DeferredFrame {
     std::vector<Piece> spans;
   };
 
+  // When the triangles at `v` and `v + 3` fill an upright rectangle, hands on its spans
+  // (of item `item`) row by row without stepping through them, and returns true.
+  bool uprightRectangle(PixelRasterizer& raster, const RenderVertex* v, int item);
   // Steps through the triangles of item `k` (under the raster's clip) and hands their
   // spans on, joined.
   void spansOf(PixelRasterizer& raster, int k);

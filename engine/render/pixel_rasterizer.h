@@ -96,11 +96,12 @@ class PixelRasterizer {
   // `count` pixels from `pixel` on with `color` at `alpha` (below 255) blended over them.
   static void blendPixels(std::uint32_t* pixel, int count, std::uint32_t color, std::uint32_t alpha);
 
- private:
   // The first pixel whose centre is at or past `edge` (pixel centres sit at i + 0.5).
   // Written so that a NaN, from edges of overflowing length, lands on the far left, and
   // without std::ceil, a library call on the baseline x86-64 target.
   static int firstCentreAtOrAfter(float edge);
+
+ private:
 
   std::uint8_t* pixels_;
   int width_;

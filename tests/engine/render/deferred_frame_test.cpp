@@ -97,7 +97,7 @@ TEST(DeferredFrameTest, FramesComeOutAsDrawnInOrder) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> coordinate(-10.0f, kSize + 10.0f);
   std::uniform_int_distribution<int> byte(0, 255);
-  std::uniform_int_distribution<int> kind(0, 11);
+  std::uniform_int_distribution<int> kind(0, 12);
   DeferredFrame frame;  // one frame object for every case: storage is reused
   for (int frameCase = 0; frameCase < 400; ++frameCase) {
     std::vector<Draw> draws;
@@ -158,6 +158,43 @@ TEST(DeferredFrameTest, FramesComeOutAsDrawnInOrder) {
           x = nextX;
           top = nextTop;
           bottom = nextBottom;
+        }
+        draws.push_back(d);
+        continue;
+      }
+      if (k == 12) {
+        // Upright rectangles of one colour side by side (blocks of a strip, sky bands),
+        // split along either diagonal, their sides on pixel centres, near them or
+        // anywhere; now and then two halves that do not make the rectangle.
+        const auto a = static_cast<std::uint8_t>(byte(random) % 2 == 0 ? 255 : byte(random));
+        const auto grey = static_cast<std::uint8_t>(byte(random));
+        const auto place = [&](float at) {
+          switch (byte(random) % 4) {
+            case 0: return std::floor(at) + 0.5f;
+            case 1: return std::floor(at) + 0.5f + (byte(random) % 2 == 0 ? 1e-5f : -1e-5f);
+            case 2: return std::floor(at);
+            default: return at;
+          }
+        };
+        float x = place(coordinate(random));
+        const int rectangles = 1 + byte(random) % 4;
+        for (int q = 0; q < rectangles; ++q) {
+          const float nextX = place(x + 0.3f + static_cast<float>(byte(random)) / 12.0f);
+          float top = place(coordinate(random));
+          float bottom = place(coordinate(random));
+          if (bottom < top) std::swap(top, bottom);
+          const RenderVertex tl = vertex(x, top, grey, 200, 90, a);
+          const RenderVertex tr = vertex(nextX, top, grey, 200, 90, a);
+          const RenderVertex br = vertex(nextX, bottom, grey, 200, 90, a);
+          const RenderVertex bl = vertex(x, bottom, grey, 200, 90, a);
+          switch (byte(random) % 5) {
+            case 0: d.triangles.insert(d.triangles.end(), {tl, tr, br, tl, br, bl}); break;
+            case 1: d.triangles.insert(d.triangles.end(), {tr, br, bl, bl, tl, tr}); break;
+            case 2: d.triangles.insert(d.triangles.end(), {bl, tl, tr, br, bl, tr}); break;
+            case 3: d.triangles.insert(d.triangles.end(), {tl, tr, br, tr, br, bl}); break;  // overlapping halves
+            default: d.triangles.insert(d.triangles.end(), {tl, tr, br, tl, tr, br}); break;  // one half twice
+          }
+          x = nextX;
         }
         draws.push_back(d);
         continue;
