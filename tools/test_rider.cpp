@@ -219,6 +219,12 @@ std::optional<Face> findFace(const Sight& s) {
     const float rise = *b - *a;
     // A rise that goes on as steeply is a slope, not a face.
     if (rise < 0.4f || (after && *after - *b > 0.5f * rise)) continue;
+    // The far wall of a pit is no step to ride at: the ground falls away before it.
+    for (int j = 1; j < i; ++j) {
+      const auto& p = s.ground[static_cast<std::size_t>(j - 1)];
+      const auto& q = s.ground[static_cast<std::size_t>(j)];
+      if (!q || (p && *q < *p - 1.0f)) return std::nullopt;
+    }
     Face f;
     f.base = *a;
     f.top = *b;
