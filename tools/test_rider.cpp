@@ -208,7 +208,7 @@ Column column(float x, float bikeY, float highest) {
   return c;
 }
 
-// The first sheer rise ahead (steeper than 72 degrees over at least 0.4 m), found on the
+// The first steep rise ahead (steeper than 50 degrees over at least 0.4 m), found on the
 // coarse samples and looked at closely, every 0.1 m.
 std::optional<Face> findFace(const Sight& s) {
   for (int i = 1; i + 1 < kSamples; ++i) {
@@ -252,7 +252,7 @@ std::optional<Face> findFace(const Sight& s) {
       last = c.ground;
       lastX = d;
     }
-    if (!found || f.steepest < 72.0f || f.top - f.base < 0.4f) return std::nullopt;
+    if (!found || f.steepest < 50.0f || f.top - f.base < 0.4f) return std::nullopt;
     return f;
   }
   return std::nullopt;
@@ -445,7 +445,7 @@ Controls decide(const Sight& s, const Rider& rider) {
   // A kicker's lip rises steeply too, but the ground falls away behind it.
   const auto beyond = groundAhead(s, faceEnd + 1.5f);
   const bool kicker = faceAt >= 0.0f && (!beyond || *beyond < faceTop - 0.5f);
-  const bool climb = faceAt >= 0.0f && faceRise > 0.8f && faceSteepest > 45.0f && faceSteepest < 72.0f && !kicker;
+  const bool climb = faceAt >= 0.0f && faceRise > 0.8f && faceSteepest > 45.0f && faceSteepest < 50.0f && !kicker;
 
   // A gap is taken at full speed, whatever speed this rider likes to hold.
   if (!gapAhead) targetSpeed = std::min(targetSpeed, rider.cruise);
