@@ -255,16 +255,34 @@ bool DeferredFrame::uprightRectangle(PixelRasterizer& raster, const RenderVertex
   // Two triangles of one colour on the corners of an upright rectangle, each missing the
   // corner opposite the other's missing one: split along one diagonal, they cover the
   // pixels whose centres lie in the rectangle, rows and columns cut where its sides are.
-  float x0 = v[0].x;
-  float x1 = v[0].x;
-  float y0 = v[0].y;
-  float y1 = v[0].y;
+  // Two x and two y values among the six corners, found with an early way out (a disc's
+  // fan has a third at its second or third corner).
+  const float xa = v[0].x;
+  const float ya = v[0].y;
+  float xb = xa;
+  float yb = ya;
   for (int i = 1; i < 6; ++i) {
-    x0 = std::min(x0, v[i].x);
-    x1 = std::max(x1, v[i].x);
-    y0 = std::min(y0, v[i].y);
-    y1 = std::max(y1, v[i].y);
+    const float x = v[i].x;
+    const float y = v[i].y;
+    if (x != xa) {
+      if (xb == xa) {
+        xb = x;
+      } else if (x != xb) {
+        return false;
+      }
+    }
+    if (y != ya) {
+      if (yb == ya) {
+        yb = y;
+      } else if (y != yb) {
+        return false;
+      }
+    }
   }
+  const float x0 = std::min(xa, xb);
+  const float x1 = std::max(xa, xb);
+  const float y0 = std::min(ya, yb);
+  const float y1 = std::max(ya, yb);
   int missing[2] = {0, 0};
   for (int half = 0; half < 2; ++half) {
     int seen = 0;
