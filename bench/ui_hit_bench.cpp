@@ -111,9 +111,9 @@ void BM_PressHitTest(benchmark::State& state) {
   const double onNothing = count(nothing);
   const double inPanel = count(pill);
   HierarchyClock::tick();  // as any change to the UI does
-  const double afterChange = counting ? static_cast<double>(singleStepped([&] {
-    benchmark::DoNotOptimize(EventSystem::raycast(nothing));
-  }) - empty) : -1.0;
+  const long changedSteps =
+      counting ? singleStepped([&] { benchmark::DoNotOptimize(EventSystem::raycast(nothing)); }) : -1;
+  const double afterChange = changedSteps < 0 || empty < 0 ? -1.0 : static_cast<double>(changedSteps - empty);
   for (auto _ : state) {
     benchmark::DoNotOptimize(sink = EventSystem::raycast(button));
     benchmark::DoNotOptimize(sink = EventSystem::raycast(nothing));
