@@ -319,15 +319,15 @@ Controls decide(const Sight& s, const Rider& rider) {
   const std::optional<float> under = s.ground[0];
   const float height = under ? s.at.y - *under : 99.0f;
   // The slope under the bike, and the bike's pitch against it.
-  // Over at most 1.5 m of ground that goes on without a break (at a kicker's lip the pit
-  // beyond is no slope to ride).
+  // Over at most 1.5 m of ground that goes on without a break, up to 67 deg (at a kicker's
+  // lip the pit beyond is no slope to ride).
   float slopeHere = 0.0f;
   if (const auto& n0 = s.near[0]) {
     int k = 1;
     while (k < 6 && s.near[static_cast<std::size_t>(k + 1)] && s.near[static_cast<std::size_t>(k)] &&
-           std::fabs(*s.near[static_cast<std::size_t>(k + 1)] - *s.near[static_cast<std::size_t>(k)]) < 0.3f)
+           std::fabs(*s.near[static_cast<std::size_t>(k + 1)] - *s.near[static_cast<std::size_t>(k)]) < 0.6f)
       ++k;
-    if (const auto& nk = s.near[static_cast<std::size_t>(k)]; nk && std::fabs(*nk - *n0) < 0.3f * static_cast<float>(k))
+    if (const auto& nk = s.near[static_cast<std::size_t>(k)]; nk && std::fabs(*nk - *n0) < 0.6f * static_cast<float>(k))
       slopeHere = std::atan2(*nk - *n0, static_cast<float>(k) * kFineStep) * 57.2958f;
   }
   // Off the ground: the body higher over it than the wheels reach (measured across the
