@@ -184,14 +184,22 @@ def ledge_stones(oid, profile, x):
     return out
 
 
+def rock_slab(oid, name, x0, x1, road_y, top, theme):
+    """A slab of rock over the road below a rim drop, its underside 3.3 m over the road (`road_y`), resting on
+    pillars behind the track. Its front edge is a wedge above the height of the bike, so what a bike flown off
+    the rim at full speed meets first is the rider's head; one that braked lands before it and rides under."""
+    under = road_y + 3.3
+    outline = [(x0, under + 1.9), (x0 + 5, under - 0.1), (x1 - 2, under - 0.25), (x1, under), (x1 + 1.5, top - 2),
+               (x1 - 1, top), (x0 + 2, top + 0.3), (x0 - 1.0, top - 1.5)]
+    return solid_ground(oid, name, outline, theme)
+
+
 # ---- levels ----
 
-# A rim drop with a slab of rock over the road below it (the canyon arch, the meadow shelf): a bike that
-# flies off the rim at full speed is still high when it reaches the slab's sheer front and slams into it,
-# while one that braked to a roll has landed well before it and rides under with room to spare.
-RIM_DROP = 6.3        # the rim's height over the road below
-SLAB_FRONT = 13.0     # from the rim to the slab's front
-SLAB_CLEARANCE = 4.2  # its underside over the road: two metres under the rim, so the road below shows
+# The canyon rim's drop and the arch's front past its foot: a bike that rolls off the rim after braking lands
+# before the arch, one flown off at full speed meets its front wedge head first.
+RIM_DROP = 4.0
+ARCH_AFTER = 7.5
 
 
 def level_four():
@@ -201,8 +209,7 @@ def level_four():
     p.ease(34, 4.0).flat(30)
     cliff_x = p.end[0]
     p.drop(RIM_DROP)
-    low_y = p.end[1]
-    p.flat(SLAB_FRONT)
+    p.flat(ARCH_AFTER)
     arch_x0 = p.end[0]
     p.flat(22)
     arch_x1 = p.end[0]
@@ -210,13 +217,9 @@ def level_four():
     finish_x = p.end[0]
     p.runout(finish_x)
 
-    # The arch: a slab of rock over the road resting on a pillar behind the track.
     top = 11.0
-    under = low_y + SLAB_CLEARANCE
-    arch = [(arch_x0, under), (arch_x0 + 5, under - 0.1), (arch_x1 - 2, under - 0.25), (arch_x1, under),
-            (arch_x1 + 1.5, top - 2), (arch_x1 - 1, top), (arch_x0 + 2, top + 0.3), (arch_x0, top - 1.5)]
     objects = [ground("ground", "Ground", p.points, theme)]
-    objects.append(solid_ground("arch", "RockArch", arch, theme))
+    objects.append(rock_slab("arch", "RockArch", arch_x0, arch_x1, 0.0, top, theme))
     for i, (x0, x1) in enumerate(((arch_x0 - 1.5, arch_x0 + 2.5), (arch_x1 - 1, arch_x1 + 3))):
         objects.append(polygon("archPillar%d" % i, "ArchPillar", (0, 0), [(x0, -4), (x1, -4), (x1 - 0.8, top - 1),
                                                                          (x0 + 0.6, top - 1)], theme["shade"], -1,
@@ -235,6 +238,11 @@ def level_four():
     return objects
 
 
+# The prairie ledges' treads: short enough that a bike meets the next face a little under top speed, where
+# its front comes up quickly when lifted (at the speed limit it rises slowly and a bike stands against a face).
+TREAD = 20.0
+
+
 def level_five():
     """Prairie ledges: three stone steps up; lift the front wheel onto each or stall standing against it."""
     theme = PRAIRIE
@@ -243,7 +251,7 @@ def level_five():
     # The driven back wheel walks the bike up a lower face by itself; against these one that only
     # accelerates ends standing on its back wheel (surely so at the last), while one that lifts its
     # front at speed gets up.
-    for height, run in ((1.3, 32), (1.45, 32), (1.6, 34)):
+    for height, run in ((1.0, TREAD), (1.15, TREAD), (1.3, 34)):
         steps.append(p.end[0])
         p.drop(-height)
         p.flat(run)
@@ -267,8 +275,13 @@ def level_five():
     return objects
 
 
+ARCH_ROOM = 5.8
+SLAB_AFTER = 7.25
+
+
 def level_six():
-    """Arch gap: a kicker over a pit under a sandstone arch; too slow falls short, too fast hits the arch."""
+    """Arch gap: a kicker over a pit under a sandstone arch, then a ledge to roll off under a slab; too slow
+    falls short of the pit, too fast off the ledge meets the slab."""
     theme = DESERT
     p = Profile(-30.0, 0.0).flat(85)
     kick_x = p.end[0]
@@ -280,16 +293,29 @@ def level_six():
     p.to(lip_x + 0.05, -7.0)  # the pit
     p.flat(11)
     p.to(p.end[0] + 0.05, lip_y)  # its far wall, as high as the lip
-    p.flat(1.5).slope(9, -lip_y - 1.0).ease(8, 1.0).flat(30).hill(24, 1.2).flat(34)  # landing downslope
+    p.flat(1.5).slope(9, -lip_y - 1.0).ease(8, 1.0).flat(30)  # landing downslope
+    ledge_x = p.end[0]
+    p.drop(RIM_DROP)  # off the ledge, as on the canyon rim, with a sandstone slab over the road below
+    p.flat(SLAB_AFTER)
+    slab_x0 = p.end[0]
+    p.flat(18)
+    slab_x1 = p.end[0]
+    p.flat(34)
     finish_x = p.end[0]
     p.runout(finish_x)
 
-    under = lip_y + 4.4  # the arch's underside: a full-speed flight puts the rider's head into it
+    under = lip_y + ARCH_ROOM  # the arch's underside, with room over a bike taken off the lip at speed
     arch = [(lip_x - 4, under + 1.6), (lip_x - 1, under + 0.2), (lip_x + 4, under), (lip_x + 18, under),
             (lip_x + 23, under + 0.3), (lip_x + 26, under + 1.8), (lip_x + 26, under + 3.6), (lip_x + 11, under + 3.0),
             (lip_x - 4, under + 3.4)]
     objects = [ground("ground", "Ground", p.points, theme)]
-    objects.append(solid_ground("arch", "SandstoneArch", arch, dict(theme, dirt="#B5652FFF", grass="#E3A15CFF")))
+    sandstone = dict(theme, dirt="#B5652FFF", grass="#E3A15CFF")
+    objects.append(solid_ground("arch", "SandstoneArch", arch, sandstone))
+    objects.append(rock_slab("slab", "SandstoneSlab", slab_x0, slab_x1, -RIM_DROP, 7.0, sandstone))
+    for i, (x0, x1) in enumerate(((slab_x0 - 1.5, slab_x0 + 2.5), (slab_x1 - 1, slab_x1 + 3))):
+        objects.append(polygon("slabLeg%d" % i, "SlabLeg", (0, 0), [(x0, -RIM_DROP - 8), (x1, -RIM_DROP - 8),
+                                                                   (x1 - 0.8, 6.0), (x0 + 0.6, 6.0)], "#9C5527FF", -1,
+                               z=3.0))
     for i, (x0, x1, top) in enumerate(((lip_x - 9, lip_x - 2.5, under + 2.0), (lip_x + 22, lip_x + 29, under + 2.0))):
         base = p.y_at((x0 + x1) / 2) - 1.0
         objects.append(polygon("archLeg%d" % i, "ArchLeg", (0, 0), [(x0, base - 8), (x1, base - 8), (x1 - 1.2, top),
@@ -297,41 +323,76 @@ def level_six():
     objects += backdrop(theme, -30, finish_x + 40, 4.1)
     objects.append(start_flag(p))
     objects.append(sign("gapSign", kick_x - 18, p.y_at(kick_x - 18), "#E67E22FF"))
+    objects.append(sign("dropSign", ledge_x - 12, p.y_at(ledge_x - 12)))
     objects += [cactus("cactus%d" % i, x, p.y_at(x) - 0.05, 0.7 + 0.25 * (i % 3), theme["tree"])
-                for i, x in enumerate([-12, 20, 50, lip_x + 34, lip_x + 60, finish_x - 10])]
+                for i, x in enumerate([-12, 20, 50, lip_x + 34, lip_x + 52, finish_x - 10])]
     objects += scatter_rocks(p, [8, 38, kick_x - 6, lip_x + 45, finish_x + 14], theme)
     objects.append(finish_line(finish_x, p.y_at(finish_x)))
     return objects
 
 
+# The autumn ridges: 33 degree climbs that bend in and out of the slope over 25 and 30 m radii (a bike taken
+# up at speed follows the ground over the top instead of being thrown off it), under roofs 4.5 m over the
+# road from 8 m short of each crest; between the ridges a stone ledge, taken with the front lifted.
+CLIMB = 33.0
+FOOT_RADIUS = 25.0
+CREST_RADIUS = 30.0
+ROOF_CLEAR = 4.5
+ROOF_BACK = 8.0
+LEDGE = 1.05
+LEDGE_RUN = 12.0
+
+
+def arc(p, from_deg, to_deg, radius, steps=10):
+    """A circular bend of the ground from one slope angle to another (a crest when the angle falls)."""
+    x, y = p.end
+    for i in range(1, steps + 1):
+        a0 = math.radians(from_deg + (to_deg - from_deg) * (i - 1) / steps)
+        a1 = math.radians(from_deg + (to_deg - from_deg) * i / steps)
+        length = radius * abs(a1 - a0)
+        x += length * math.cos((a0 + a1) / 2)
+        y += length * math.sin((a0 + a1) / 2)
+        p.to(x, y)
+    return p
+
+
 def level_seven():
-    """Autumn ridges: steep climbs into rock-roofed crests; climb steadily and keep the front down over the top."""
+    """Autumn ridges: steep climbs into rock-roofed crests and a stone ledge between them; climb with the weight
+    forward and keep the front down over the top, lift it onto the ledge."""
     theme = AUTUMN
     p = Profile(-30.0, 0.0).flat(50)
     climbs = []
-    for rise, up in ((10.0, 35.0), (12.0, 35.0)):
+    ledges = []
+    for rise, up in ((10.0, CLIMB), (12.0, CLIMB)):
         x0 = p.end[0]
-        p.ease(6, 1.0, 8)
-        p.slope((rise - 2.0) / math.tan(math.radians(up)), rise - 2.0)
-        p.ease(6, 1.0, 8)
+        lift = 1 - math.cos(math.radians(up))
+        arc(p, 0, up, FOOT_RADIUS)
+        p.slope((rise - (FOOT_RADIUS + CREST_RADIUS) * lift) / math.tan(math.radians(up)),
+                rise - (FOOT_RADIUS + CREST_RADIUS) * lift)
+        arc(p, up, 0, CREST_RADIUS)
         crest = p.end[0]
         p.flat(10)
         climbs.append((x0, crest))
         p.ease(24, -rise + 1.5, 16)
-        p.flat(24)
+        p.flat(LEDGE_RUN)
+        if not ledges:
+            ledges.append(p.end[0])
+            p.drop(-LEDGE)
+        p.flat(24 - LEDGE_RUN)
     p.ease(12, -p.end[1]).flat(30)
     finish_x = p.end[0]
     p.runout(finish_x)
 
     objects = [ground("ground", "Ground", p.points, theme)]
-    # Over each crest a roof of rock 4 m above the road: a bike thrown off the top meets it head first.
-    clear = 4.0
+    # Over each crest a roof of rock: a bike reared up or thrown off the top meets it head first.
     for i, (x0, crest) in enumerate(climbs):
-        xa, xb = crest - 8, crest + 14
-        under = [(xa + (xb - xa) * k / 24, p.y_at(xa + (xb - xa) * k / 24) + clear) for k in range(25)]
+        xa, xb = crest - ROOF_BACK, crest + 14
+        under = [(xa + (xb - xa) * k / 24, p.y_at(xa + (xb - xa) * k / 24) + ROOF_CLEAR) for k in range(25)]
         top = max(y for _, y in under) + 5
         roof = [(xa - 1.5, under[0][1] + 1.2)] + under + [(xb + 1.5, under[-1][1] + 1.5), (xb + 1, top), (xa, top)]
         objects.append(solid_ground("roof%d" % i, "RockRoof", roof, dict(theme, dirt="#6D5A4EFF", grass="#8E7B6BFF")))
+    for i, x in enumerate(ledges):
+        objects += ledge_stones("ledge%d" % i, p, x)
     objects += backdrop(theme, -30, finish_x + 40, 5.3)
     objects.append(start_flag(p))
     objects += scatter_trees(p, [-14, 8, 30, climbs[0][1] + 30, climbs[1][0] - 8, climbs[1][1] + 32, finish_x - 14,
@@ -341,6 +402,13 @@ def level_seven():
     return objects
 
 
+# The meadow's kerb, far enough past the switched hill for a run-up to lift the front onto it, and its cliff,
+# deep enough that a rider brakes for it (the shelf past its foot stops one who does not).
+KERB_RUN = 24.0
+KERB = 1.35
+CLIFF = 4.0
+
+
 def level_eight():
     """Meadow medley: a hill that comes into being, a kerb, a sinking bridge over a gully and a drop."""
     theme = GRASSLAND
@@ -348,9 +416,9 @@ def level_eight():
     hill_start = p.end[0]
     p.flat(30)
     hill_end = p.end[0]
-    p.flat(12)
+    p.flat(KERB_RUN)
     kerb_x = p.end[0]
-    p.drop(-1.45)  # a ledge as on the prairie
+    p.drop(-KERB)  # a ledge as on the prairie
     p.flat(18)
     bridge_start = p.end[0]
     p.drop(6.0)
@@ -359,7 +427,7 @@ def level_eight():
     p.drop(-6.0)
     p.flat(20)
     cliff_x = p.end[0]
-    p.drop(RIM_DROP)
+    p.drop(CLIFF)
     floor_y = p.end[1]
     p.flat(30).hill(24, 1.2).flat(26)
     finish_x = p.end[0]
@@ -379,14 +447,13 @@ def level_eight():
               for i, x in enumerate(range(int(bridge_start), int(bridge_end), 1))]
     objects += moving_road("bridge", "Bridge", rounded(bridge), planks, 4, (bridge_end + 3.0, deck_y + 1.0))
 
-    # a rock shelf past the foot of the drop, as on the canyon rim
-    under = floor_y + SLAB_CLEARANCE
-    x0 = cliff_x + SLAB_FRONT
-    shelf = [(x0, under), (x0 + 5, under - 0.1), (x0 + 11, under - 0.2), (x0 + 13, under + 0.4), (x0 + 14, under + 7),
-             (x0 + 2, under + 7.5), (x0, under + 6)]
+    # a rock shelf over the foot of the drop, as on the canyon rim: a bike that flies off the edge hits it
+    under = floor_y + 3.3
+    shelf = [(cliff_x + 7, under + 1.9), (cliff_x + 12, under), (cliff_x + 20, under - 0.2), (cliff_x + 22, under + 0.4),
+             (cliff_x + 23, under + 7), (cliff_x + 9, under + 7.5), (cliff_x + 6, under + 5)]
     objects.append(solid_ground("shelf", "RockShelf", shelf, dict(theme, dirt="#7D7466FF", grass="#5E8C3AFF")))
-    objects.append(polygon("shelfCliff", "Cliff", (0, 0), [(x0 + 9, floor_y - 0.5), (x0 + 16, floor_y - 0.5),
-                                                           (x0 + 15, under + 6.5), (x0 + 11, under + 6)],
+    objects.append(polygon("shelfCliff", "Cliff", (0, 0), [(cliff_x + 18, floor_y - 0.5), (cliff_x + 25, floor_y - 0.5),
+                                                           (cliff_x + 24, under + 6.5), (cliff_x + 20, under + 6)],
                            "#6B6357FF", -1, z=2.0))
     objects += backdrop(theme, -30, finish_x + 40, 6.6)
     objects.append(start_flag(p))
