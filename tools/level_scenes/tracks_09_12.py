@@ -429,8 +429,8 @@ def level_nine():
     objects = [ground("ground", "Ground", p.points, theme)]
     for i, x in enumerate((climb_one, climb_two)):
         objects.append(ice_face("iceWall%d" % i, p, x))
-    objects += serac("seracOne", p, edge_one, 10.5, 1.3, 10.0)
-    objects += serac("seracTwo", p, edge_two, 10.5, 1.3, 11.0)
+    objects += serac("seracOne", p, edge_one, 10.25, 1.3, 10.0)
+    objects += serac("seracTwo", p, edge_two, 10.25, 1.3, 11.0)
     objects += snow_backdrop(theme, -30, finish_x + 40, 0.8)
     objects += snowfall(-30, finish_x + 30, 0.8)
     objects.append(start_flag(p))
@@ -460,7 +460,7 @@ def deck(prefix, x0, x1, y, depth=2.2):
 # the bike upright against them); treads long enough to get back up to speed for the next one.
 STEPS_AT = 58
 BOARDWALK_STEPS = [(1.0, 10.0), (1.0, 14.0), (1.0, 14.0)]
-PIER_STEPS = [(0.95, 10.0), (0.95, 12.0)]
+PIER_STEPS = [(0.95, 10.0), (1.05, 12.0)]
 SEA_ONE = 16.0
 SEA_TWO = 21.0
 
@@ -547,7 +547,7 @@ def level_eleven():
     theme = QUARRY
     p = Profile(-30.0, 0.0).flat(44)
     benches = []
-    for height, bench in ((3.0, 12.0), (3.5, 15.0)):   # the second bench is the run-up to the launch ramp
+    for height, bench in ((3.0, 12.0), (3.5, 16.0)):   # the second bench is the run-up to the launch ramp
         benches.append(p.end[0])
         wall(p, BENCH_FACE, height)
         p.flat(bench)
@@ -605,7 +605,7 @@ def level_eleven():
 # The islands between the lava pits: (drop from the ledge, flat of the island before its kicker, pit, how far
 # the pit's far side lies under the ledge). A bike that leaves a ledge fast flies over the island into the far
 # wall; one that lets off to about 10 m/s lands on the island and jumps the pit from its kicker.
-ISLANDS = ((4.0, 9.5, 8.0, 2.5), (4.2, 9.0, 10.0, 2.6), (4.2, 9.0, 10.0, 2.0))
+ISLANDS = ((4.0, 9.5, 8.0, 2.5), (4.2, 9.5, 9.0, 2.6), (4.2, 9.0, 10.0, 2.0))
 
 
 def level_twelve():
