@@ -424,7 +424,7 @@ def level_eighteen():
     p.flat(12)
     kick_x, kick_y = kicker(p, 6, 1.2)
     p.to(kick_x + 0.05, kick_y - 6.0)
-    p.flat(15.4)
+    p.flat(16.4)
     p.to(p.end[0] + 0.05, 0.0)
     craters.append((kick_x, p.end[0], kick_y - 6.0))
     p.flat(14)
@@ -551,7 +551,7 @@ def level_nineteen():
     p.drop(5.0)
     p.flat(34)
     street_y = edge_y - 5.0
-    deck_x0 = edge_x + 4.5
+    deck_x0 = edge_x + 3.5
     deck_x1 = edge_x + 26.0
     deck_y = edge_y + 1.4
     deck = [(deck_x0, deck_y + 0.3), (deck_x0 + 0.6, deck_y), (deck_x1, deck_y), (deck_x1, deck_y + 1.6),
@@ -692,7 +692,7 @@ def level_twenty():
     p.drop(4.0)
     p.ease(12, -2.0)
     p.flat(14)
-    lip_x0 = edge_x + 13.0
+    lip_x0 = edge_x + 9.0
     low = edge_y - 2.0
     lip = [(lip_x0, low + 0.5), (lip_x0 + 0.6, low), (lip_x0 + 12, low - 0.1), (lip_x0 + 14, low + 0.4),
            (lip_x0 + 14.3, edge_y + 4), (lip_x0 + 10, edge_y + 9), (lip_x0 + 3, edge_y + 10), (lip_x0, edge_y + 6)]
