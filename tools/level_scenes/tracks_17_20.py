@@ -553,7 +553,7 @@ def level_nineteen():
     street_y = edge_y - 5.0
     deck_x0 = edge_x + 3.5
     deck_x1 = edge_x + 26.0
-    deck_y = edge_y + 1.4
+    deck_y = edge_y + 1.5
     deck = [(deck_x0, deck_y + 0.3), (deck_x0 + 0.6, deck_y), (deck_x1, deck_y), (deck_x1, deck_y + 1.6),
             (deck_x0 - 0.2, deck_y + 1.6)]
     objects.append(solid("overpass", "Overpass", deck, theme, color="#3A4050FF", line="#9AA5B8FF"))
