@@ -439,7 +439,7 @@ def level_thirteen():
     sign_jump = p.end[0] - 6
     (a0, a1, a_floor), _, (b0, b1, b_floor) = double_jump(p, (9.0, 5.0), 16.0, (13.0, 6.5))
     p.flat(25).hill(20, 1.2).flat(20)
-    stairs(p, 3, 1.1, 14.0)
+    stairs(p, 3, 1.2, 14.0)
     p.flat(20)
     climb = p.end[0]
     p.slope(7.0, 5.5).flat(2.0).drop(-0.5).flat(10).ease(16, -6.0)
@@ -534,7 +534,7 @@ def level_fourteen():
     h0, h1, _ = channel_hill(objects, p, 18.0, 5.0, 3.5, theme)
     p.flat(40)
     sign_cliff = p.end[0] - 9
-    edge, mouth, tunnel_end, under = cliff_into_tunnel(objects, p, 4.2, 6.3, 26.0, 3.0, theme)
+    edge, mouth, tunnel_end, under = cliff_into_tunnel(objects, p, 4.2, 6.3, 26.0, 2.85, theme)
     p.flat(30)
     climb = p.end[0]
     p.slope(6.5, 7.5).flat(2.0).drop(-0.7).flat(12)
@@ -572,14 +572,14 @@ def level_fifteen():
     sign_jump = p.end[0] - 7
     (a0, a1, a_floor), island, (b0, b1, b_floor) = double_jump(p, (10.0, 6.0), 15.0, (15.0, 7.0))
     rim = p.end[1]
-    p.flat(16)
+    p.flat(30)
     stairs(p, 4, 0.6, 4.5)
     p.flat(14)
     sign_climb = p.end[0] - 6
     p.slope(8.0, 8.0)
     crest = p.end
     p.flat(24)
-    edge, mouth, gate_end, gate_under = cliff_into_tunnel(objects, p, 4.2, 5.5, 32.0, 3.1, theme, "stoneGate", 2.0)
+    edge, mouth, gate_end, gate_under = cliff_into_tunnel(objects, p, 4.2, 5.5, 32.0, 2.86, theme, "stoneGate", 2.0)
     p.flat(40)
     finish_x = p.end[0] - 10
     p.runout(finish_x)
@@ -591,7 +591,7 @@ def level_fifteen():
     objects.append(roof("stoneRoof", a0 - 2.0, b0 + 4.0, stone_under, theme, 2.5))
     objects.append(vines("stoneRoofWisteria", a0 - 1.5, b0 + 3.5, stone_under + 0.3, rng, "#6D4C41FF", "#B39DDBFF"))
     objects.append(pillar("stoneRoofPillar", (island[0] + island[1]) / 2, rim - 0.1, stone_under + 1.0, theme, 1.2))
-    overhang_under = crest[1] + 4.2
+    overhang_under = crest[1] + 3.6
     objects.append(roof("overhang", crest[0] + 2.5, crest[0] + 16.0, overhang_under, theme, 2.0))
     objects.append(vines("overhangWisteria", crest[0] + 3.0, crest[0] + 15.5, overhang_under + 0.3, rng, "#6D4C41FF",
                          "#B39DDBFF"))
@@ -625,10 +625,10 @@ def level_sixteen():
     h0, h1, h_floor = channel_hill(objects, p, 16.0, 5.0, 3.2, theme, "acidHill")
     p.flat(34)
     sign_cliff = p.end[0] - 9
-    edge, mouth, tube_end, under = cliff_into_tunnel(objects, p, 4.2, 6.3, 26.0, 2.85, theme, "acidCave")
+    edge, mouth, tube_end, under = cliff_into_tunnel(objects, p, 4.2, 6.3, 26.0, 3.1, theme, "acidCave")
     p.flat(20)
     climb = p.end[0]
-    p.slope(6.5, 7.5).flat(2.0).drop(-0.8).flat(10)
+    p.slope(6.5, 7.5).flat(2.0).drop(-1.1).flat(10)
     br0, br1, _ = sinking_bridge(objects, p, 16.0, 5.0, theme, 4, "#5E4B8BFF", "#C06CFFFF", "acidBridge")
     p.flat(18)
     sign_shelf = p.end[0] - 8
