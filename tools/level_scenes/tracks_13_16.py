@@ -534,7 +534,7 @@ def level_fourteen():
     h0, h1, _ = channel_hill(objects, p, 18.0, 5.0, 3.5, theme)
     p.flat(40)
     sign_cliff = p.end[0] - 9
-    edge, mouth, tunnel_end, under = cliff_into_tunnel(objects, p, 4.2, 6.3, 26.0, 2.85, theme)
+    edge, mouth, tunnel_end, under = cliff_into_tunnel(objects, p, 4.2, 6.3, 26.0, 2.75, theme)
     p.flat(30)
     climb = p.end[0]
     p.slope(6.5, 7.5).flat(2.0).drop(-0.7).flat(12)
@@ -625,7 +625,7 @@ def level_sixteen():
     h0, h1, h_floor = channel_hill(objects, p, 16.0, 5.0, 3.2, theme, "acidHill")
     p.flat(34)
     sign_cliff = p.end[0] - 9
-    edge, mouth, tube_end, under = cliff_into_tunnel(objects, p, 4.2, 6.3, 26.0, 3.1, theme, "acidCave")
+    edge, mouth, tube_end, under = cliff_into_tunnel(objects, p, 4.2, 6.0, 26.0, 3.0, theme, "acidCave")
     p.flat(20)
     climb = p.end[0]
     p.slope(6.5, 7.5).flat(2.0).drop(-1.1).flat(10)
