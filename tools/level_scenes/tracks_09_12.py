@@ -462,7 +462,7 @@ STEPS_AT = 58
 BOARDWALK_STEPS = [(1.0, 10.0), (1.0, 14.0), (1.0, 14.0)]
 PIER_STEPS = [(0.95, 10.0), (1.05, 12.0)]
 SEA_ONE = 16.0
-SEA_TWO = 21.0
+SEA_TWO = 22.0
 
 
 def stairs(p, steps):
@@ -496,7 +496,7 @@ def level_ten():
     p.drop(-4.0).flat(6)
     pier_treads = stairs(p, PIER_STEPS)
     ramp_two = p.end[0]
-    kicker(p, 7, 1.6)
+    kicker(p, 7, 1.1)
     gap_two = p.end[0]
     p.to(gap_two + 0.05, sea_y - 3.0).flat(SEA_TWO)
     land_two = p.end[0]
@@ -557,7 +557,7 @@ def level_eleven():
     p.slope(1.5 * math.cos(math.radians(62)), 1.5 * math.sin(math.radians(62)))
     lip_x, lip_y = p.end
     pit_floor = top_y - 14.0
-    heap_start = lip_x + 9.0
+    heap_start = lip_x + 11.9
     # The spoil heap across the pit exists for the bike only between the change points: its peak and steep face
     # are the hill collider, its foot the second collider.
     heap = Profile(heap_start, lip_y - 1.5)
