@@ -35,7 +35,7 @@ void UiPainter::drawTree(RenderContext& context, UiDrawContext& ui, Transform& t
   }
   if (t.childCount() == 0) return;
   const RectMask2D* mask = go->getComponent<RectMask2D>();
-  const auto* rt = dynamic_cast<const RectTransform*>(&t);
+  const RectTransform* rt = RectTransform::of(&t);
   const bool clipping = mask != nullptr && mask->isActiveAndEnabled() && rt != nullptr && clipDepth_ < kMaxClipDepth;
   if (clipping) {
     const ScreenBox box = UiDrawContext::box(*rt);
