@@ -10,7 +10,9 @@
 // the copy's bodies end from the game's after a replayed lap (a few centimetres over
 // 24 m: the solvers' warm starts differ as a lap begins; with warm starting off in both
 // the two agree to micrometres), "replay_unfollowed" counts game changes the copy could
-// not follow (0 on TestTrack).
+// not follow (0 on TestTrack). The copy starts from the game's broad-phase tree, node for
+// node ("same_broad_phase" 1): a tree built afresh has another shape, and its queries cost
+// up to a tenth more or less than the game's for the same proxies and moves.
 //
 // BM_RidingOverRawRatio (one bike) and BM_EightBikesOverRawRatio (eight bikes on the
 // same start) alternate laps of the two in one run and print "ratio" = engine time over
@@ -190,6 +192,8 @@ struct Mirror {
   std::unordered_map<const b2Joint*, b2Joint*> joints;
   std::vector<RawCollider> colliders;
   std::unordered_map<const Collider2D*, std::size_t> colliderIndex;
+  std::unordered_map<const b2Fixture*, b2Fixture*> fixtures;  // game fixture -> its copy
+  bool sameBroadPhase = false;  // the copy's broad-phase tree is the game's (copyBroadPhase)
 };
 
 // Box2D lists bodies, fixtures and joints newest first, and its solver visits them in
@@ -247,6 +251,7 @@ Mirror mirror(b2World& source) {
           b2FixtureDef chain = part.def;
           chain.shape = f->GetShape();
           rc.fixtures.push_back(copy->CreateFixture(&chain));
+          m.fixtures[f] = rc.fixtures.back();
           break;
         }
       }
@@ -259,6 +264,7 @@ Mirror mirror(b2World& source) {
             },
             kept.shape);
         rc.fixtures.push_back(copy->CreateFixture(&kept.def));
+        m.fixtures[f] = rc.fixtures.back();
       }
     }
     b2MassData mass;
@@ -351,6 +357,100 @@ struct BodyTorque {
 };
 template struct PrivateMember<BodyForce, &b2Body::m_force>;
 template struct PrivateMember<BodyTorque, &b2Body::m_torque>;
+
+// The broad-phase tree and the fixtures' links into it, for copyBroadPhase below.
+struct TreeOfBroadPhase {
+  using Type = b2DynamicTree b2BroadPhase::*;
+  friend Type memberPointer(TreeOfBroadPhase);
+};
+struct MoveCount {
+  using Type = int32 b2BroadPhase::*;
+  friend Type memberPointer(MoveCount);
+};
+struct TreeRoot {
+  using Type = int32 b2DynamicTree::*;
+  friend Type memberPointer(TreeRoot);
+};
+struct TreeNodes {
+  using Type = b2TreeNode* b2DynamicTree::*;
+  friend Type memberPointer(TreeNodes);
+};
+struct TreeNodeCount {
+  using Type = int32 b2DynamicTree::*;
+  friend Type memberPointer(TreeNodeCount);
+};
+struct TreeNodeCapacity {
+  using Type = int32 b2DynamicTree::*;
+  friend Type memberPointer(TreeNodeCapacity);
+};
+struct TreeFreeList {
+  using Type = int32 b2DynamicTree::*;
+  friend Type memberPointer(TreeFreeList);
+};
+struct TreeInsertions {
+  using Type = int32 b2DynamicTree::*;
+  friend Type memberPointer(TreeInsertions);
+};
+struct FixtureProxies {
+  using Type = b2FixtureProxy* b2Fixture::*;
+  friend Type memberPointer(FixtureProxies);
+};
+template struct PrivateMember<TreeOfBroadPhase, &b2BroadPhase::m_tree>;
+template struct PrivateMember<MoveCount, &b2BroadPhase::m_moveCount>;
+template struct PrivateMember<TreeRoot, &b2DynamicTree::m_root>;
+template struct PrivateMember<TreeNodes, &b2DynamicTree::m_nodes>;
+template struct PrivateMember<TreeNodeCount, &b2DynamicTree::m_nodeCount>;
+template struct PrivateMember<TreeNodeCapacity, &b2DynamicTree::m_nodeCapacity>;
+template struct PrivateMember<TreeFreeList, &b2DynamicTree::m_freeList>;
+template struct PrivateMember<TreeInsertions, &b2DynamicTree::m_insertionCount>;
+template struct PrivateMember<FixtureProxies, &b2Fixture::m_proxies>;
+
+// Gives the copy the game's broad-phase tree, node for node, each leaf pointing at the
+// copy's fixture. Box2D's tree is shaped by its whole history (every proxy made, moved
+// and destroyed since the level loaded), and the cost of its queries and the order in
+// which it finds new pairs follow its shape: a tree built afresh for the copy costs
+// several percent more or less than the game's for the same proxies. With the game's
+// tree, and the same moves replayed, the two trees stay alike. False (and the copy
+// keeps its own tree) when a game proxy has no copy.
+bool copyBroadPhase(b2World& source, Mirror& m) {
+  auto& from = const_cast<b2BroadPhase&>(source.GetContactManager().m_broadPhase);
+  auto& to = const_cast<b2BroadPhase&>(m.world->GetContactManager().m_broadPhase);
+  b2DynamicTree& fromTree = from.*memberPointer(TreeOfBroadPhase{});
+  b2DynamicTree& toTree = to.*memberPointer(TreeOfBroadPhase{});
+  if (from.GetProxyCount() != to.GetProxyCount()) return false;
+  const int32 capacity = fromTree.*memberPointer(TreeNodeCapacity{});
+  const b2TreeNode* fromNodes = fromTree.*memberPointer(TreeNodes{});
+  std::vector<b2TreeNode> nodes(fromNodes, fromNodes + capacity);
+  int32 leaves = 0;
+  for (b2TreeNode& node : nodes) {
+    if (node.height != 0) continue;  // internal or free
+    const auto* proxy = static_cast<const b2FixtureProxy*>(node.userData);
+    const auto copy = m.fixtures.find(proxy->fixture);
+    if (copy == m.fixtures.end()) return false;
+    node.userData = &((copy->second)->*memberPointer(FixtureProxies{}))[proxy->childIndex];
+    ++leaves;
+  }
+  if (leaves != to.GetProxyCount()) return false;
+  // The copy's own proxies are replaced by the game's nodes; their ids change.
+  b2TreeNode*& toNodes = toTree.*memberPointer(TreeNodes{});
+  b2Free(toNodes);
+  toNodes = static_cast<b2TreeNode*>(b2Alloc(capacity * static_cast<int32>(sizeof(b2TreeNode))));
+  std::copy(nodes.begin(), nodes.end(), toNodes);
+  toTree.*memberPointer(TreeNodeCapacity{}) = capacity;
+  toTree.*memberPointer(TreeNodeCount{}) = fromTree.*memberPointer(TreeNodeCount{});
+  toTree.*memberPointer(TreeRoot{}) = fromTree.*memberPointer(TreeRoot{});
+  toTree.*memberPointer(TreeFreeList{}) = fromTree.*memberPointer(TreeFreeList{});
+  toTree.*memberPointer(TreeInsertions{}) = fromTree.*memberPointer(TreeInsertions{});
+  for (int32 id = 0; id < capacity; ++id) {
+    if (toNodes[id].height != 0) continue;
+    static_cast<b2FixtureProxy*>(toNodes[id].userData)->proxyId = id;
+  }
+  // The move buffer held the old ids; every proxy looks for its pairs again.
+  to.*memberPointer(MoveCount{}) = 0;
+  for (const auto& [game, copy] : m.fixtures) copy->Refilter();
+  return true;
+}
+
 
 // A lap of the game's Box2D inputs, replayed into the raw copy so that it does the same
 // physical work: the same bodies pushed by the same forces and torques, with the same
@@ -672,6 +772,7 @@ struct RawTrack {
   // so that the next lap starts as every measured one does, after a lap; records that
   // next lap; and replays it twice into the copy, measuring the drift on the second.
   explicit RawTrack(Track& track) : m(mirror(PhysicsWorld::current().world())) {
+    m.sameBroadPhase = copyBroadPhase(PhysicsWorld::current().world(), m);
     GameObject* holder = GameObject::create("StepRecorder");
     auto* recorder = holder->addComponent<StepRecorder>();
     recorder->replay = &replay;
@@ -824,6 +925,7 @@ void rideOverRaw(benchmark::State& state, int extraBikes, double goal) {
       static_cast<double>(allocations) / static_cast<double>(std::max<std::size_t>(frames, 1));
   state.counters["replay_drift_m"] = raw.drift;
   state.counters["replay_unfollowed"] = raw.replay.unfollowed;
+  state.counters["same_broad_phase"] = raw.m.sameBroadPhase ? 1.0 : 0.0;
 }
 
 void BM_RidingOverRawRatio(benchmark::State& state) { rideOverRaw(state, 0, 1.10); }
