@@ -4,15 +4,18 @@
 //   test_rider --difficulty (--level N | --all) [--jobs J] [--assets DIR]
 //   test_rider --level N --trace [--delay SECONDS] [--seed K] [--assets DIR]
 //
-// Each frame it looks at what a player sees: the bike's position, angle and velocity,
-// and the ground ahead, found by rays cast straight down every 1.5 m up to 36 m in
-// front of the bike (and up from each ground point, for a roof over it). From that it
-// picks the controls a reasonable rider would hold, by a few plain rules: ride fast,
-// slow down under a low roof and before a deep drop that no far side follows, take a
-// gap at full speed, lift the front onto a step and lean forward over it, and in the
-// air turn the bike to the slope it will land on. What it picks reaches the on-screen
-// buttons only after the reaction delay (0.15 s by default). It knows nothing of a
-// level in advance.
+// Each frame it looks at what a player sees: the bike's position, angle, velocity and
+// how fast it turns, and the ground ahead, found by rays cast straight down every 1.5 m
+// up to 36 m in front of the bike (every 0.25 m for the first 6 m) from above every
+// shape, so that the top of a shape is told from its underside (an arch or a roof over
+// the road is a roof, not ground). From that it picks the controls a reasonable rider
+// would hold, by a few plain rules: ride fast; slow down under a low roof, before a crest
+// with a roof over it and before a deep drop that no far side follows; take a gap at
+// full speed, or at the fastest speed that passes under a roof over the far side; lift
+// the front about half a second before a step or a steep face and lean forward over it;
+// and in the air turn the bike to the slope it will land on. What it picks reaches the
+// on-screen buttons only after the reaction delay (0.15 s by default). It knows nothing
+// of a level in advance.
 //
 // Seed 0 is the plain rider: full throttle wherever nothing asks for less, and a fixed
 // look-ahead. Any other seed is another person: a cruising speed of its own (16 to 30
@@ -31,8 +34,9 @@
 //   level N: win with T s left, S stars   |   level N: lose at x X after T s   | ...
 // and exits 0 once every run reported, whatever its outcome. --trace rides the one level
 // in this process and writes what the rider sees and picks every 0.1 s to standard error
-// (time, position, forward speed, pitch, ground under it, "face" while it sees a sheer
-// step, then A accelerate, B brake, L lean back, R lean forward).
+// (time, position, forward speed, pitch, spin, ground under it, the step or face it sees,
+// then A accelerate, B brake, L lean back, R lean forward; RIDER_DEBUG=1 adds the ground
+// and roof samples and the bike's own state).
 
 #include <algorithm>
 #include <array>
