@@ -1,6 +1,7 @@
-// The test rider over every shipped level, as CI runs it: every level is ridden and
-// reported, the tutorials (levels 1 to 3) are won, and the same run reports the same;
-// the difficulty measure rides a level over its grid of riders.
+// The test rider over every shipped level, as CI runs it: every level is ridden, reported
+// and won by the plain rider (0.15 s late, seed 0), so a person reacting that late can
+// climb them all, and the same run reports the same; the difficulty measure rides a level
+// over its grid of riders.
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-TEST(TestRiderTest, RidesEveryLevelAndWinsTheTutorials) {
+TEST(TestRiderTest, RidesAndWinsEveryLevel) {
   const ProgramRun run = runProgram(BIKEGAME_TEST_RIDER, {"--all", "--jobs", "2"});
   ASSERT_EQ(run.exitCode, 0) << run.out;
   const std::vector<std::string> got = lines(run.out);
@@ -42,11 +43,9 @@ TEST(TestRiderTest, RidesEveryLevelAndWinsTheTutorials) {
     std::smatch m;
     ASSERT_TRUE(std::regex_match(line, m, reported)) << line;
     EXPECT_EQ(std::stoi(m[1].str()), level) << line;
-    if (level <= 3) {
-      EXPECT_EQ(line.find("win with"), line.find(": ") + 2) << "a tutorial is not won: " << line;
-    }
+    EXPECT_EQ(line.find("win with"), line.find(": ") + 2) << "the plain rider no longer wins: " << line;
   }
-  EXPECT_TRUE(std::regex_match(got.back(), std::regex(R"(^\d+ of \d+ levels won$)"))) << got.back();
+  EXPECT_EQ(got.back(), std::to_string(levels) + " of " + std::to_string(levels) + " levels won");
   // Reactions are scattered only by a seed; the default run is the same every time.
   EXPECT_EQ(runProgram(BIKEGAME_TEST_RIDER, {"--level", "2"}).out, got[1] + "\n");
 }
