@@ -520,7 +520,9 @@ Result ride(const Options& options, int level, double delay, unsigned seed) {
   result.ran = true;
   using G = GlobalValuesManager;
   const Rider rider = riderFor(seed);
-  std::mt19937 random(seed * 7919u + static_cast<unsigned>(level));
+  // A person's reaction scatter is theirs, not the level's: the same draws on every level, so a
+  // level's share of won rides depends on the track alone (and not on the number it ships as).
+  std::mt19937 random(seed * 7919u);
   std::uniform_real_distribution<double> scatter(-rider.scatter, rider.scatter);
   const double dt = 1.0 / kFps;
   ControlFingers fingers;

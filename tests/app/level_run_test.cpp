@@ -117,17 +117,17 @@ TEST(LevelRunTest, AHeadStrikeLosesAndTheContinueVideoRidesOn) {
 double bikeValue(const nlohmann::json& report, const char* key) { return report["bike"][key].get<double>(); }
 
 TEST(LevelRunTest, LavaEndsTheRideAtOnceAndTheContinuePutsTheBikeAtRestOnTheGroundBeforeIt) {
-  // Held accelerate carries the bike off the ledge at x 95 over the island and its kicker, into the lava pit
-  // past x 108.7.
-  const auto falling = play("--level 12 --seconds 7 --input accelerate@0-7");
+  // On the lava fields (level 18) held accelerate carries the bike off the ledge at x 95 over the island and
+  // its kicker, into the lava pit past x 108.7.
+  const auto falling = play("--level 18 --seconds 7 --input accelerate@0-7");
   EXPECT_EQ(falling["outcome"], "playing");
-  const auto lost = play("--level 12 --seconds 7.5 --input accelerate@0-7.5");
+  const auto lost = play("--level 18 --seconds 7.5 --input accelerate@0-7.5");
   EXPECT_EQ(lost["outcome"], "lose");
   EXPECT_EQ(lost["screen"], "lose");
   EXPECT_TRUE(logged(lost, "掉进危险区"));
 
   const std::string resume = "accelerate@0-7.6,click:ContinueButton@9,click:MessageCloseButton@9.2";
-  const auto placed = play("--level 12 --seconds 10 --input " + resume);
+  const auto placed = play("--level 18 --seconds 10 --input " + resume);
   EXPECT_EQ(placed["outcome"], "playing");
   EXPECT_EQ(placed["screen"], "none");
   EXPECT_LT(bikeValue(placed, "speed"), 0.3);  // settled where it was put
@@ -136,7 +136,7 @@ TEST(LevelRunTest, LavaEndsTheRideAtOnceAndTheContinuePutsTheBikeAtRestOnTheGrou
   const double angle = bikeValue(placed, "angle");
   EXPECT_TRUE(angle < 40.0 || angle > 320.0) << angle;
   // From there the ride goes on.
-  const auto riding = play("--level 12 --seconds 12 --input " + resume + ",accelerate@10-12");
+  const auto riding = play("--level 18 --seconds 12 --input " + resume + ",accelerate@10-12");
   EXPECT_EQ(riding["outcome"], "playing");
   EXPECT_GT(bikeValue(riding, "x"), bikeValue(placed, "x") + 5.0);
 }

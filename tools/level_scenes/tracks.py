@@ -1,15 +1,16 @@
 """The shipped tracks, in level order. Each function returns the track's objects.
 
-Levels 1 to 3 are here; later ones come in blocks of their own modules.
+Levels 1 to 3, the tutorials, are here; the later tracks come from modules of their own, grouped
+by what they share, and take their numbers from TRACKS below.
 """
 
 from themes import AUTUMN, DESERT, GRASSLAND, scatter_rocks, scatter_trees, start_flag
 from track import (Profile, backdrop, far_side, finish_line, ground, moving_road, polygon, strip,
                    switched_hill, trigger)
-import tracks_04_08
-import tracks_09_12
-import tracks_13_16
-import tracks_17_20
+from tracks_canyon_meadow import arch_gap, autumn_ridges, canyon_rim, meadow_medley, prairie_ledges
+from tracks_city_moon_glacier import city_at_night, glacier, moon_craters, refinery_run
+from tracks_moon_swamp_cherry import acid_moon, cherry_hills, moonlit_quarry, swamp_run
+from tracks_snow_sea_lava import boardwalk, lava_fields, quarry, snow_pass
 
 def level_one():
     """Rolling meadow: holding the accelerator is all it takes."""
@@ -91,5 +92,12 @@ def level_three():
     return objects
 
 
-TRACKS = ([level_one, level_two, level_three] + tracks_04_08.TRACKS + tracks_09_12.TRACKS + tracks_13_16.TRACKS
-          + tracks_17_20.TRACKS)
+# After the tutorials, easiest first as `test_rider --difficulty` measures them (the share of
+# its riders that win falls, and no level is easier than the one two before it); the
+# refinery keeps 17, the one-minute clock of its control panel, and the glacier stays the
+# last level.
+TRACKS = [level_one, level_two, level_three,
+          prairie_ledges, autumn_ridges, moonlit_quarry, canyon_rim, meadow_medley,   # 4-8
+          arch_gap, boardwalk, quarry, moon_craters, cherry_hills,                     # 9-13
+          acid_moon, swamp_run, snow_pass, refinery_run, lava_fields,                  # 14-18
+          city_at_night, glacier]                                                      # 19-20

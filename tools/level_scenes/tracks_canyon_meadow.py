@@ -1,8 +1,8 @@
-"""Levels 4 to 8: the first skills past holding the accelerator, one per level.
+"""Tracks of the first skills past holding the accelerator, one skill a track.
 
-4 braking before a drop, 5 popping the front up a step, 6 a kicker over a pit,
-7 leaning forward on a steep climb, 8 all of them with a hill whose collision comes
-and goes and a bridge that sinks away. Two themes of their own live here: a red-rock
+Canyon rim: braking before a drop; prairie ledges: popping the front up a step; arch gap: a
+kicker over a pit; autumn ridges: leaning forward on a steep climb; meadow medley: all of
+them with a hill whose collision comes and goes and a bridge that sinks away. Two themes of their own live here: a red-rock
 canyon with mesas and a spring prairie with fences and flowers.
 """
 
@@ -202,7 +202,7 @@ RIM_DROP = 4.0
 ARCH_AFTER = 7.5
 
 
-def level_four():
+def canyon_rim():
     """Canyon rim: the road drops off a mesa just before a low rock arch; brake, or fly into the arch."""
     theme = CANYON
     p = Profile(-30.0, 0.0).flat(55).hill(24, 1.0).flat(14)
@@ -243,7 +243,7 @@ def level_four():
 TREAD = 20.0
 
 
-def level_five():
+def prairie_ledges():
     """Prairie ledges: three stone steps up; lift the front wheel onto each or stall standing against it."""
     theme = PRAIRIE
     p = Profile(-30.0, 0.0).flat(50).hill(20, 0.8).flat(10)
@@ -279,7 +279,7 @@ ARCH_ROOM = 5.8
 SLAB_AFTER = 7.25
 
 
-def level_six():
+def arch_gap():
     """Arch gap: a kicker over a pit under a sandstone arch, then a ledge to roll off under a slab; too slow
     falls short of the pit, too fast off the ledge meets the slab."""
     theme = DESERT
@@ -356,7 +356,7 @@ def arc(p, from_deg, to_deg, radius, steps=10):
     return p
 
 
-def level_seven():
+def autumn_ridges():
     """Autumn ridges: steep climbs into rock-roofed crests and a stone ledge between them; climb with the weight
     forward and keep the front down over the top, lift it onto the ledge."""
     theme = AUTUMN
@@ -409,7 +409,7 @@ KERB = 1.35
 CLIFF = 4.0
 
 
-def level_eight():
+def meadow_medley():
     """Meadow medley: a hill that comes into being, a kerb, a sinking bridge over a gully and a drop."""
     theme = GRASSLAND
     p = Profile(-30.0, 0.0).flat(55)
@@ -466,4 +466,3 @@ def level_eight():
     return objects
 
 
-TRACKS = [level_four, level_five, level_six, level_seven, level_eight]

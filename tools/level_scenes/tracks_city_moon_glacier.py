@@ -1,13 +1,13 @@
-"""Levels 17 to 20: the finale, every skill of the set on one track after another.
+"""The hardest tracks, every skill of the set on one track after another.
 
-17 a long run through a refinery on the one-minute clock: an acid gap, slag ledges, a
+The refinery: a long run through a refinery on the one-minute clock: an acid gap, slag ledges, a
 drop into a culvert under a slag heap (brake first) and a jump over the acid at its
 mouth, a switched hill, a climb under a duct, a sinking walkway and a jump onto a shelf
-under a gantry. 18 the moon: crater jumps, moon-rock ledges, a jump under a rock arch, a ledge
+under a gantry. The moon: crater jumps, moon-rock ledges, a jump under a rock arch, a ledge
 down onto a terrace over a crater (slow down first) and a crater rim whose collision
-comes and goes. 19 a city at night: a container yard (a loading ramp, stacks to lean
+comes and goes. A city at night: a container yard (a loading ramp, stacks to lean
 up, an alley to jump), a roof edge over a street under a low overpass, a lift deck that
-slides away and a crane ramp under a billboard. 20 a glacier under the aurora: ice
+slides away and a crane ramp under a billboard. The glacier, the last level: a glacier under the aurora: ice
 steps, a step down into an ice cave (brake first), a jump under an ice arch, a switched
 snow bridge, a sinking ice bridge, a climb under a cornice and a ledge down onto an ice
 shelf over a crevasse (brake first), tighter.
@@ -203,7 +203,7 @@ def warning_sign(oid, x, y, color="#F1C40FFF", z=0.4):
             "children": [post, board, mark]}
 
 
-def level_seventeen():
+def refinery_run():
     """Refinery run, on the one-minute clock: the whole ride of the set in one long line over the acid."""
     theme = REFINERY
     p = Profile(-30.0, 0.0).flat(80)
@@ -322,7 +322,7 @@ def level_seventeen():
     return objects
 
 
-level_seventeen.long_panel = True
+refinery_run.long_panel = True
 
 
 # ---- moon ----
@@ -386,7 +386,7 @@ def moon_rock(oid, x, y, theme, scale=1.0, z=0.6):
                                              (0.6 * s, 0.6 * s), (1.0 * s, 0)], theme["rock"], -1, theme["rim"], z=z)
 
 
-def level_eighteen():
+def moon_craters():
     """The moon: jumps over sheer craters, one through a gap in a rock arch, moon-rock ledges, a ledge down
     onto a terrace to take slowly and a crater rim whose collision comes and goes."""
     theme = MOON
@@ -526,7 +526,7 @@ def crate(oid, x0, x1, top, color="#00000033", z=0.0):
     return {"id": oid, "name": "Container", "transform": {"position": [0, 0, z]}, "children": children}
 
 
-def level_nineteen():
+def city_at_night():
     """A city at night: a container yard to climb and jump, a roof edge over the street under a low overpass,
     a lift deck that slides away and a crane ramp onto a roof under a billboard."""
     theme = CITY
@@ -673,7 +673,7 @@ def snowy_pine(oid, x, y, theme, scale=1.0, z=1.5):
             "children": [trunk] + tiers}
 
 
-def level_twenty():
+def glacier():
     """The glacier, the last level: ice steps, a step down into an ice cave, a jump under an ice arch, a
     switched snow bridge over a crevasse, a sinking ice bridge, a climb under a cornice and the glacier's
     snout down onto an ice shelf, with a kicker over one more crevasse to the finish."""
@@ -786,4 +786,3 @@ def level_twenty():
     return objects
 
 
-TRACKS = [level_seventeen, level_eighteen, level_nineteen, level_twenty]

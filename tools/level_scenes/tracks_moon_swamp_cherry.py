@@ -1,13 +1,13 @@
-"""Levels 13 to 16: longer combinations of obstacles, each track in a theme of its own.
+"""Tracks of longer combinations of obstacles, each in a theme of its own.
 
-13 Moonlit quarry (NIGHT): steps up, a kicker under a cave roof, steps down, a double jump
+Moonlit quarry (NIGHT): steps up, a kicker under a cave roof, steps down, a double jump
    over flooded pits, three tall steps, a steep climb with a ledge on top.
-14 Swamp run (JUNGLE): a bridge that sinks away, root steps, a hill switched on over a
+Swamp run (JUNGLE): a bridge that sinks away, root steps, a hill switched on over a
    channel, a cliff onto a downhill into a tunnel, a steep climb with a ledge, steps down.
-15 Cherry hills (SAKURA, blossom trees, petals, red gates, koi ponds): steps down, a
+Cherry hills (SAKURA, blossom trees, petals, red gates, koi ponds): steps down, a
    lacquered bridge, a double jump over ponds under a stone roof, stone steps up, a steep
    climb under an overhang.
-16 Acid moon (ALIEN, a ringed planet in a violet sky): all of it over glowing pools, and a
+Acid moon (ALIEN, a ringed planet in a violet sky): all of it over glowing pools, and a
    kicker under a rock shelf at the end.
 
 Holding accelerate alone fails every track: a roof (or a tunnel's face) meets the rider's
@@ -421,7 +421,7 @@ def _decorate(objects, p, theme, finish_x, trees, rocks, tree_maker):
     objects.append(finish_line(finish_x, p.y_at(finish_x)))
 
 
-def level_thirteen():
+def moonlit_quarry():
     """Moonlit quarry: steps up, a cave roof over a kicker (brake), steps down, a double jump, tall steps
     and a steep climb with a ledge on top."""
     theme = NIGHT
@@ -520,7 +520,7 @@ def cliff_into_tunnel(objects, p, drop, fall, length, clearance, theme, oid="tun
     return edge, mouth, under[-1][0], under
 
 
-def level_fourteen():
+def swamp_run():
     """Swamp run: a sinking bridge, a hill over a channel, a cliff into a tunnel, a steep climb with a ledge."""
     theme = JUNGLE
     rng = random.Random(14)
@@ -558,7 +558,7 @@ def level_fourteen():
     return objects
 
 
-def level_fifteen():
+def cherry_hills():
     """Cherry hills: a lacquered bridge, a double jump over koi ponds under a stone roof, stone steps,
     a climb under an overhang."""
     theme = SAKURA
@@ -611,7 +611,7 @@ def level_fifteen():
     return objects
 
 
-def level_sixteen():
+def acid_moon():
     """Acid moon: crystal steps, acid to jump twice, a hill over an acid channel, a cliff into a cave,
     a steep climb with a ledge, a bridge that sinks away behind the bike and a kicker under a shelf."""
     theme = ALIEN
@@ -657,4 +657,3 @@ def level_sixteen():
     return objects
 
 
-TRACKS = [level_thirteen, level_fourteen, level_fifteen, level_sixteen]

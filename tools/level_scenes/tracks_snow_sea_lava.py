@@ -1,9 +1,9 @@
-"""Levels 9 to 12: the second stage, each level mixing two skills of levels 4 to 8.
+"""Tracks that each mix two of the first skills.
 
-  9  Snow pass       icy walls climbed leaning forward, and braking before drops under hanging seracs
-  10 Boardwalk       wheelies up the boardwalk steps, and jumps over the sea between piers
-  11 Quarry          leaning up the benches, and a steep launch ramp whose flight wants a big rotation
-  12 Lava fields     a jump over a lava lake, and braking onto islands between lava pits
+  Snow pass       icy walls climbed leaning forward, and braking before drops under hanging seracs
+  Boardwalk       wheelies up the boardwalk steps, and jumps over the sea between piers
+  Quarry          leaning up the benches, and a steep launch ramp whose flight wants a big rotation
+  Lava fields     a jump over a lava lake, and braking onto islands between lava pits
 
 Themes and props of their own live here: SNOW, BEACH, QUARRY and VOLCANO.
 """
@@ -401,11 +401,11 @@ def ice_face(oid, p, x0):
                    "#E4F1FAFF")
 
 
-# Level 9's icy walls: steep, but a bike that meets them with the throttle on, leaning forward, rides up.
+# The snow pass's icy walls: steep, but a bike that meets them with the throttle on, leaning forward, rides up.
 ICE_WALL = 56
 
 
-def level_nine():
+def snow_pass():
     """Snow pass: icy walls to climb leaning forward, each topped by a ledge with a serac hanging out past its
     edge; let off before the edge and drop under the ice, or fly into it."""
     theme = SNOW
@@ -476,7 +476,7 @@ def stairs(p, steps):
     return treads
 
 
-def level_ten():
+def boardwalk():
     """Boardwalk: wheelie up the steps onto the piers, then fly over the channels of sea between them."""
     theme = BEACH
     p = Profile(-30.0, 0.0).flat(STEPS_AT)
@@ -540,7 +540,7 @@ def level_ten():
 BENCH_FACE = 60
 
 
-def level_eleven():
+def quarry():
     """Quarry: lean up the benches, then a 62 degree launch ramp over the flooded pit: the bike leaves it nose high
     and lands on the steep face of a spoil heap, cleanly only after a big forward rotation (or a backflip) in the
     air; one more bench and terraces down to the finish."""
@@ -608,7 +608,7 @@ def level_eleven():
 ISLANDS = ((4.0, 9.5, 8.0, 2.5), (4.2, 9.5, 9.0, 2.6), (4.2, 9.0, 10.0, 2.0))
 
 
-def level_twelve():
+def lava_fields():
     """Lava fields: a big jump over the lava lake, then ledges above small islands: brake and drop onto each,
     and jump from its kicker over the next pit of lava; a bike that leaves a ledge fast meets the far wall."""
     theme = VOLCANO
@@ -651,4 +651,3 @@ def level_twelve():
     return objects
 
 
-TRACKS = [level_nine, level_ten, level_eleven, level_twelve]
