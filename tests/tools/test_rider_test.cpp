@@ -1,10 +1,12 @@
 // The test rider over every shipped level, as CI runs it: every level is ridden, reported
 // and won by the plain rider (0.15 s late, seed 0), so a person reacting that late can
 // climb them all, and the same run reports the same; the difficulty measure rides a level
-// over its grid of riders.
+// over its grid of riders, and over every level no level is easier than the one two
+// before it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -61,6 +63,33 @@ TEST(TestRiderTest, TheDifficultyMeasureRidesALevelOverTheGridOfRiders) {
   EXPECT_EQ(m[1].str(), "40") << out;
   EXPECT_EQ(m[2].str(), "1.00") << out;
   EXPECT_LE(std::stoi(m[3].str()), 40) << out;
+}
+
+TEST(TestRiderTest, NoLevelIsEasierThanTheOneTwoBeforeIt) {
+#ifdef BIKEGAME_SANITIZED
+  GTEST_SKIP() << "800 rides take minutes under the sanitizers";
+#endif
+  // The share of the 40 riders that win may not rise from a level to the one two after it,
+  // and the tutorials are won by all of them.
+  const ProgramRun run = runProgram(BIKEGAME_TEST_RIDER, {"--difficulty", "--all", "--jobs", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::vector<std::string> got = lines(run.out);
+  const int levels = shippedLevelCount();
+  ASSERT_EQ(static_cast<int>(got.size()), levels) << run.out;
+  std::vector<int> won;
+  const std::regex rated(R"(^level (\d+): won (\d+) of 40 \([0-9.]+\), 3 stars in \d+$)");
+  for (int level = 1; level <= levels; ++level) {
+    std::smatch m;
+    const std::string& line = got[static_cast<std::size_t>(level - 1)];
+    ASSERT_TRUE(std::regex_match(line, m, rated)) << line;
+    ASSERT_EQ(std::stoi(m[1].str()), level) << line;
+    won.push_back(std::stoi(m[2].str()));
+  }
+  for (int level = 1; level <= std::min(3, levels); ++level) EXPECT_EQ(won[level - 1], 40) << "tutorial " << level;
+  for (int level = 3; level <= levels; ++level) {
+    EXPECT_LE(won[static_cast<std::size_t>(level - 1)], won[static_cast<std::size_t>(level - 3)])
+        << "level " << level << " is easier than level " << level - 2 << "\n" << run.out;
+  }
 }
 
 TEST(TestRiderTest, BadCommandLinesExitWithUsage) {
