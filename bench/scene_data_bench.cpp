@@ -90,6 +90,10 @@ void BM_SceneDataRead(benchmark::State& state) {
       std::string prefabError;
       const auto prefab = PrefabAsset::fromText(files[3].name, files[3].text, prefabError);
       SceneBuild c = prefab ? buildPrefabObjects(*prefab) : SceneBuild{};
+      // The loader frees its documents this way.
+      releaseDataJson(level);
+      releaseDataJson(track);
+      releaseDataJson(menu);
       objects = a.objects.size() + b.objects.size() + c.objects.size();
       if (!a.error.empty() || !b.error.empty() || !c.error.empty() || !prefab) {
         state.SkipWithError((a.error + b.error + c.error + prefabError).c_str());

@@ -6,6 +6,34 @@
 #include "engine/data/fast_json_reader.h"
 #include "engine/data/field_codec.h"
 
+namespace {
+
+constexpr int kMaxReleaseDepth = 256;
+
+void releaseItems(nlohmann::json& value, int depth) {
+  if (depth > kMaxReleaseDepth) return;
+  if (value.is_array()) {
+    auto& items = value.get_ref<nlohmann::json::array_t&>();
+    for (nlohmann::json& item : items) {
+      if (item.is_structured()) releaseItems(item, depth + 1);
+    }
+    items.clear();
+  } else if (value.is_object()) {
+    auto& members = value.get_ref<nlohmann::json::object_t&>();
+    for (auto& member : members) {
+      if (member.second.is_structured()) releaseItems(member.second, depth + 1);
+    }
+    members.clear();
+  }
+}
+
+}  // namespace
+
+void releaseDataJson(nlohmann::json& doc) {
+  releaseItems(doc, 0);
+  doc = nullptr;
+}
+
 std::string parseDataJson(const std::string& fileName, std::string_view text, nlohmann::json& doc) {
   if (readJsonQuickly(text, doc)) return "";
   try {

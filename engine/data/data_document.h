@@ -21,3 +21,9 @@ std::string parseObjectsDocument(const std::string& fileName, std::string_view t
 // Reads `file` and parses it as parseObjectsDocument does; `fileName` is the name the
 // error line starts with.
 std::string loadObjectsDocument(const std::filesystem::path& file, const std::string& fileName, nlohmann::json& doc);
+
+// Empties `doc` from the leaves up and leaves it null. nlohmann::json's destructor first
+// moves every container's items onto a heap stack of their own (to bound its recursion);
+// containers emptied bottom-up skip that copy and that allocation. Documents nested
+// deeper than a few hundred levels have their deepest parts left to that destructor.
+void releaseDataJson(nlohmann::json& doc);

@@ -14,7 +14,8 @@ constexpr int kMaxIntegerDigits = 18;  // never overflows 64 bits
 
 class Reader {
  public:
-  explicit Reader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  Reader(std::string_view text, std::vector<nlohmann::json>& items)
+      : p_(text.data()), end_(text.data() + text.size()), items_(items) {}
 
   bool document(nlohmann::json& doc) {
     skipSpace();
@@ -77,10 +78,9 @@ class Reader {
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
       skipSpace();
-      nlohmann::json item;
-      if (!value(item, depth)) return false;
-      // A repeated key keeps its last value, as nlohmann's parser does.
-      members.insert_or_assign(std::move(key), std::move(item));
+      // Read straight into the member; a repeated key's value is replaced, so the last
+      // one stands, as with nlohmann's parser.
+      if (!value(members[std::move(key)], depth)) return false;
       skipSpace();
       if (p_ == end_) return false;
       if (*p_ == '}') {
@@ -241,12 +241,18 @@ class Reader {
 
   const char* p_;
   const char* end_;
-  std::vector<nlohmann::json> items_;
+  std::vector<nlohmann::json>& items_;
 };
 
 }  // namespace
 
 bool readJsonQuickly(std::string_view text, nlohmann::json& doc) {
-  Reader reader(text);
-  return reader.document(doc);
+  // The item stack outlives a read: a long list would otherwise grow a fresh one step
+  // by step each time, and freeing it makes the allocator sweep its small free blocks.
+  thread_local std::vector<nlohmann::json> items;
+  items.clear();
+  Reader reader(text, items);
+  const bool read = reader.document(doc);
+  items.clear();
+  return read;
 }

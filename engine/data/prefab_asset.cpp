@@ -6,6 +6,8 @@
 #include "engine/data/data_document.h"
 #include "engine/data/field_codec.h"
 
+PrefabAsset::~PrefabAsset() { releaseDataJson(root_); }
+
 std::shared_ptr<PrefabAsset> PrefabAsset::fromText(std::string fileName, std::string_view text, std::string& error) {
   nlohmann::json doc;
   if (std::string e = parseObjectsDocument(fileName, text, doc); !e.empty()) {

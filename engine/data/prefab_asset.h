@@ -18,6 +18,11 @@
 
 class PrefabAsset : public Asset {
  public:
+  PrefabAsset() = default;
+  PrefabAsset(const PrefabAsset&) = delete;
+  PrefabAsset& operator=(const PrefabAsset&) = delete;
+  ~PrefabAsset() override;
+
   // The root object as written in the file.
   const nlohmann::json& root() const { return root_; }
   // The file, for messages ("assets/prefabs/Bike.json").

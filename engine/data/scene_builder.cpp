@@ -70,7 +70,8 @@ class Builder final : public LoadContext {
       try {
         b.field->read(b.target, *b.value, *this);
       } catch (const std::exception& e) {
-        fail(Scope{b.file, b.prefix}, *b.where, *b.fieldName, e.what());
+        const std::string field = b.group != nullptr ? std::string(b.group) + "." + *b.fieldName : *b.fieldName;
+        fail(Scope{b.file, b.prefix}, componentWhere(*b.path, b.typeName), field, e.what());
       }
     }
   }
@@ -117,10 +118,13 @@ class Builder final : public LoadContext {
     Object* target;
     const FieldInfo* field;
     const json* value;
-    // Shared with the scope, the component and the document: no copies per field.
+    // Shared with the scope, the object and the document: no copies per field. The
+    // error line's parts are joined only when a field fails.
     const std::string* file;
     const std::string* prefix;
-    const std::string* where;
+    const std::string* path;      // the object's path, kept once per object
+    const std::string* typeName;  // the component's type, or nullptr for a transform field
+    const char* group;            // "transform" or "rect" before a transform field's name
     const std::string* fieldName;
   };
 
@@ -128,6 +132,18 @@ class Builder final : public LoadContext {
 
   // A string that lives as long as the builder, at a fixed address.
   const std::string* keep(std::string text) { return &kept_.emplace_back(std::move(text)); }
+
+  // An object's path, kept once for its transform and all its components.
+  const std::string* keepPath(const std::string& path) {
+    if (!kept_.empty() && kept_.back() == path) return &kept_.back();
+    return keep(path);
+  }
+
+  // "PATH (TYPE)" for a component's fields, the path alone for a transform's.
+  static std::string componentWhere(const std::string& path, const std::string* typeName) {
+    if (typeName == nullptr) return path;
+    return std::string(path).append(" (").append(*typeName).append(")");
+  }
 
   [[noreturn]] static void fail(const Scope& scope, const std::string& path, const std::string& field,
                                 const std::string& reason) {
@@ -247,7 +263,9 @@ class Builder final : public LoadContext {
     if (parent != nullptr) object->transform()->setParent(parent, false);
     indexId(*scope.prefix + id, object, scope, path, id);
 
-    applyObjectKeys(object, keys, scope, path);
+    ObjectKeys rest = keys;
+    rest.name = nullptr;  // checked above and already given to the object
+    applyObjectKeys(object, rest, scope, path);
     if (const json* it = keys.components) addComponents(object, *it, scope, path);
     if (const json* it = keys.children) {
       if (!it->is_array()) fail(scope, path, "children", "expected a list, got " + describeJsonKind(*it));
@@ -306,15 +324,16 @@ class Builder final : public LoadContext {
       if (info == nullptr) fail(scope, path, key, "RectTransform is not available");
       if (!info->isInstance(object->transform())) fail(scope, path, key, "the object has a plain transform");
     }
+    const char* group = key == "rect" ? "rect" : "transform";
     const std::string* where = nullptr;
     for (auto it = value.begin(); it != value.end(); ++it) {
       const FieldInfo* field = TypeRegistry::findField(*info, it.key());
       // RectTransform takes the plain position, rotation and scale too.
       if (field == nullptr && info != transformInfo_) field = TypeRegistry::findField(*transformInfo_, it.key());
       if (field == nullptr) fail(scope, path, key + "." + it.key(), "unknown field");
-      if (where == nullptr) where = keep(path);
-      bindings_.push_back(
-          {object->transform(), field, &it.value(), scope.file, scope.prefix, where, keep(key + "." + it.key())});
+      if (where == nullptr) where = keepPath(path);
+      bindings_.push_back({object->transform(), field, &it.value(), scope.file, scope.prefix, where, nullptr, group,
+                           &it.key()});
     }
   }
 
@@ -327,7 +346,7 @@ class Builder final : public LoadContext {
       const auto typeIt = spec.find("type");
       if (typeIt == spec.end()) fail(scope, path, label, "type: missing");
       if (!typeIt->is_string()) fail(scope, path, label, "type: expected a string, got " + describeJsonKind(*typeIt));
-      const std::string typeName = typeIt->get<std::string>();
+      const std::string& typeName = typeIt->get_ref<const std::string&>();
       const TypeInfo* info = TypeRegistry::find(typeName);
       if (info == nullptr) fail(scope, path, label, "unknown type \"" + typeName + "\"");
       if (info->isAsset) fail(scope, path, label, typeName + " is an asset type, not a component");
@@ -337,26 +356,28 @@ class Builder final : public LoadContext {
         fail(scope, path, label, typeName + " is set with \"transform\" or \"rect\", not as a component");
       }
       Component* component = object->addComponent(std::move(made));
-      queueComponentFields(component, *info, spec, scope, std::string(path).append(" (").append(typeName).append(")"));
+      queueComponentFields(component, *info, spec, scope, path, typeName);
     }
   }
 
+  // `typeName` lives in the document (the component's "type" or the override's key).
   void queueComponentFields(Component* component, const TypeInfo& info, const json& spec, const Scope& scope,
-                            const std::string& where) {
+                            const std::string& path, const std::string& typeName) {
     const std::string* kept = nullptr;
+    const auto where = [&] { return componentWhere(path, &typeName); };
     for (auto it = spec.begin(); it != spec.end(); ++it) {
       if (it.key() == "type") continue;
       if (it.key() == "enabled") {
         auto* behaviour = dynamic_cast<Behaviour*>(component);
-        if (behaviour == nullptr) fail(scope, where, "enabled", info.name + " has no enabled flag");
-        if (!it->is_boolean()) fail(scope, where, "enabled", "expected true or false, got " + describeJsonKind(*it));
+        if (behaviour == nullptr) fail(scope, where(), "enabled", info.name + " has no enabled flag");
+        if (!it->is_boolean()) fail(scope, where(), "enabled", "expected true or false, got " + describeJsonKind(*it));
         behaviour->setEnabled(it->get<bool>());
         continue;
       }
       const FieldInfo* field = TypeRegistry::findField(info, it.key());
-      if (field == nullptr) fail(scope, where, it.key(), "unknown field");
-      if (kept == nullptr) kept = keep(where);
-      bindings_.push_back({component, field, &it.value(), scope.file, scope.prefix, kept, &it.key()});
+      if (field == nullptr) fail(scope, where(), it.key(), "unknown field");
+      if (kept == nullptr) kept = keepPath(path);
+      bindings_.push_back({component, field, &it.value(), scope.file, scope.prefix, kept, &typeName, nullptr, &it.key()});
     }
   }
 
@@ -457,7 +478,7 @@ class Builder final : public LoadContext {
       }
       if (it->contains("type"))
         fail(scope, path + " (" + it.key() + ")", "type", "an override may not change the type");
-      queueComponentFields(component, *info, *it, scope, path + " (" + it.key() + ")");
+      queueComponentFields(component, *info, *it, scope, path, it.key());
     }
   }
 

@@ -28,6 +28,11 @@ bool isPlainSceneName(std::string_view name) {
 // nlohmann::json's moves check its invariant, which clang-tidy takes for a throw.
 // NOLINTNEXTLINE(bugprone-exception-escape)
 struct LoadedFile {
+  LoadedFile() = default;
+  LoadedFile(const LoadedFile&) = delete;
+  LoadedFile& operator=(const LoadedFile&) = delete;
+  ~LoadedFile() { releaseDataJson(doc); }
+
   std::string name;
   nlohmann::json doc;
 };
@@ -67,7 +72,9 @@ SceneBuild loadSceneFromText(std::string_view fileNameForMessages, std::string_v
   const std::string fileName(fileNameForMessages);
   nlohmann::json doc;
   if (std::string e = parseObjectsDocument(fileName, jsonText, doc); !e.empty()) return failed(e);
-  return buildSceneObjects({{fileName, &doc["objects"]}});
+  SceneBuild built = buildSceneObjects({{fileName, &doc["objects"]}});
+  releaseDataJson(doc);
+  return built;
 }
 
 SceneBuild loadSceneFile(std::string_view sceneName, const SceneComposer& composer) {

@@ -7,11 +7,17 @@
 
 namespace {
 
+// Looks names up by string_view without making a std::string for each lookup.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 // TypeInfo records live behind unique_ptrs so the references handed out by add()
 // and the pointers returned by find() stay valid while more types register.
 struct Registry {
   std::vector<std::unique_ptr<TypeInfo>> types;
-  std::unordered_map<std::string, TypeInfo*> byName;
+  std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName;
   std::unordered_map<std::type_index, TypeInfo*> byType;
 };
 
@@ -51,7 +57,7 @@ const FieldInfo* TypeInfo::findField(std::string_view fieldName) const { return 
 
 const TypeInfo* TypeRegistry::find(std::string_view name) {
   const Registry& r = registry();
-  const auto it = r.byName.find(std::string(name));
+  const auto it = r.byName.find(name);
   return it != r.byName.end() ? it->second : nullptr;
 }
 

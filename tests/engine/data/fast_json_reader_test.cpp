@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/whole_file.h"
+#include "engine/data/data_document.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ TEST(FastJsonReaderTest, ReadsWhatNlohmannReadsTheSameWay) {
       " \t\r\n{ \"a\" : [1, -2, 0, -0, 3.25, -1e-3, 2E+8, 1.5e300, 123456789012345678] } \n",
       R"([true, false, null, "", "x", {"k": {}}, [[], [{}]]])",
       R"({"same": 1, "same": "last"})",
+      R"({"k": [1, {"x": [2]}], "k": 3, "m": 4, "k": {"a": [1]}})",
       R"({"esc": "a\"b\\c\/d\be\ff\ng\rh\ti"})",
       "{\"text\": \"\xe5\x90\x91\xe5\x90\x8e\xe7\xbf\xbb \xc3\xa9 \xf0\x9f\x98\x80 \x7f\"}",
       R"(-9)",
@@ -82,3 +84,13 @@ TEST(FastJsonReaderTest, ReadsEveryShippedSceneAndPrefabAsNlohmannDoes) {
 }
 
 }  // namespace
+
+TEST(DataDocumentTest, ReleaseEmptiesDocumentsOfAnyDepth) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  for (const std::string& text : {std::string(R"({"objects": [{"a": [[1, 2], {"b": "long enough to live on the heap"}]}]})"),
+                                   std::string(R"([])"), std::string(R"(5)"), deep}) {
+    nlohmann::json doc = nlohmann::json::parse(text);
+    releaseDataJson(doc);
+    EXPECT_TRUE(doc.is_null());
+  }
+}
