@@ -67,6 +67,20 @@ class Profile:
         return pts[-1][1] if x > pts[-1][0] else pts[0][1]
 
 
+def bend(p, from_deg, to_deg, radius, steps=10):
+    """A circular bend of the ground from one slope angle to another (a crest when the angle falls)."""
+    x, y = p.end
+    for i in range(1, steps + 1):
+        a0 = math.radians(from_deg + (to_deg - from_deg) * (i - 1) / steps)
+        a1 = math.radians(from_deg + (to_deg - from_deg) * i / steps)
+        length = radius * abs(a1 - a0)
+        mid = (a0 + a1) / 2
+        x += length * math.cos(mid)
+        y += length * math.sin(mid)
+        p.to(x, y)
+    return p
+
+
 def rounded(points):
     return [[round(x, 3), round(y, 3)] for x, y in points]
 

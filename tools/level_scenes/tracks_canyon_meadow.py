@@ -9,7 +9,7 @@ canyon with mesas and a spring prairie with fences and flowers.
 import math
 
 from themes import AUTUMN, DESERT, GRASSLAND, scatter_rocks, scatter_trees, start_flag
-from track import (GROUND_LAYER, Profile, backdrop, cloud, far_side, finish_line, ground, moving_road, polygon,
+from track import (GROUND_LAYER, Profile, backdrop, bend, cloud, far_side, finish_line, ground, moving_road, polygon,
                    rounded, sky, strip, switched_hill)
 
 CANYON = {"dirt": "#9C4A2FFF", "grass": "#D9895BFF", "tree": "#5E7D3AFF", "rock": "#7A3B26FF",
@@ -343,19 +343,6 @@ LEDGE = 1.05
 LEDGE_RUN = 12.0
 
 
-def arc(p, from_deg, to_deg, radius, steps=10):
-    """A circular bend of the ground from one slope angle to another (a crest when the angle falls)."""
-    x, y = p.end
-    for i in range(1, steps + 1):
-        a0 = math.radians(from_deg + (to_deg - from_deg) * (i - 1) / steps)
-        a1 = math.radians(from_deg + (to_deg - from_deg) * i / steps)
-        length = radius * abs(a1 - a0)
-        x += length * math.cos((a0 + a1) / 2)
-        y += length * math.sin((a0 + a1) / 2)
-        p.to(x, y)
-    return p
-
-
 def autumn_ridges():
     """Autumn ridges: steep climbs into rock-roofed crests and a stone ledge between them; climb with the weight
     forward and keep the front down over the top, lift it onto the ledge."""
@@ -366,10 +353,10 @@ def autumn_ridges():
     for rise, up in ((10.0, CLIMB), (12.0, CLIMB)):
         x0 = p.end[0]
         lift = 1 - math.cos(math.radians(up))
-        arc(p, 0, up, FOOT_RADIUS)
+        bend(p, 0, up, FOOT_RADIUS)
         p.slope((rise - (FOOT_RADIUS + CREST_RADIUS) * lift) / math.tan(math.radians(up)),
                 rise - (FOOT_RADIUS + CREST_RADIUS) * lift)
-        arc(p, up, 0, CREST_RADIUS)
+        bend(p, up, 0, CREST_RADIUS)
         crest = p.end[0]
         p.flat(10)
         climbs.append((x0, crest))

@@ -11,7 +11,7 @@ Themes and props of their own live here: SNOW, BEACH, QUARRY and VOLCANO.
 import math
 
 from themes import start_flag
-from track import (GROUND_LAYER, Profile, cloud_row, finish_line, ground, polygon, rock, rounded, sky, strip,
+from track import (GROUND_LAYER, Profile, bend, cloud_row, finish_line, ground, polygon, rock, rounded, sky, strip,
                    switched_hill, trigger)
 
 SNOW = {"dirt": "#647F9EFF", "grass": "#F5F9FCFF", "tree": "#1F5E42FF", "rock": "#65717DFF",
@@ -64,20 +64,6 @@ def kicker(p, length, rise, steps=10):
     for i in range(1, steps + 1):
         t = i / steps
         p.to(x0 + length * t, y0 + rise * t * t)
-    return p
-
-
-def bend(p, from_deg, to_deg, radius, steps=10):
-    """A circular bend of the ground from one slope angle to another (a crest when the angle falls)."""
-    x, y = p.end
-    for i in range(1, steps + 1):
-        a0 = math.radians(from_deg + (to_deg - from_deg) * (i - 1) / steps)
-        a1 = math.radians(from_deg + (to_deg - from_deg) * i / steps)
-        length = radius * abs(a1 - a0)
-        mid = (a0 + a1) / 2
-        x += length * math.cos(mid)
-        y += length * math.sin(mid)
-        p.to(x, y)
     return p
 
 
