@@ -25,10 +25,10 @@ bool isPlainSceneName(std::string_view name) {
   return !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
 }
 
-// nlohmann::json's moves check its invariant, which clang-tidy takes for a throw.
+// nlohmann::json's constructors and moves check its invariant, which clang-tidy takes for a throw.
 // NOLINTNEXTLINE(bugprone-exception-escape)
 struct LoadedFile {
-  LoadedFile() = default;
+  LoadedFile() = default;  // NOLINT(bugprone-exception-escape)
   LoadedFile(const LoadedFile&) = delete;
   LoadedFile& operator=(const LoadedFile&) = delete;
   ~LoadedFile() { releaseDataJson(doc); }
