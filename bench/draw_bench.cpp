@@ -25,11 +25,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <memory>
 #include <vector>
 
 #include "alloc_counter.h"
+#include "thread_cpu_clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
@@ -205,11 +205,7 @@ void BM_ParticleDraw(benchmark::State& state) {
   engine.runFrames(2, kFrameSeconds);
   RenderContext context(renderer);
   // Thread CPU time: the figure holds on a loaded machine.
-  const auto cpuNs = [] {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-  };
+  const auto cpuNs = [] { return static_cast<double>(threadCpuNanoseconds()); };
   double withParticles = 0.0;
   double without = 0.0;
   std::size_t frames = 0;

@@ -19,7 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include <memory>
 
 #include "alloc_counter.h"
+#include "thread_cpu_clock.h"
 #include "app/game_session.h"
 #include "app/run_options.h"
 #include "engine/core/engine.h"
@@ -47,12 +47,6 @@ constexpr int kHeight = 720;
 // level 2 unlocked) and no collider first switched on mid-ride (level 3's change point
 // builds its hill's Box2D chain then, a one-off allocation of the event, not of a frame).
 constexpr const char* kLevel = "Level2";
-
-double threadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 struct Lap {
   double seconds = 0.0;

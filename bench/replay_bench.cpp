@@ -14,10 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <string>
 
 #include "alloc_counter.h"
+#include "thread_cpu_clock.h"
 #include "app/game_session.h"
 #include "app/run_options.h"
 #include "engine/core/engine.h"
@@ -34,12 +34,6 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kWarmFrames = 20;
 constexpr int kLapFrames = 600;  // ten seconds of riding
 constexpr const char* kLevel = "Level2";
-
-double threadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 struct Lap {
   double seconds = 0.0;

@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +35,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "thread_cpu_clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -877,11 +877,7 @@ struct ThreadCpuClock {
   using period = duration::period;
   using time_point = std::chrono::time_point<ThreadCpuClock>;
   static constexpr bool is_steady = true;
-  static time_point now() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return time_point(duration(static_cast<rep>(t.tv_sec) * 1000000000 + t.tv_nsec));
-  }
+  static time_point now() { return time_point(duration(threadCpuNanoseconds())); }
 };
 
 // Paired laps in one run: a lap of raw Box2D steps, then a lap of engine frames over

@@ -11,12 +11,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+
+#include "thread_cpu_clock.h"
 #include "app/game_session.h"
 #include "app/run_options.h"
 #include "engine/core/whole_file.h"
@@ -27,12 +28,6 @@
 #include "engine/render/render_system.h"
 
 namespace {
-
-double threadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 struct File {
   std::string name;
@@ -63,19 +58,19 @@ void BM_SceneDataRead(benchmark::State& state) {
   double json = 0.0;
   std::size_t objects = 0;
   for (auto _ : state) {
-    double t0 = threadSeconds();
+    double t0 = threadCpuSeconds();
     for (const File& f : files) {
       nlohmann::json doc = nlohmann::json::parse(f.text);
       benchmark::DoNotOptimize(doc);
     }
-    double t1 = threadSeconds();
+    double t1 = threadCpuSeconds();
     json += t1 - t0;
     for (const File& f : files) {
       nlohmann::json doc;
       std::string e = parseObjectsDocument(f.name, f.text, doc);
       benchmark::DoNotOptimize(e);
     }
-    t0 = threadSeconds();
+    t0 = threadCpuSeconds();
     parse += t0 - t1;
     {
       // The level: template then track, built as one scene; then the menu; then the prefab.
@@ -100,7 +95,7 @@ void BM_SceneDataRead(benchmark::State& state) {
         break;
       }
     }
-    t1 = threadSeconds();
+    t1 = threadCpuSeconds();
     read += t1 - t0;
   }
   const double n = static_cast<double>(state.iterations());
