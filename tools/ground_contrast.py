@@ -141,45 +141,44 @@ def median_rgb(pixels):
 # --- level data --------------------------------------------------------------------------
 
 
-def surfaces(scene_path):
-    """(top line, fill) colour pairs of the ridden surfaces of a level's scene: whatever is
-    drawn on the ground layer, and strips drawn in front of the backdrop (the art of a hill
-    whose collision comes and goes lies on no layer of its own)."""
+def scene_components(scene_path):
+    """Every component of a level's scene, with whether its object lies on the ground layer (itself
+    or through a parent) and whether the object is active."""
     with open(scene_path) as f:
         scene = json.load(f)
-    found = set()
-
-    def walk(objects, ground):
-        for o in objects:
-            on_ground = ground or o.get("layer") == GROUND_LAYER
-            if o.get("active", True):
-                for c in o.get("components", []):
-                    if c.get("type") == "FilledStripRenderer" and (on_ground or c.get("sortingOrder", 0) >= 0):
-                        found.add((c["lineColor"], c["color"]))
-                    elif c.get("type") == "PolygonRenderer" and on_ground and c.get("outlineColor"):
-                        found.add((c["outlineColor"], c["color"]))
-            walk(o.get("children", []), on_ground)
-    walk(scene["objects"], False)
-    return sorted((hex_rgb(line), hex_rgb(fill)) for line, fill in found)
-
-
-def foreground_colours(scene_path):
-    """Opaque colours of what is drawn in front of the ground but is no ground (props, the ice or
-    water over a pit floor): pixels of these above an edge are not the backdrop behind it."""
-    with open(scene_path) as f:
-        scene = json.load(f)
-    found = set()
 
     def walk(objects, ground):
         for o in objects:
             on_ground = ground or o.get("layer") == GROUND_LAYER
             for c in o.get("components", []):
-                colour = c.get("color", "")
-                if (not on_ground and c.get("sortingOrder", 0) > 0 and len(colour) == 9
-                        and colour.upper().endswith("FF")):
-                    found.add(hex_rgb(colour))
-            walk(o.get("children", []), on_ground)
-    walk(scene["objects"], False)
+                yield c, on_ground, o.get("active", True)
+            yield from walk(o.get("children", []), on_ground)
+    return list(walk(scene["objects"], False))
+
+
+def surfaces(components):
+    """(top line, fill) colour pairs of the ridden surfaces of a level's scene: whatever is
+    drawn on the ground layer, and strips drawn in front of the backdrop (the art of a hill
+    whose collision comes and goes lies on no layer of its own)."""
+    found = set()
+    for c, on_ground, active in components:
+        if not active:
+            continue
+        if c.get("type") == "FilledStripRenderer" and (on_ground or c.get("sortingOrder", 0) >= 0):
+            found.add((c["lineColor"], c["color"]))
+        elif c.get("type") == "PolygonRenderer" and on_ground and c.get("outlineColor"):
+            found.add((c["outlineColor"], c["color"]))
+    return sorted((hex_rgb(line), hex_rgb(fill)) for line, fill in found)
+
+
+def foreground_colours(components):
+    """Opaque colours of what is drawn in front of the ground but is no ground (props, the ice or
+    water over a pit floor): pixels of these above an edge are not the backdrop behind it."""
+    found = set()
+    for c, on_ground, _ in components:
+        colour = c.get("color", "")
+        if not on_ground and c.get("sortingOrder", 0) > 0 and len(colour) == 9 and colour.upper().endswith("FF"):
+            found.add(hex_rgb(colour))
     return sorted(found)
 
 
@@ -259,8 +258,9 @@ def measure_level(level, bikegame, assets, shots, keep):
     scene = os.path.join(assets, "tracks", "%02d.json" % level)
     with open(os.path.join(assets, "tracks", "%02d.solution" % level)) as f:
         spec = f.read().strip()
-    pairs = surfaces(scene)
-    foreground = foreground_colours(scene)
+    components = scene_components(scene)
+    pairs = surfaces(components)
+    foreground = foreground_colours(components)
     end = solution_end(spec)
     folder = keep or tempfile.mkdtemp(prefix="ground_contrast")
     columns = []
