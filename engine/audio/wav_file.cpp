@@ -3,6 +3,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/core/whole_file.h"
+
 namespace {
 
 constexpr std::size_t kChunkHeaderBytes = 8;
@@ -163,26 +165,5 @@ std::vector<std::uint8_t> encodeWav(const WavData& data) {
 
 bool writeWavFile(const std::filesystem::path& file, const WavData& data, std::string& error) {
   const std::vector<std::uint8_t> bytes = encodeWav(data);
-  // Written beside the target and renamed, so an interrupted build leaves no half file.
-  std::filesystem::path temp = file;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "cannot write " + temp.string();
-      return false;
-    }
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      error = "cannot write " + temp.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    error = "cannot rename " + temp.string() + ": " + ec.message();
-    return false;
-  }
-  return true;
+  return writeWholeFile(file, std::as_bytes(std::span(bytes)), error);
 }

@@ -6,7 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <span>
 
 #include "engine/core/whole_file.h"
 #include "engine/data/asset.h"
@@ -328,20 +328,9 @@ std::optional<Replay> Replay::decode(std::span<const std::uint8_t> bytes, std::s
 
 bool Replay::writeFile(const std::string& path, std::string& error) const {
   const std::vector<std::uint8_t> bytes = encode();
-  // Written beside and renamed over, so a crash never leaves half a replay.
-  const std::string partial = path + ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      error = path + ": cannot write the replay";
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(partial, path, ec);
-  if (ec) {
-    error = path + ": cannot write the replay (" + ec.message() + ")";
+  std::string reason;
+  if (!writeWholeFile(path, std::as_bytes(std::span(bytes)), reason)) {
+    error = path + ": cannot write the replay (" + reason + ")";
     return false;
   }
   return true;
