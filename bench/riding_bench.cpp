@@ -7,10 +7,13 @@
 // step by step (every force, torque, drag, gravity scale, mass, motor and joint
 // setting, collider switched off or on, move and velocity the game gave Box2D before
 // each step) and replayed into the copy, lap after lap. "replay_drift_m" says how far
-// the copy's bodies end from the game's after a replayed lap (a few centimetres over
-// 24 m: the solvers' warm starts differ as a lap begins; with warm starting off in both
-// the two agree to micrometres), "replay_unfollowed" counts game changes the copy could
-// not follow (0 on TestTrack). The copy starts from the game's broad-phase tree, node for
+// the copy's bodies end from the game's after a replayed lap (under a millimetre over
+// 24 m), "replay_unfollowed" counts game changes the copy could not follow (0 on
+// TestTrack). Each lap starts the copy's bodies at the game's own body angles, not at
+// angles read back from their poses: a body the game turned to 359 degrees has the
+// angle 6.27 rad, which the pose gives back as -0.017 rad. The two are the same
+// rotation, but the solver's sines and cosines cost less near zero, and the revolute
+// joints' angles and limits, which are differences of body angles, come out otherwise. The copy starts from the game's broad-phase tree, node for
 // node ("same_broad_phase" 1): a tree built afresh has another shape, and its queries cost
 // up to a tenth more or less than the game's for the same proxies and moves.
 //
@@ -588,7 +591,8 @@ struct Replay {
   };
   struct Start {
     b2Body* body;  // in the raw copy
-    b2Transform pose;
+    b2Vec2 position;
+    float angle;  // the body's own angle: the same rotation as a pose, but not the same number
     b2Vec2 velocity;
     float spin;
   };
@@ -692,7 +696,7 @@ class StepRecorder : public Behaviour {
     for (std::size_t i = 0; i < bodies.size(); ++i) {
       const b2Body* g = bodies[i].game;
       b2Body* raw = bodies[i].raw;
-      if (first) replay->starts.push_back({raw, g->GetTransform(), g->GetLinearVelocity(), g->GetAngularVelocity()});
+      if (first) replay->starts.push_back({raw, g->GetPosition(), g->GetAngle(), g->GetLinearVelocity(), g->GetAngularVelocity()});
       Replay::BodyInput in;
       in.body = raw;
       in.force = g->*memberPointer(BodyForce{});
@@ -812,7 +816,7 @@ struct RawTrack {
   }
   void restart() {
     for (const Replay::Start& s : replay.starts) {
-      s.body->SetTransform(s.pose.p, s.pose.q.GetAngle());
+      s.body->SetTransform(s.position, s.angle);
       s.body->SetLinearVelocity(s.velocity);
       s.body->SetAngularVelocity(s.spin);
       s.body->SetAwake(true);
