@@ -480,7 +480,16 @@ void RenderContext::fillStrip(std::span<const Vec3> surface, float baseY, Color 
       const Vec2 a = polygon_[k];
       const Vec2 b = polygon_[k + 1];
       if (a.y == lowest && b.y == lowest) continue;  // no rows above the cut
-      pushQuad(a, b, {b.x, lowest}, {a.x, lowest}, rgba);
+      // The sloped top as one triangle over the lower of its ends, and a block below
+      // it: the same pixels as the cap's two tall halves (the top edge is made from
+      // the same two points, the sides are the same upright lines), in fewer rows.
+      const float low = std::max(a.y, b.y);
+      if (a.y < b.y) {
+        pushTriangle(a, b, {a.x, b.y}, rgba);
+      } else if (b.y < a.y) {
+        pushTriangle(a, b, {b.x, a.y}, rgba);
+      }
+      if (low < lowest) pushQuad({a.x, low}, {b.x, low}, {b.x, lowest}, {a.x, lowest}, rgba);
     }
     const float left = polygon_[i].x;
     const float right = polygon_[end].x;

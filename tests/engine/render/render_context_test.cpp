@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <memory>
 #include <vector>
 
@@ -58,6 +60,38 @@ TEST(RenderContextTest, RingAroundADiscMatchesADiscOverAnOutlineDisc) {
   EXPECT_EQ(drawn(*renderer, [&](RenderContext& c) { c.fillRing(centre, 50.0f, 0.0f, outline, 40); }), disc);
   const auto empty = drawn(*renderer, [](RenderContext&) {});
   EXPECT_EQ(drawn(*renderer, [&](RenderContext& c) { c.fillRing(centre, 50.0f, 50.0f, outline, 40); }), empty);
+}
+
+// A filled strip, whose quads are cut into caps, sloped tops and blocks to step fewer
+// rows, covers exactly the pixels of its tall quads, each standing on the base: hills
+// and dips, flat runs, points at fractions of a pixel, parts off screen.
+TEST(RenderContextTest, AFilledStripCoversThePixelsOfItsTallQuads) {
+  std::unique_ptr<Renderer> renderer = Renderer::createHeadless(kWidth, kHeight);
+  ASSERT_NE(renderer, nullptr);
+  const Color dirt{0.8f, 0.5f, 0.2f, 1.0f};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int strip = 0; strip < 40; ++strip) {
+    std::vector<Vec3> surface;
+    float x = -30.0f + 20.0f * unit(random);
+    float y = 40.0f + 180.0f * unit(random);
+    while (x < kWidth + 30.0f) {
+      surface.push_back({x, y, 0.0f});
+      x += 3.0f + 60.0f * unit(random);
+      // Every few points the surface keeps its height (a flat run).
+      if (unit(random) > 0.25f) y = std::clamp(y + 80.0f * (unit(random) - 0.5f), -20.0f, kHeight + 20.0f);
+    }
+    const float base = -10.0f + 60.0f * unit(random);
+    const auto cut = drawn(*renderer, [&](RenderContext& c) { c.fillStrip(surface, base, dirt); });
+    const auto tall = drawn(*renderer, [&](RenderContext& c) {
+      for (std::size_t i = 0; i + 1 < surface.size(); ++i) {
+        const Vec3 a = surface[i];
+        const Vec3 b = surface[i + 1];
+        c.fillQuad(a, b, {b.x, base, 0.0f}, {a.x, base, 0.0f}, dirt);
+      }
+    });
+    ASSERT_EQ(cut, tall) << "strip " << strip;
+  }
 }
 
 }  // namespace
