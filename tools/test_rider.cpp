@@ -1,7 +1,7 @@
 // Test rider: rides a level the way a person does, to tell whether a person can.
 //
 //   test_rider (--level N | --all) [--delay SECONDS] [--seed K] [--jobs J] [--assets DIR]
-//   test_rider --difficulty (--level N | --all) [--jobs J] [--assets DIR]
+//   test_rider --difficulty (--level N | --all) [--continues C] [--jobs J] [--assets DIR]
 //   test_rider --level N --trace [--delay SECONDS] [--seed K] [--assets DIR]
 //
 // Each frame it looks at what a player sees: the bike's position, angle, velocity and
@@ -27,6 +27,10 @@
 // 0.15, 0.20, 0.25 and 0.30 s times the seeds 0 to 7, 40 rides a level, and prints
 //   level N: won W of 40 (SHARE), 3 stars in S
 // per level. The share of rides won is the level's ease: a harder level wins fewer.
+// With --continues C a rider whose ride ends in a hazard (lava, water, acid, off the
+// level) continues up to C times, as a player who watches the lose screen's video does,
+// and the line also counts the falls, the continues and how many of those got the bike
+// 5 m past where it went in: a continue that leaves it no way past is a dead end.
 //
 // Every ride runs on a new store in a process of its own (the engine is one per
 // process), the rides side by side on `--jobs` workers. Without --difficulty prints one
@@ -45,6 +49,7 @@
 #include <deque>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -58,6 +63,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics2d.h"
@@ -67,6 +73,7 @@
 #include "game/level/finish_panel.h"
 #include "game/level/level_screens.h"
 #include "game/riding/bike.h"
+#include "game/riding/bike_and_character.h"
 #include "game/state/global_values_manager.h"
 #include "tools/forked_pool.h"
 
@@ -75,6 +82,7 @@ namespace {
 constexpr int kGroundLayer = 9;
 constexpr double kFps = 60.0;
 constexpr double kHorizonSeconds = 70.0;
+constexpr double kContinueSeconds = 45.0;  // more ride after a continue: its countdown and some
 constexpr int kSettleFrames = 120;
 constexpr int kSamples = 25;         // ground samples ahead of the bike
 constexpr float kSampleStep = 1.5f;  // metres between them
@@ -93,6 +101,7 @@ struct Options {
   int jobs = 4;
   bool difficulty = false;
   bool trace = false;
+  int continues = 0;  // falls into a hazard the rider continues after, each with the lose screen's video
   std::optional<std::filesystem::path> assets;
 };
 
@@ -126,6 +135,9 @@ struct Result {
   float endTime = 0.0f;
   float furthestX = 0.0f;
   bool ran = false;
+  int hazardFalls = 0;      // rides ended in a hazard, continued or not
+  int continued = 0;        // of them, continued from where the continue put the bike
+  int continuedPast = 0;    // of those, the bike later got 5 m past where it fell in
 };
 
 // A sheer face close ahead, looked at closely: where it stands and how tall it is.
@@ -151,6 +163,14 @@ struct Sight {
 struct Controls {
   bool accelerate = false, brake = false, cw = false, ccw = false;
 };
+
+bool endedInHazard() {
+  for (const auto& object : Engine::current().objects()) {
+    if (const auto* c = object->getComponent<BikeAndCharacter>(); c != nullptr && object->activeInHierarchy())
+      return c->EndedInHazard();
+  }
+  return false;
+}
 
 const Bike* findBike() {
   for (const auto& object : Engine::current().objects()) {
@@ -504,6 +524,30 @@ void press(ControlFingers& fingers, const Controls& c) {
   fingers.set(Control::Ccw, c.ccw && !c.cw);
 }
 
+// As a player does after a fall: waits for the lose screen, presses its Continue (the
+// video stand-in pays at once), closes the "reward received" box and lets go of every
+// button. False when a screen did not come.
+bool continueAfterFall(Engine& engine, ControlFingers& fingers, double dt) {
+  press(fingers, {});
+  auto waitFor = [&](auto shown) {
+    for (int i = 0; i < kSettleFrames; ++i) {
+      WebRequestSystem::completeInFlight();
+      engine.frame(dt);
+      if (shown()) return true;
+    }
+    return false;
+  };
+  if (!waitFor([] { return describeLevelScreens().screen == LevelScreen::Lose; })) return false;
+  // The lose screen slides in before its buttons take a press.
+  for (int i = 0; i < 30; ++i) engine.frame(dt);
+  if (!clickButtonNamed("ContinueButton") || !waitFor([] { return clickButtonNamed("MessageCloseButton"); }) ||
+      !waitFor([] { return !GlobalValuesManager::isOverPanelShow && Time::timeScale() > 0.0f; }))
+    return false;
+  // The box fades out over the ride's buttons; a press before it has gone would land on it.
+  for (int i = 0; i < 30; ++i) engine.frame(dt);
+  return true;
+}
+
 // One ride of `level`, in this process.
 Result ride(const Options& options, int level, double delay, unsigned seed) {
   Result result;
@@ -528,10 +572,12 @@ Result ride(const Options& options, int level, double delay, unsigned seed) {
   ControlFingers fingers;
   // Decisions waiting for their moment: (time they reach the buttons, controls).
   std::deque<std::pair<double, Controls>> pending;
-  const int frames = static_cast<int>(kHorizonSeconds * kFps);
+  int frames = static_cast<int>(kHorizonSeconds * kFps);
   float lastPitch = 0.0f, spin = 0.0f;
   bool hasLastPitch = false;
   int ran = 0;
+  // Where the last continued fall went in, until the bike is past it (infinite: none).
+  float fellInAt = std::numeric_limits<float>::infinity();
   for (; ran < frames && !session.engine().quitRequested(); ++ran) {
     const double now = ran * dt;
     while (!pending.empty() && pending.front().first <= now + 1e-9) {
@@ -540,7 +586,20 @@ Result ride(const Options& options, int level, double delay, unsigned seed) {
     }
     WebRequestSystem::completeInFlight();
     session.engine().frame(dt);
-    if (G::isOverPanelShow) break;
+    if (G::isOverPanelShow) {
+      const bool inHazard = endedInHazard();
+      result.hazardFalls += inHazard ? 1 : 0;
+      if (!inHazard || result.continued >= options.continues) break;
+      const Bike* bike = findBike();
+      const float at = bike != nullptr ? bike->transform()->position().x : 0.0f;
+      if (!continueAfterFall(session.engine(), fingers, dt)) break;
+      ++result.continued;
+      frames += static_cast<int>(kContinueSeconds * kFps);
+      fellInAt = at;
+      pending.clear();
+      hasLastPitch = false;
+      continue;
+    }
     if (const Bike* bike = findBike()) {
       Sight sight = look(*bike);
       // The turn of the last few frames, as the eye follows it.
@@ -549,6 +608,10 @@ Result ride(const Options& options, int level, double delay, unsigned seed) {
       hasLastPitch = true;
       sight.spin = spin;
       result.furthestX = std::max(result.furthestX, sight.at.x);
+      if (sight.at.x > fellInAt + 5.0f) {
+        ++result.continuedPast;
+        fellInAt = std::numeric_limits<float>::infinity();
+      }
       const double jitter = rider.scatter > 0.0 ? scatter(random) : 0.0;
       const double due = std::max(now + delay + jitter, pending.empty() ? 0.0 : pending.back().first);
       const Controls chosen = decide(sight, rider);
@@ -627,14 +690,20 @@ void rateAll(const Options& options) {
                     static_cast<unsigned>(k % kDifficultySeeds));
       });
   for (std::size_t l = 0; l < options.levels.size(); ++l) {
-    int won = 0, threeStars = 0;
+    int won = 0, threeStars = 0, falls = 0, continued = 0, past = 0;
     for (std::size_t k = 0; k < perLevel; ++k) {
       const Result& r = results[l * perLevel + k];
       won += r.outcome == Outcome::Win ? 1 : 0;
       threeStars += r.outcome == Outcome::Win && r.stars == 3 ? 1 : 0;
+      falls += r.hazardFalls;
+      continued += r.continued;
+      past += r.continuedPast;
     }
-    std::printf("level %d: won %d of %zu (%.2f), 3 stars in %d\n", options.levels[l], won, perLevel,
+    std::printf("level %d: won %d of %zu (%.2f), 3 stars in %d", options.levels[l], won, perLevel,
                 static_cast<double>(won) / static_cast<double>(perLevel), threeStars);
+    if (options.continues > 0)
+      std::printf(", %d falls into hazards, %d continued, %d of them past the fall", falls, continued, past);
+    std::printf("\n");
   }
   std::fflush(stdout);
 }
@@ -642,7 +711,7 @@ void rateAll(const Options& options) {
 int usage() {
   std::cerr << "usage: test_rider (--level N | --all) [--delay SECONDS] [--seed K] [--jobs J] [--assets DIR]\n"
                "       test_rider --level N --trace [--delay SECONDS] [--seed K] [--assets DIR]\n"
-               "       test_rider --difficulty (--level N | --all) [--jobs J] [--assets DIR]\n";
+               "       test_rider --difficulty (--level N | --all) [--continues C] [--jobs J] [--assets DIR]\n";
   return 2;
 }
 
@@ -667,6 +736,10 @@ int main(int argc, char** argv) {
       options.trace = true;
     } else if (arg == "--difficulty") {
       options.difficulty = true;
+    } else if (arg == "--continues" && hasValue) {
+      const auto v = number(argv[++i]);
+      if (!v || *v < 0 || *v > 10 || *v != std::floor(*v)) return usage();
+      options.continues = static_cast<int>(*v);
     } else if (arg == "--level" && hasValue) {
       const auto v = number(argv[++i]);
       if (!v || *v < 1 || *v > 1000 || *v != std::floor(*v)) return usage();

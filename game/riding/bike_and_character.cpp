@@ -75,7 +75,7 @@ void BikeAndCharacter::ContinueGame() {
 void BikeAndCharacter::start() {
   if (!Bike) return;
   const Transform* t = Bike->transform();
-  startPose_ = {t->position().xy(), t->rotation()};
+  startPose_ = {t->position().xy(), t->rotation(), 0.0f};
 }
 
 void BikeAndCharacter::fixedUpdate() { rememberGround(); }
@@ -85,13 +85,8 @@ void BikeAndCharacter::rememberGround() {
   const ::Bike& bike = *Bike;
   if (!bike.IsFrontTouchingGround() || !bike.IsBackTouchingGround()) return;
   if (std::fabs(bike.SlopeInDegrees()) > kSafeGroundMaxSlope) return;
-  const double now = Time::time();
-  if (lastGroundSample_ >= 0.0 && now - lastGroundSample_ < kSafeGroundSpacingSeconds) return;
-  lastGroundSample_ = now;
   const Transform* t = bike.transform();
-  safeGround_[static_cast<std::size_t>(safeGroundNext_)] = {t->position().xy(), t->rotation()};
-  safeGroundNext_ = (safeGroundNext_ + 1) % kSafeGroundPoses;
-  if (safeGroundCount_ < kSafeGroundPoses) ++safeGroundCount_;
+  safeGround_.add({t->position().xy(), t->rotation(), bike.SlopeInDegrees()}, Time::time());
 }
 
 void BikeAndCharacter::EndRideInHazard() {
@@ -100,20 +95,15 @@ void BikeAndCharacter::EndRideInHazard() {
   hazardEntry_ = Bike->transform()->position().xy();
 }
 
-BikeAndCharacter::GroundPose BikeAndCharacter::SafeGround() const {
-  // Newest first; a place too close to the way in would drop the bike straight back.
-  for (int n = 1; n <= safeGroundCount_; ++n) {
-    const int i = (safeGroundNext_ - n + kSafeGroundPoses) % kSafeGroundPoses;
-    const GroundPose& pose = safeGround_[static_cast<std::size_t>(i)];
-    if (!endedInHazard_ || std::fabs(pose.position.x - hazardEntry_.x) >= kSafeGroundClearance) return pose;
-  }
-  if (safeGroundCount_ == 0) return startPose_;
-  return safeGround_[static_cast<std::size_t>(safeGroundCount_ < kSafeGroundPoses ? 0 : safeGroundNext_)];
+SafeGroundTrail::Pose BikeAndCharacter::SafeGround() const {
+  const std::optional<SafeGroundTrail::Pose> pose =
+      endedInHazard_ ? safeGround_.startBefore(hazardEntry_.x) : safeGround_.newest();
+  return pose.value_or(startPose_);
 }
 
 void BikeAndCharacter::placeOnSafeGround() {
   ::Bike& bike = *Bike;
-  const GroundPose to = SafeGround();
+  const SafeGroundTrail::Pose to = SafeGround();
   Transform* bikeTransform = bike.transform();
   const Vec2 from = bikeTransform->position().xy();
   const float turn = to.angle - bikeTransform->rotation();

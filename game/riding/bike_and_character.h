@@ -5,16 +5,13 @@
 // leans the rider with the bike's rotation input. ContinueGame puts a thrown-off rider
 // back on the bike and turns the bike upright (the level controller's continue).
 //
-// Safe ground: every physics step with both wheels down on gentle ground it remembers
-// where the bike stood (a short history, a tenth of a second apart). A ride ended in a
-// hazard (EndRideInHazard) stops that, and the next ContinueGame puts the bike, at rest
-// with its rider, back on the last of those places that is clear of where it went in.
-
-#include <array>
+// After a ride ended in a hazard (EndRideInHazard) the next ContinueGame puts the bike,
+// at rest with its rider, back on the safe ground it rode over lately (SafeGroundTrail).
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/riding/safe_ground_trail.h"
 
 class Bike;
 class Character;
@@ -39,18 +36,9 @@ class BikeAndCharacter : public Behaviour {
   void EndRideInHazard();
   bool EndedInHazard() const { return endedInHazard_; }
 
-  // A place the bike stood on: its object's world position and z rotation (degrees).
-  struct GroundPose {
-    Vec2 position;
-    float angle = 0.0f;
-  };
-  static constexpr int kSafeGroundPoses = 16;
-  static constexpr float kSafeGroundSpacingSeconds = 0.1f;
-  static constexpr float kSafeGroundMaxSlope = 40.0f;
-  // How far (metres along x) a place must lie from where the bike went in.
-  static constexpr float kSafeGroundClearance = 3.0f;
+  static constexpr float kSafeGroundMaxSlope = 40.0f;  // steeper ground is not remembered
   // Where the next ContinueGame after a hazard would put the bike.
-  GroundPose SafeGround() const;
+  SafeGroundTrail::Pose SafeGround() const;
 
  protected:
   void start() override;
@@ -61,11 +49,8 @@ class BikeAndCharacter : public Behaviour {
   void rememberGround();
   void placeOnSafeGround();
 
-  std::array<GroundPose, kSafeGroundPoses> safeGround_{};
-  int safeGroundCount_ = 0;
-  int safeGroundNext_ = 0;
-  double lastGroundSample_ = -1.0;
-  GroundPose startPose_;
+  SafeGroundTrail safeGround_;
+  SafeGroundTrail::Pose startPose_;
   bool endedInHazard_ = false;
   Vec2 hazardEntry_;
 };
