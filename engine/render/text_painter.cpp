@@ -101,6 +101,49 @@ int TextPainter::layoutRuns(const Text& text, int basePixelSize) {
   return count;
 }
 
+bool TextPainter::offCanvas(Renderer& renderer, int font, const Text& text, int count, int basePixels) {
+  // Lines are placed by their heights alone, and a line's height is its fonts' line
+  // height, the same for every string of a face (a space asks for it cheaply): so the
+  // rows the text can reach are known before any run is measured. Glyphs are held
+  // within a line's top and twice its pixel size below, as the renderer's text boxes.
+  lineHeights_.fill(0.0f);
+  int lines = 1;
+  for (int i = 0; i < count; ++i) {
+    TextRun& run = runs_[static_cast<std::size_t>(i)];
+    run.height = renderer.measureText(font, run.pixelSize, run.bold, " ").height;
+    lines = std::max(lines, run.line + 1);
+    lineHeights_[static_cast<std::size_t>(run.line)] =
+        std::max(lineHeights_[static_cast<std::size_t>(run.line)], static_cast<float>(run.height));
+  }
+  float total = 0.0f;
+  for (int li = 0; li < lines; ++li) {
+    if (lineHeights_[static_cast<std::size_t>(li)] == 0.0f)
+      lineHeights_[static_cast<std::size_t>(li)] = static_cast<float>(basePixels);
+    total += lineHeights_[static_cast<std::size_t>(li)] * (li + 1 < lines ? text.lineSpacing : 1.0f);
+  }
+  const ScreenBox box = UiDrawContext::box(*text.rectTransform());
+  const int row = static_cast<int>(text.alignment) / 3;
+  const float screenH = static_cast<float>(renderer.height());
+  const float top = row == 0 ? box.top : row == 1 ? (box.top + box.bottom) * 0.5f + total * 0.5f : box.bottom + total;
+  float y = screenH - top;
+  float lowest = y;
+  float highest = y;
+  int runIndex = 0;
+  for (int li = 0; li < lines; ++li) {
+    const float height = lineHeights_[static_cast<std::size_t>(li)];
+    for (; runIndex < count && runs_[static_cast<std::size_t>(runIndex)].line == li; ++runIndex) {
+      const TextRun& run = runs_[static_cast<std::size_t>(runIndex)];
+      const float runY = y + (height - static_cast<float>(run.height));
+      const float reach = static_cast<float>(std::max(run.height, 2 * run.pixelSize));
+      lowest = std::min(lowest, runY);
+      highest = std::max(highest, runY + reach);
+    }
+    y += height * text.lineSpacing;
+  }
+  constexpr float kSpare = 8.0f;
+  return !(highest + kSpare > 0.0f && lowest - kSpare < screenH);
+}
+
 void TextPainter::draw(RenderContext& context, const Text& text) {
   const RectTransform* rt = text.rectTransform();
   if (rt == nullptr || text.text.empty()) return;
@@ -111,6 +154,11 @@ void TextPainter::draw(RenderContext& context, const Text& text) {
   const int basePixels = std::max(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * unit)), 1);
   const int count = layoutRuns(text, basePixels);
   if (count == 0) return;
+  if (offCanvas(renderer, font, text, count, basePixels)) {
+    // The flush a drawn text makes, so the shapes around it batch as they always do.
+    context.flush();
+    return;
+  }
   lineWidths_.fill(0.0f);
   lineHeights_.fill(0.0f);
   int lines = 1;

@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 
 class RenderContext;
+class Renderer;
 class Text;
 
 class TextPainter {
@@ -33,6 +34,8 @@ class TextPainter {
   };
 
   int layoutRuns(const Text& text, int basePixelSize);
+  // True when the laid-out runs (count of them) fall wholly above or below the canvas.
+  bool offCanvas(Renderer& renderer, int font, const Text& text, int count, int basePixels);
 
   std::array<TextRun, kMaxRuns> runs_{};
   std::array<float, kMaxLines> lineWidths_{};

@@ -4,15 +4,20 @@
 
 #include <cmath>
 #include <limits>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/render/material.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_types.h"
 #include "engine/render/ui_draw_context.h"
 #include "engine/render/ui_material_program.h"
+#include "engine/platform/resources.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "tests/engine/ui/ui_test_scene.h"
 
@@ -174,6 +179,145 @@ TEST_F(UiPainterTest, GuideMaskWithParametersOutOfRangeStaysDrawable) {
     const auto& img = capture();
     EXPECT_EQ(atScreen(img, 480, 270), c.atCentre) << c.what;
     EXPECT_EQ(atScreen(img, 5, 5), c.atCorner) << c.what;
+  }
+}
+
+// The painter keeps its walk of the trees between frames. After each kind of change
+// to the trees a frame drawn with the kept walk equals one drawn by a new painter,
+// which walks them for the first time.
+TEST_F(UiPainterTest, KeptWalkFollowsEveryChangeOfTheTrees) {
+  auto box = [](const std::string& name, Transform* parent, Vec2 at, Vec2 size, Color c) {
+    RectTransform* rt = uitest::makeRect(name, parent, at, size);
+    rt->gameObject()->addComponent<Image>()->color = c;
+    return rt;
+  };
+  const Color red = Color::fromRgba8(255, 0, 0);
+  const Color green = Color::fromRgba8(0, 255, 0);
+  const Color blue = Color::fromRgba8(0, 0, 255, 160);
+  RectTransform* a = box("A", canvas_->transform(), {-400, 0}, {300, 300}, red);
+  RectTransform* b = box("B", canvas_->transform(), {-300, 50}, {300, 300}, green);
+  RectTransform* viewport = box("Viewport", canvas_->transform(), {300, 0}, {200, 200}, blue);
+  auto* mask = viewport->gameObject()->addComponent<RectMask2D>();
+  RectTransform* inner = box("Inner", viewport, {50, 50}, {400, 100}, red);
+  RectTransform* deep = box("Deep", inner, {0, 0}, {100, 400}, green);
+  // A second root canvas drawn after the first.
+  GameObject* otherGo = GameObject::createWith<RectTransform>("Other");
+  auto* other = otherGo->addComponent<Canvas>();
+  other->sortingOrder = 5;
+  RectTransform* top = box("Top", otherGo->transform(), {-350, -50}, {100, 100}, blue);
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}},
+      {"object off", [&] { a->gameObject()->setActive(false); }},
+      {"object on", [&] { a->gameObject()->setActive(true); }},
+      {"parent off", [&] { viewport->gameObject()->setActive(false); }},
+      {"parent on", [&] { viewport->gameObject()->setActive(true); }},
+      {"graphic disabled", [&] { b->gameObject()->getComponent<Image>()->setEnabled(false); }},
+      {"graphic enabled", [&] { b->gameObject()->getComponent<Image>()->setEnabled(true); }},
+      {"sibling order", [&] { a->setAsLastSibling(); }},
+      {"moved", [&] { b->setAnchoredPosition({-200, -100}); }},
+      {"mask disabled", [&] { mask->setEnabled(false); }},
+      {"mask enabled", [&] { mask->setEnabled(true); }},
+      {"re-parented out of the mask", [&] { deep->setParent(canvas_->transform(), true); }},
+      {"re-parented into the mask", [&] { a->setParent(inner, true); }},
+      {"component added", [&] { deep->gameObject()->addComponent<Cross>()->color = blue; }},
+      {"component destroyed", [&] { GameObject::destroy(b->gameObject()->getComponent<Image>()); }},
+      {"object destroyed", [&] { GameObject::destroy(inner->gameObject()); }},
+      {"new object", [&] { box("New", viewport, {0, -50}, {500, 50}, green); }},
+      {"other canvas off", [&] { other->setEnabled(false); }},
+      {"other canvas on", [&] { other->setEnabled(true); }},
+      {"other canvas under the first", [&] { otherGo->transform()->setParent(canvas_->transform(), false); }},
+      {"nested canvas moved out", [&] { otherGo->transform()->setParent(nullptr, false); }},
+      {"top moved to the other canvas", [&] { top->setParent(viewport, true); }},
+  };
+  for (const Change& change : changes) {
+    change.apply();
+    engine_.runFrames(1, 1.0 / 60.0);  // destruction happens at the end of a frame
+    const std::vector<std::uint8_t> kept = capture();
+    std::unique_ptr<RenderSystem> fresh = RenderSystem::createHeadless(kWidth, kHeight);
+    std::vector<std::uint8_t> walked;
+    ASSERT_TRUE(fresh->capture(walked));
+    EXPECT_TRUE(kept == walked) << change.what;
+  }
+}
+
+// A text wholly above or below the canvas is not measured or drawn; one whose lines
+// reach into the canvas from outside its rectangle's edge still is, to the pixel:
+// moved by whole pixels, it draws the rows that stay on the canvas as it drew them.
+TEST_F(UiPainterTest, TextsReachingTheCanvasFromOutsideAreDrawn) {
+  if (!Resources::findFont("Fonts/SIMHEI")) GTEST_SKIP() << "no font on this machine";
+  RectTransform* rt = uitest::makeRect("Text", canvas_->transform(), {0, 0}, {600, 20});
+  auto* text = rt->gameObject()->addComponent<Text>();
+  text->font = "Fonts/SIMHEI";
+  text->fontSize = 80;  // 40 px, lines about 40 px high
+  text->text = "Ag\n<size=40>jQ</size>";
+  auto inkRows = [](const std::vector<std::uint8_t>& img, int& first, int& last) {
+    first = kHeight;
+    last = -1;
+    for (int row = 0; row < kHeight; ++row) {
+      for (int x = 0; x < kWidth; ++x) {
+        if (img[(static_cast<std::size_t>(row) * kWidth + static_cast<std::size_t>(x)) * 4] != 0) {
+          first = std::min(first, row);
+          last = std::max(last, row);
+          break;
+        }
+      }
+    }
+  };
+  struct Case {
+    TextAnchor alignment;
+    const char* what;
+  };
+  const Case cases[] = {{TextAnchor::UpperCenter, "upper"}, {TextAnchor::MiddleCenter, "middle"},
+                        {TextAnchor::LowerLeft, "lower"}};
+  // A centred block of an odd height starts half a pixel off the grid, and rows round
+  // half away from zero, differently above and below the canvas's edge: such a block
+  // is moved half a pixel (one canvas unit) onto the grid.
+  Renderer& renderer = render_->renderer();
+  const int font = renderer.fontId("Fonts/SIMHEI");
+  const int total = renderer.measureText(font, 40, false, " ").height + renderer.measureText(font, 20, false, " ").height;
+  const float centredOnGrid = total % 2 == 1 ? 1.0f : 0.0f;
+  for (const Case& c : cases) {
+    text->alignment = c.alignment;
+    const float onGrid = c.alignment == TextAnchor::MiddleCenter ? centredOnGrid : 0.0f;
+    rt->setAnchoredPosition({0, onGrid});
+    const std::vector<std::uint8_t> centred = capture();
+    int first = 0;
+    int last = 0;
+    inkRows(centred, first, last);
+    ASSERT_LE(first, last) << c.what;
+    // Moves (canvas units: two per pixel) that leave 1 and 10 rows on the canvas at
+    // the bottom and at the top, and none.
+    const int downTo1 = kHeight - 1 - first;
+    const int downTo10 = kHeight - 10 - first;
+    const int upTo1 = last;
+    const int upTo10 = last - 9;
+    const int moves[] = {-downTo1, -downTo10, upTo1, upTo10, -(downTo1 + 1), upTo1 + 1};
+    for (int move : moves) {
+      rt->setAnchoredPosition({0, onGrid + static_cast<float>(2 * move)});
+      const std::vector<std::uint8_t> moved = capture();
+      bool same = true;
+      int inked = 0;
+      for (int row = 0; row < kHeight; ++row) {
+        const int from = row + move;  // screen rows grow downwards; a move up is a lower row
+        for (int x = 0; x < kWidth; ++x) {
+          const std::uint8_t v = moved[(static_cast<std::size_t>(row) * kWidth + static_cast<std::size_t>(x)) * 4];
+          const std::uint8_t want =
+              from >= 0 && from < kHeight
+                  ? centred[(static_cast<std::size_t>(from) * kWidth + static_cast<std::size_t>(x)) * 4]
+                  : 0;
+          same = same && v == want;
+          inked += v != 0 ? 1 : 0;
+        }
+      }
+      EXPECT_TRUE(same) << c.what << " moved " << move << " px";
+      const bool offCanvas = move == -(downTo1 + 1) || move == upTo1 + 1;
+      EXPECT_EQ(inked == 0, offCanvas) << c.what << " moved " << move << " px";
+    }
   }
 }
 
