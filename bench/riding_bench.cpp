@@ -9,13 +9,18 @@
 // each step) and replayed into the copy, lap after lap. "replay_drift_m" says how far
 // the copy's bodies end from the game's after a replayed lap (under a millimetre over
 // 24 m), "replay_unfollowed" counts game changes the copy could not follow (0 on
-// TestTrack). Each lap starts the copy's bodies at the game's own body angles, not at
-// angles read back from their poses: a body the game turned to 359 degrees has the
-// angle 6.27 rad, which the pose gives back as -0.017 rad. The two are the same
-// rotation, but the solver's sines and cosines cost less near zero, and the revolute
-// joints' angles and limits, which are differences of body angles, come out otherwise. The copy starts from the game's broad-phase tree, node for
-// node ("same_broad_phase" 1): a tree built afresh has another shape, and its queries cost
-// up to a tenth more or less than the game's for the same proxies and moves.
+// TestTrack). For the two to ride the same lap every time:
+// - Every game lap starts with every body where the first one started (Track::restart).
+// - The copy's bodies start at the game's own body angles, not at angles read back from
+//   their poses: a body the game turned to 359 degrees has the angle 6.27 rad, which
+//   the pose gives back as -0.017 rad. The same rotation, but the solver's sines and
+//   cosines cost less near zero, and the revolute joints' angles, which are differences
+//   of body angles, come out otherwise.
+// - The copy rides each lap on the game's broad-phase tree, node for node
+//   ("same_broad_phase" 1), copied after the teleports: a tree's shape follows the order
+//   of every proxy made and moved, and its queries cost up to a tenth more or less for
+//   the same proxies. With the same tree and the same moves, one bike's two trees stay
+//   the same node for node through a lap.
 //
 // BM_RidingOverRawRatio (one bike) and BM_EightBikesOverRawRatio (eight bikes on the
 // same start) alternate laps of the two in one run and print "ratio" = engine time over
@@ -123,12 +128,29 @@ struct Track {
 
   Bike* bike() const { return riders.front().bike; }
 
-  // Back to the start, upright and at rest, riders on their bikes.
+  // Back to the start, upright and at rest, riders on their bikes. The first restart
+  // notes where the rigs and all their bodies are; the later ones put every body back
+  // there (the wheels' turn and the rider's limbs too, which the game's own restart
+  // leaves as a lap ended them), so that every lap is the ride the raw copy replays.
   void restart() {
+    const bool first = starts_.empty();
     for (Rider& r : riders) {
       r.controller->ContinueGame();
       const Vec3 p = r.rig->position();
       r.rig->setPosition({p.x + r.startX - r.bike->BodyPosition().x, p.y, 0.0f});
+    }
+    std::size_t next = 0;
+    for (Rider& r : riders) {
+      if (first) {
+        starts_.push_back({r.rig->position(), 0.0f});
+        for (const Rigidbody2D* b : r.bodies) starts_.push_back({b->transform()->position(), b->transform()->rotation()});
+        continue;
+      }
+      r.rig->setPosition(starts_[next++].position);
+      for (Rigidbody2D* b : r.bodies) {  // parents before their children
+        b->transform()->setPosition(starts_[next].position);
+        b->transform()->setRotation(starts_[next++].rotation);
+      }
     }
     Physics2D::syncTransforms();
     for (Rider& r : riders) {
@@ -138,6 +160,13 @@ struct Track {
       }
     }
   }
+
+ private:
+  struct Pose {
+    Vec3 position;
+    float rotation;
+  };
+  std::vector<Pose> starts_;  // rider by rider: the rig's, then its bodies'
 };
 
 // --- The raw copy ------------------------------------------------------------
@@ -415,7 +444,7 @@ template struct PrivateMember<FixtureProxies, &b2Fixture::m_proxies>;
 // several percent more or less than the game's for the same proxies. With the game's
 // tree, and the same moves replayed, the two trees stay alike. False (and the copy
 // keeps its own tree) when a game proxy has no copy.
-bool copyBroadPhase(b2World& source, Mirror& m) {
+bool copyBroadPhase(b2World& source, Mirror& m, bool findPairs = true) {
   auto& from = const_cast<b2BroadPhase&>(source.GetContactManager().m_broadPhase);
   auto& to = const_cast<b2BroadPhase&>(m.world->GetContactManager().m_broadPhase);
   b2DynamicTree& fromTree = from.*memberPointer(TreeOfBroadPhase{});
@@ -448,9 +477,13 @@ bool copyBroadPhase(b2World& source, Mirror& m) {
     if (toNodes[id].height != 0) continue;
     static_cast<b2FixtureProxy*>(toNodes[id].userData)->proxyId = id;
   }
-  // The move buffer held the old ids; every proxy looks for its pairs again.
+  // The move buffer held the old ids. On the first copy every proxy looks for its pairs
+  // again; a copy between steps (the move buffer is empty then) keeps the copy's
+  // contacts, which are those of the same proxies.
   to.*memberPointer(MoveCount{}) = 0;
-  for (const auto& [game, copy] : m.fixtures) copy->Refilter();
+  if (findPairs) {
+    for (const auto& [game, copy] : m.fixtures) copy->Refilter();
+  }
   return true;
 }
 
@@ -901,6 +934,9 @@ void rideOverRaw(benchmark::State& state, int extraBikes, double goal) {
     raw.step(0);
     track.restart();
     track.engine.frame(kFrameSeconds);  // the teleport's own frame is not measured
+    // The teleports moved every proxy of the two trees, each in its own order: from here
+    // both ride the lap on the game's tree.
+    if (raw.m.sameBroadPhase) copyBroadPhase(PhysicsWorld::current().world(), raw.m, false);
     const auto t0 = Clock::now();
     for (std::size_t i = 1; i < raw.lapSteps(); ++i) raw.step(i);
     const auto t1 = Clock::now();
