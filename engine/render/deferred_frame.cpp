@@ -84,13 +84,30 @@ std::int64_t DeferredFrame::resolve(PixelRasterizer& raster, BarrierPainter& pai
   if (joined_.size() < static_cast<std::size_t>(height)) joined_.resize(static_cast<std::size_t>(height));
   joinedRows_.reserve(static_cast<std::size_t>(height));
 
+  // The front items that came alike the frame before (the controls, panels and rings
+  // of a screen) leave what they left then: kept once, and given again.
+  const int count = static_cast<int>(items_.size());
+  int frontFirst = count;
+  while (frontFirst > 0 && alike(frontFirst - 1, width, height)) --frontFirst;
+  const bool restored = frontFirst < count && frontHolds(frontFirst, width, height);
+  if (restored) {
+    restoreFront(raster);
+  } else {
+    front_.valid = false;
+    front_.writes.clear();
+    front_.keeping = frontFirst < count;
+  }
   // Front to back.
-  for (int k = static_cast<int>(items_.size()) - 1; k >= 0; --k) {
+  for (int k = restored ? frontFirst - 1 : count - 1; k >= 0; --k) {
+    if (front_.keeping && k == frontFirst - 1) keepFront(frontFirst, width, height);
     const Item& item = items_[static_cast<std::size_t>(k)];
+    if (cache_.size() <= static_cast<std::size_t>(k)) cache_.resize(static_cast<std::size_t>(k) + 1);
     if (item.count == 0) {
+      cache_[static_cast<std::size_t>(k)].barrier = item.first;
       replay_.push_back(Deferred{0, item.first, 0, 0, 0, Replay::Barrier});
       continue;
     }
+    cache_[static_cast<std::size_t>(k)].barrier = -1;
     if (item.clip.on) {
       raster.setClip(item.clip.x, item.clip.y, item.clip.w, item.clip.h);
     } else {
@@ -100,9 +117,8 @@ std::int64_t DeferredFrame::resolve(PixelRasterizer& raster, BarrierPainter& pai
       spansOf(raster, k);
       continue;
     }
-    // A batch as the frame before drew it (the controls, panels and rings of a screen)
-    // has the same spans: from the second such frame on they are kept and given again.
-    if (cache_.size() <= static_cast<std::size_t>(k)) cache_.resize(static_cast<std::size_t>(k) + 1);
+    // A batch as the frame before drew it has the same spans: from the second such
+    // frame on they are kept and given again.
     CachedItem& cached = cache_[static_cast<std::size_t>(k)];
     const RenderVertex* vertices = vertices_.data() + item.first;
     const bool same = cached.width == width && cached.height == height && sameClip(cached.clip, item.clip) &&
@@ -128,6 +144,7 @@ std::int64_t DeferredFrame::resolve(PixelRasterizer& raster, BarrierPainter& pai
     cached.recorded = false;
     spansOf(raster, k);
   }
+  if (front_.keeping) keepFront(0, width, height);
   // The clear colour beneath everything still open.
   raster.clearClip();
   const std::uint32_t clearColor = raster.pack(clear_[0], clear_[1], clear_[2]);
@@ -152,6 +169,102 @@ std::int64_t DeferredFrame::resolve(PixelRasterizer& raster, BarrierPainter& pai
   blendAfter_.clear();
   begun_ = false;
   return raster.pixelsWritten() - pixelsBefore;
+}
+
+bool DeferredFrame::alike(int k, int width, int height) const {
+  if (static_cast<std::size_t>(k) >= cache_.size()) return false;
+  const Item& item = items_[static_cast<std::size_t>(k)];
+  const CachedItem& cached = cache_[static_cast<std::size_t>(k)];
+  if (item.count == 0) return cached.barrier == item.first;
+  return cached.barrier < 0 && item.count <= kCachedVertices && cached.width == width && cached.height == height &&
+         sameClip(cached.clip, item.clip) && cached.vertices.size() == static_cast<std::size_t>(item.count) &&
+         std::memcmp(cached.vertices.data(), vertices_.data() + item.first,
+                     static_cast<std::size_t>(item.count) * sizeof(RenderVertex)) == 0;
+}
+
+bool DeferredFrame::frontHolds(int first, int width, int height) const {
+  if (!front_.valid || front_.first != first || front_.items != static_cast<int>(items_.size()) ||
+      front_.width != width || front_.height != height || front_.boxes.size() != boxes_.size())
+    return false;
+  // A front item's spans are split where they lie in the box of a barrier drawn before
+  // it: a box that changed must stay clear of every front item after it.
+  for (std::size_t i = 0; i < boxes_.size(); ++i) {
+    const Box& now = boxes_[i];
+    const Box& then = front_.boxes[i];
+    if (now.left == then.left && now.top == then.top && now.right == then.right && now.bottom == then.bottom &&
+        now.item == then.item)
+      continue;
+    if (now.item != then.item) return false;
+    for (int k = std::max(first, now.item + 1); k < front_.items; ++k) {
+      const Box& r = front_.reach[static_cast<std::size_t>(k - first)];
+      for (const Box* b : {&now, &then}) {
+        if (b->left < r.right && b->right > r.left && b->top < r.bottom && b->bottom > r.top) return false;
+      }
+    }
+  }
+  return true;
+}
+
+void DeferredFrame::keepFront(int first, int width, int height) {
+  Front& f = front_;
+  f.keeping = false;
+  f.valid = true;
+  f.first = first;
+  f.items = static_cast<int>(items_.size());
+  f.width = width;
+  f.height = height;
+  f.boxes = boxes_;
+  f.reach.clear();
+  for (int k = first; k < f.items; ++k) {
+    const Item& item = items_[static_cast<std::size_t>(k)];
+    Box r{k, 0, 0, 0, 0};
+    if (item.count > 0) {
+      float minX = vertices_[static_cast<std::size_t>(item.first)].x;
+      float maxX = minX;
+      float minY = vertices_[static_cast<std::size_t>(item.first)].y;
+      float maxY = minY;
+      for (int i = item.first + 1; i < item.first + item.count; ++i) {
+        const RenderVertex& v = vertices_[static_cast<std::size_t>(i)];
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+      }
+      // Pixels whose centres the vertices' bounds hold, a pixel spare each way (and the
+      // whole canvas for bounds that are not numbers).
+      const auto low = [](float v, int whole) { return v > -1.0f ? std::min(static_cast<int>(v) - 1, whole) : -1; };
+      const auto high = [](float v, int whole) { return v < static_cast<float>(whole) ? std::max(static_cast<int>(v) + 2, 0) : whole + 1; };
+      r.left = low(minX, width);
+      r.right = high(maxX, width);
+      r.top = low(minY, height);
+      r.bottom = high(maxY, height);
+    }
+    f.reach.push_back(r);
+  }
+  f.coverage.reset(height);
+  if (f.layers.size() < static_cast<std::size_t>(height)) f.layers.resize(static_cast<std::size_t>(height));
+  reserveRows(f.layers, f.layersPerRow);
+  f.rows.clear();
+  for (int row = 0; row < height; ++row) {
+    std::vector<Layer>& layers = f.layers[static_cast<std::size_t>(row)];
+    layers.clear();
+    if (coverage_.rowOpen(row) && layers_[static_cast<std::size_t>(row)].empty()) continue;
+    f.rows.push_back(row);
+    f.coverage.copyRow(coverage_, row);
+    layers = layers_[static_cast<std::size_t>(row)];
+  }
+  f.replay = replay_;
+  frontBlendAfter_ = blendAfter_;
+}
+
+void DeferredFrame::restoreFront(PixelRasterizer& raster) {
+  for (const int row : front_.rows) {
+    coverage_.copyRow(front_.coverage, row);
+    layers_[static_cast<std::size_t>(row)] = front_.layers[static_cast<std::size_t>(row)];
+  }
+  for (const Deferred& w : front_.writes) raster.fillRow(w.row, w.first, w.end, w.color, w.alpha);
+  replay_ = front_.replay;
+  blendAfter_ = frontBlendAfter_;
 }
 
 namespace {
@@ -434,6 +547,7 @@ void DeferredFrame::writeOpaque(PixelRasterizer& raster, int row, int first, int
     if (replay) {
       replay_.push_back(Deferred{row, a, b, c, 255, Replay::Fill});
     } else {
+      if (front_.keeping) front_.writes.push_back(Deferred{row, a, b, c, 255, Replay::Fill});
       raster.fillRow(row, a, b, c, 255);
     }
   };
@@ -516,6 +630,11 @@ void DeferredFrame::writeOpaque(PixelRasterizer& raster, int row, int first, int
     return;
   }
   raster.fillRow(row, first, end, color, 255);
-  for (auto it = hits_.rbegin(); it != hits_.rend(); ++it)
+  if (front_.keeping) front_.writes.push_back(Deferred{row, first, end, color, 255, Replay::Fill});
+  for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
     raster.fillRow(row, std::max(it->first, first), std::min(it->end, end), it->color, it->alpha);
+    if (front_.keeping)
+      front_.writes.push_back(
+          Deferred{row, std::max(it->first, first), std::min(it->end, end), it->color, it->alpha, Replay::Blend});
+  }
 }

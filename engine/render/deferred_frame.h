@@ -107,8 +107,37 @@ class DeferredFrame {
     int width = 0;
     int height = 0;
     bool recorded = false;
+    int barrier = -1;  // the barrier's index when the item was one
     std::vector<Piece> spans;
   };
+  // What resolving the front items that came alike the frame before left: the pixels
+  // they took, the layers they keep, their blends and replay. The same items over the
+  // same barriers leave the same, so the next frame like it starts from here.
+  struct Front {
+    bool valid = false;
+    int first = 0;  // the hindmost item of the front
+    int items = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<Box> boxes;                 // every barrier's box when it was made
+    std::vector<Box> reach;                 // per front item: where its spans lie
+    std::vector<int> rows;                  // the rows with pixels taken or layers kept
+    SpanCoverage coverage;
+    std::vector<std::vector<Layer>> layers;
+    std::size_t layersPerRow = 64;
+    std::vector<Deferred> replay;
+    std::vector<Deferred> writes;  // the opaque pixels written straight away
+    bool keeping = false;          // writes are noted while the front is resolved
+  };
+
+  // True when item `k` is as it was the frame before (a batch of the same vertices,
+  // clip and canvas; a barrier of the same index).
+  bool alike(int k, int width, int height) const;
+  // True when the front kept from `first` on holds for this frame: the same items, and
+  // no barrier box that changed lies under a front item drawn after it.
+  bool frontHolds(int first, int width, int height) const;
+  void keepFront(int first, int width, int height);
+  void restoreFront(PixelRasterizer& raster);
 
   // When the triangles at `v` and `v + 3` fill an upright rectangle, hands on its spans
   // (of item `item`) row by row without stepping through them, and returns true.
@@ -159,8 +188,10 @@ class DeferredFrame {
     std::uint32_t color;
   };
   std::vector<BlendPiece> blendAfter_;
+  std::vector<BlendPiece> frontBlendAfter_;  // the kept front's
   bool smallTarget_ = true;
   std::vector<CachedItem> cache_;          // by place in the order
+  Front front_;
   std::vector<Piece>* recording_ = nullptr;  // where span() notes what it is given
   std::vector<Joined> joined_;   // per row
   std::vector<int> joinedRows_;  // the rows with a span waiting

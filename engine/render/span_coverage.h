@@ -21,6 +21,13 @@ class SpanCoverage {
   template <typename Open>
   void visit(int row, int first, int end, bool take, Open&& open);
 
+  // True when nothing on `row` is taken.
+  bool rowOpen(int row) const { return rows_[static_cast<std::size_t>(row)].empty(); }
+  // `row` taken as it is in `from` (both reset to the same height).
+  void copyRow(const SpanCoverage& from, int row) {
+    rows_[static_cast<std::size_t>(row)] = from.rows_[static_cast<std::size_t>(row)];
+  }
+
  private:
   struct Run {
     int first;

@@ -224,14 +224,30 @@ TEST(DeferredFrameTest, FramesComeOutAsDrawnInOrder) {
     }
     const std::vector<std::uint32_t> expected = painted(draws);
     // The same frame again and again (a batch like the frame before's gives its kept
-    // spans from the third time on), then with one batch moved by a pixel.
+    // spans from the third time on, and the batches in front of all that changed give
+    // what they left), then with one batch moved by a pixel, then with a barrier's box
+    // moved and grown (a counter's text), each twice.
     for (int again = 0; again < 3; ++again) {
       const Resolved got = resolved(frame, draws);
       ASSERT_EQ(got.pixels, expected) << "frame case " << frameCase << ", time " << again;
     }
     Draw& moved = draws[static_cast<std::size_t>(frameCase) % draws.size()];
     for (RenderVertex& v : moved.triangles) v.x += 1.0f;
-    ASSERT_EQ(resolved(frame, draws).pixels, painted(draws)) << "frame case " << frameCase << ", one batch moved";
+    for (int again = 0; again < 2; ++again) {
+      ASSERT_EQ(resolved(frame, draws).pixels, painted(draws))
+          << "frame case " << frameCase << ", one batch moved, time " << again;
+    }
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+      Draw& barrier = draws[(i + static_cast<std::size_t>(frameCase)) % draws.size()];
+      if (!barrier.barrier) continue;
+      barrier.x += 5;
+      barrier.w += 3;
+      break;
+    }
+    for (int again = 0; again < 2; ++again) {
+      ASSERT_EQ(resolved(frame, draws).pixels, painted(draws))
+          << "frame case " << frameCase << ", a box moved, time " << again;
+    }
   }
 }
 
