@@ -7,19 +7,22 @@
 # ends there. Each program runs once untimed first (caches, X-Moto's first-start files),
 # then both alternate. Prints every run and the medians of wall and process CPU time.
 #
-#   bench/first_frame.sh [-n RUNS] [--screenshots DIR]
-# BUILD_DIR picks the build (build by default). X-Moto is a Debian package
+#   bench/first_frame.sh [-n RUNS] [--game FILE] [--screenshots DIR]
+# BUILD_DIR picks the build (build by default); --game times another build of the game
+# (an older one kept aside) with this build's shim. X-Moto is a Debian package
 # (apt-get install -y xmoto), used here only as a baseline to time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=7
 shots=""
+game=""
 while [ $# -gt 0 ]; do
   case "$1" in
     -n) runs="$2"; shift 2 ;;
+    --game) game="$(realpath "$2")"; shift 2 ;;
     --screenshots) shots="$2"; shift 2 ;;
-    *) echo "usage: bench/first_frame.sh [-n RUNS] [--screenshots DIR]" >&2; exit 2 ;;
+    *) echo "usage: bench/first_frame.sh [-n RUNS] [--game FILE] [--screenshots DIR]" >&2; exit 2 ;;
   esac
 done
 
@@ -32,7 +35,7 @@ fi
 build="${BUILD_DIR:-build}"
 shim="$PWD/$build/bench/libfirst_frame_shim.so"
 exec_="$PWD/$build/bench/first_frame_exec"
-game="$PWD/$build/bikegame"
+[ -n "$game" ] || game="$PWD/$build/bikegame"
 for f in "$shim" "$exec_" "$game"; do
   [ -e "$f" ] || { echo "first_frame: $f is missing; build first (cmake --build $build)" >&2; exit 1; }
 done

@@ -62,9 +62,9 @@ thread_local int depth = 0;
   char line[512];
   const int length = std::snprintf(line, sizeof line,
                                    "first_frame call=%s present=%d wall_ms=%.3f cpu_ms=%.3f user_ms=%.3f sys_ms=%.3f "
-                                   "maxrss_kb=%ld%s\n",
+                                   "maxrss_kb=%ld minflt=%ld%s\n",
                                    call, presents, wallNs / 1e6, cpuNs / 1e6, userMs, sysMs, usage.ru_maxrss,
-                                   std::getenv("FIRST_FRAME_T0_NS") == nullptr ? " (no exec clock: wall is wrong)" : "");
+                                   usage.ru_minflt, std::getenv("FIRST_FRAME_T0_NS") == nullptr ? " (no exec clock: wall is wrong)" : "");
   const char* out = std::getenv("FIRST_FRAME_OUT");
   const int fd = out != nullptr ? open(out, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : 2;
   if (fd >= 0 && length > 0) {
