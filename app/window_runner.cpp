@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -71,6 +72,37 @@ void handleWindowEvent(const SDL_WindowEvent& window, Engine& engine, bool follo
   }
 }
 
+// SDL's video and events (audio is opened by the mixer, optionally); false with SDL's
+// error set when they cannot start.
+//
+// SDL opens the X input method in the environment's locale, and for a UTF-8 locale
+// libX11 first reads that locale's whole compose table, thousands of lines, before the
+// window can open. The game reads no typed text (it takes keys, not SDL text input),
+// so its input method has no use for compose sequences: the video starts with "C"
+// named as the locale, and the environment is as it was again afterwards. Keys, key
+// names and the game's own locale are not affected.
+bool startSdlVideo() {
+  const char* const given = std::getenv("LC_ALL");
+  const std::optional<std::string> localeAll = given != nullptr ? std::optional<std::string>(given) : std::nullopt;
+  setenv("LC_ALL", "C", 1);
+  const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (localeAll)
+    setenv("LC_ALL", localeAll->c_str(), 1);
+  else
+    unsetenv("LC_ALL");
+  return started;
+}
+
+// What the first frame does not need waits until it is on the screen: controllers
+// (finding them asks the system for its devices) and the window icon (a PNG read).
+// Controllers plugged in already are announced by SDL as added once it starts.
+void startAfterFirstFrame(SDL_Window* window) {
+  // Without controller support the game still plays with keys, mouse and touches.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::cerr << "bikegame: game controllers are off: " << SDL_GetError() << "\n";
+  setWindowIcon(window);  // found among the assets the session found
+}
+
 // F11: desktop fullscreen (the desktop's own mode, no mode switch) and back.
 void toggleFullscreen(SDL_Window* window) {
   const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -92,7 +124,7 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
   }
   useUtf8Locale();
   const WindowRunLog log(options);
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {  // audio is opened by the mixer, optionally
+  if (!startSdlVideo()) {
     std::cerr << "bikegame: cannot start SDL video: " << SDL_GetError() << "\n";
     return 1;
   }
@@ -104,9 +136,6 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
     SDL_Quit();
     return 1;
   }
-  // Without controller support the game still plays with keys, mouse and touches.
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    std::cerr << "bikegame: game controllers are off: " << SDL_GetError() << "\n";
   // Finding a sound device can take a tenth of a second: it goes on while the window,
   // the renderer and the first scene are made, and sound starts once it is open.
   AudioSystem::useMixerInBackground();
@@ -135,7 +164,6 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
       std::cerr << "bikegame: " << error << "\n";
       exitCode = 1;
     }
-    if (exitCode == 0) setWindowIcon(window);  // found among the assets the session found
     const int frameLimit = options.frames    ? *options.frames
                            : options.seconds ? static_cast<int>(*options.seconds * options.fps)
                                              : -1;
@@ -180,6 +208,7 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
       script->apply(runTime);
       runTime += dt;
       session.engine().frame(dt);
+      if (frame == 0) startAfterFirstFrame(window);
       keys.apply();
       if (session.engine().quitRequested()) break;
       if (titleScene != SceneManager::activeSceneName()) {
