@@ -26,6 +26,11 @@ class Transform : public Component {
   virtual bool hasRect() const { return false; }
   // This transform as a RectTransform, or nullptr (the cast without the type's header).
   virtual RectTransform* asRect() { return nullptr; }
+  // A builder setting many values one field at a time holds a transform's layout (a
+  // rectangle's, which lays out its children again after each change) and finishes it
+  // once all are set, parents before children. Nothing to hold for a plain transform.
+  virtual void holdLayout() {}
+  virtual void finishLayout() {}
 
   Transform* parent() const { return parent_; }
   // Keeps the world position, rotation and scale by default, as a re-parent in an

@@ -13,6 +13,8 @@
 #include "engine/data/prefab_asset.h"
 #include "engine/data/type_registry.h"
 
+bool holdLayoutsWhileBuilding = true;
+
 namespace {
 
 using nlohmann::json;
@@ -74,6 +76,11 @@ class Builder final : public LoadContext {
         fail(Scope{b.file, b.prefix}, componentWhere(*b.path, b.typeName), field, e.what());
       }
     }
+  }
+
+  // Parents before children, as objects_ holds them.
+  void finishLayouts() {
+    for (const auto& o : objects_) o->transform()->finishLayout();
   }
 
   std::vector<std::unique_ptr<GameObject>> take() { return std::move(objects_); }
@@ -260,6 +267,8 @@ class Builder final : public LoadContext {
     auto owned = std::make_unique<GameObject>(nameIt->get<std::string>(), std::move(transform));
     GameObject* object = owned.get();
     objects_.push_back(std::move(owned));
+    // Laid out once in finishLayouts(), not again at every field a parent gets.
+    if (holdLayouts_) object->transform()->holdLayout();
     if (parent != nullptr) object->transform()->setParent(parent, false);
     indexId(*scope.prefix + id, object, scope, path, id);
 
@@ -489,6 +498,7 @@ class Builder final : public LoadContext {
   std::vector<std::shared_ptr<PrefabAsset>> prefabs_;  // keep prefab JSON alive while bindings point into it
   std::vector<std::string> prefabStack_;
   const TypeInfo* transformInfo_ = nullptr;
+  bool holdLayouts_ = holdLayoutsWhileBuilding;
   const std::string* currentFile_ = nullptr;
   const std::string* currentPrefix_ = &kNoPrefix;
   std::deque<std::string> kept_;  // prefixes, paths and field names the bindings point at
@@ -501,6 +511,7 @@ SceneBuild build(Fill fill) {
     Builder builder;
     fill(builder);
     builder.bindAll();
+    builder.finishLayouts();
     result.objects = builder.take();
   } catch (const BuildFailure& e) {
     result.objects.clear();

@@ -31,3 +31,8 @@ SceneBuild buildSceneObjects(const std::vector<SceneSource>& sources);
 
 // The objects of one prefab, its root first; ids are the prefab's own.
 SceneBuild buildPrefabObjects(const PrefabAsset& prefab);
+
+// Whether a build holds its rectangles' layout until every field is bound and then lays
+// them out once (the same floats as laying out at every field; true unless a test
+// compares the two).
+extern bool holdLayoutsWhileBuilding;

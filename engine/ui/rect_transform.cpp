@@ -1,34 +1,33 @@
 #include "engine/ui/rect_transform.h"
 
+#include <algorithm>
+
 void RectTransform::setAnchorMin(Vec2 v) {
   anchorMin_ = v;
-  applyAnchoredPosition();
-  refreshChildren();
+  layoutDue(true, true);
   markChanged();
 }
 
 void RectTransform::setAnchorMax(Vec2 v) {
   anchorMax_ = v;
-  applyAnchoredPosition();
-  refreshChildren();
+  layoutDue(true, true);
   markChanged();
 }
 
 void RectTransform::setPivot(Vec2 v) {
   pivot_ = v;
-  applyAnchoredPosition();
-  refreshChildren();
+  layoutDue(true, true);
   markChanged();
 }
 
 void RectTransform::setAnchoredPosition(Vec2 v) {
   anchoredPosition_ = v;
-  applyAnchoredPosition();
+  layoutDue(true, false);
 }
 
 void RectTransform::setSizeDelta(Vec2 v) {
   sizeDelta_ = v;
-  refreshChildren();
+  layoutDue(false, true);
   markChanged();
 }
 
@@ -69,9 +68,34 @@ void RectTransform::refreshChildren() {
   }
 }
 
-void RectTransform::refreshLayout() {
-  applyAnchoredPosition();
-  refreshChildren();
+void RectTransform::refreshLayout() { layoutDue(true, true); }
+
+void RectTransform::layoutDue(bool self, bool children) {
+  if (layoutHeld_) {
+    const std::uint64_t now = ++layoutClock_;
+    if (self) held_.selfDue = now;
+    if (children) held_.childrenDue = now;
+    return;
+  }
+  if (self) applyAnchoredPosition();
+  if (children) refreshChildren();
+}
+
+void RectTransform::holdLayout() {
+  layoutHeld_ = true;
+  held_ = {};
+  held_.since = ++layoutClock_;
+}
+
+void RectTransform::finishLayout() {
+  if (!layoutHeld_) return;
+  layoutHeld_ = false;
+  // A change of an ancestor's rectangle lays out the descendants down the chain of
+  // rectangles; ticks from before this one was held are not its own.
+  const RectTransform* p = RectTransform::of(parent());
+  held_.inheritedDue = p != nullptr ? std::max(p->held_.childrenDue, p->held_.inheritedDue) : 0;
+  const std::uint64_t due = std::max(held_.selfDue, held_.inheritedDue);
+  if (due > held_.since && due > held_.written) applyAnchoredPosition();
 }
 
 void RectTransform::localPositionChanged() {
@@ -79,12 +103,13 @@ void RectTransform::localPositionChanged() {
   const Vec2 ref = anchorReference();
   const Vec3 local = localPosition();
   anchoredPosition_ = {local.x - ref.x, local.y - ref.y};
+  if (layoutHeld_) held_.written = ++layoutClock_;
 }
 
 void RectTransform::parentChanged() {
   // The anchored values are what a UI element keeps across a re-parent; a re-parent
   // that kept the world pose has already updated them through the position write.
-  applyAnchoredPosition();
+  layoutDue(true, false);
 }
 
 void RectTransform::getLocalCorners(Vec3 (&corners)[4]) const {

@@ -14,6 +14,7 @@
 // a rectangle counts as an empty rectangle at its origin.
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
@@ -78,6 +79,15 @@ class RectTransform : public Transform {
   // parent's size changed behind their back, e.g. the canvas following the window).
   void refreshLayout();
 
+  // While held, the setters only note which layouts they would redo (this rectangle's
+  // position, its descendants' positions) and when the position was last written
+  // directly. finishLayout() then redoes, once and with the final values, each layout
+  // that came due after the last direct write: the same floats as laying out at every
+  // change, since a rectangle's anchor reference depends on values alone, never on
+  // positions. Parents must finish before their children.
+  void holdLayout() override;
+  void finishLayout() override;
+
  protected:
   void localPositionChanged() override;
   void parentChanged() override;
@@ -86,6 +96,8 @@ class RectTransform : public Transform {
   Vec2 anchorReference() const;
   void applyAnchoredPosition();
   void refreshChildren();
+  // A change that moves this rectangle (`self`) and/or its descendants (`children`).
+  void layoutDue(bool self, bool children);
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
@@ -93,4 +105,18 @@ class RectTransform : public Transform {
   Vec2 anchoredPosition_{};
   Vec2 sizeDelta_{100.0f, 100.0f};
   bool applying_ = false;
+
+  // Layout clock ticks while held (see holdLayout): when it was held, when its own
+  // layout and its descendants' last came due, when its position was last written,
+  // and what its ancestors made due for it (found when it finishes).
+  struct HeldLayout {
+    std::uint64_t since = 0;
+    std::uint64_t selfDue = 0;
+    std::uint64_t childrenDue = 0;
+    std::uint64_t written = 0;
+    std::uint64_t inheritedDue = 0;
+  };
+  static inline std::uint64_t layoutClock_ = 0;
+  bool layoutHeld_ = false;
+  HeldLayout held_;
 };

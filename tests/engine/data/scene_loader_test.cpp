@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/ui_types.h"
 #include "tests/engine/data/data_test_types.h"
+#include "tests/engine/data/same_layout.h"
 
 namespace {
 
@@ -314,6 +315,29 @@ TEST_F(SceneLoaderTest, RectNeedsARegisteredRectTransform) {
   ASSERT_EQ(with.error, "");
   EXPECT_TRUE(TypeRegistry::find("RectTransform")->isInstance(with.objects[0]->transform()));
   EXPECT_EQ(with.objects[0]->transform()->localPosition(), Vec3(3, 4, 0));
+}
+
+// Holding the layout while fields bind gives the floats of laying out at every field,
+// also where the order of changes matters: positions written directly (kept as written
+// unless something lays them out afterwards), a prefab root whose instance sets its
+// rectangle after its children got theirs, rectangles under a plain transform.
+TEST_F(SceneLoaderTest, HeldLayoutGivesTheSameFloatsAsLayingOutAtEveryField) {
+  registerUiTypes();
+  const char* texts[] = {
+      R"({"objects": [{"id": "canvas", "name": "Canvas", "rect": {"sizeDelta": [1920, 1080]}, "children": [
+          {"id": "a", "prefab": "prefabs/RectPanel", "rect": {"sizeDelta": [101.7, 55.3], "anchorMax": [0.9, 0.95]}},
+          {"id": "b", "prefab": "prefabs/RectPanel", "rect": {"position": [10.1, 20.3]}},
+          {"id": "c", "prefab": "prefabs/RectPanel", "overrides": {"written": {"rect": {"pivot": [0.9, 0.1]}}}},
+          {"id": "d", "prefab": "prefabs/RectPanel"}]}]})",
+      R"({"objects": [{"id": "root", "name": "Root", "rect": {"position": [5.5, 6.6], "anchorMin": [0.3, 0.1]},
+          "children": [{"id": "kid", "name": "Kid", "rect": {"anchorMax": [0.61, 0.77], "anchoredPosition": [1.3, 2.9]},
+            "children": [{"id": "grandkid", "name": "Grandkid", "rect": {"position": [0.37, 0.91], "sizeDelta": [7.7, 1.1]}}]}]},
+          {"id": "loose", "name": "Loose", "rect": {"position": [1.7, 2.3, 4], "pivot": [0.1, 0.9]}}]})",
+  };
+  for (const char* text : texts) {
+    const std::size_t count = data_test::expectSameLayoutEitherWay(text, [text] { return loadSceneFromText("ui.json", text); });
+    EXPECT_GE(count, 4u);
+  }
 }
 
 // Every bad file gives exactly this one line and leaves nothing behind.
