@@ -101,7 +101,19 @@ int TextPainter::layoutRuns(const Text& text, int basePixelSize) {
   return count;
 }
 
-bool TextPainter::offCanvas(Renderer& renderer, int font, const Text& text, int count, int basePixels) {
+int TextPainter::lineHeight(Renderer& renderer, int font, int pixelSize, bool bold) {
+  for (const LineHeight& known : faceHeights_) {
+    if (known.renderer == &renderer && known.font == font && known.pixelSize == pixelSize && known.bold == bold)
+      return known.height;
+  }
+  LineHeight& slot = faceHeights_[nextFaceHeight_];
+  nextFaceHeight_ = (nextFaceHeight_ + 1) % faceHeights_.size();
+  slot = {&renderer, font, pixelSize, bold, renderer.measureText(font, pixelSize, bold, " ").height};
+  return slot.height;
+}
+
+bool TextPainter::offCanvas(Renderer& renderer, int font, const Text& text, const ScreenBox& box, int count,
+                            int basePixels) {
   // Lines are placed by their heights alone, and a line's height is its fonts' line
   // height, the same for every string of a face (a space asks for it cheaply): so the
   // rows the text can reach are known before any run is measured. Glyphs are held
@@ -110,7 +122,7 @@ bool TextPainter::offCanvas(Renderer& renderer, int font, const Text& text, int 
   int lines = 1;
   for (int i = 0; i < count; ++i) {
     TextRun& run = runs_[static_cast<std::size_t>(i)];
-    run.height = renderer.measureText(font, run.pixelSize, run.bold, " ").height;
+    run.height = lineHeight(renderer, font, run.pixelSize, run.bold);
     lines = std::max(lines, run.line + 1);
     lineHeights_[static_cast<std::size_t>(run.line)] =
         std::max(lineHeights_[static_cast<std::size_t>(run.line)], static_cast<float>(run.height));
@@ -121,7 +133,6 @@ bool TextPainter::offCanvas(Renderer& renderer, int font, const Text& text, int 
       lineHeights_[static_cast<std::size_t>(li)] = static_cast<float>(basePixels);
     total += lineHeights_[static_cast<std::size_t>(li)] * (li + 1 < lines ? text.lineSpacing : 1.0f);
   }
-  const ScreenBox box = UiDrawContext::box(*text.rectTransform());
   const int row = static_cast<int>(text.alignment) / 3;
   const float screenH = static_cast<float>(renderer.height());
   const float top = row == 0 ? box.top : row == 1 ? (box.top + box.bottom) * 0.5f + total * 0.5f : box.bottom + total;
@@ -154,7 +165,8 @@ void TextPainter::draw(RenderContext& context, const Text& text) {
   const int basePixels = std::max(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * unit)), 1);
   const int count = layoutRuns(text, basePixels);
   if (count == 0) return;
-  if (offCanvas(renderer, font, text, count, basePixels)) {
+  const ScreenBox box = UiDrawContext::box(*rt);
+  if (offCanvas(renderer, font, text, box, count, basePixels)) {
     // The flush a drawn text makes, so the shapes around it batch as they always do.
     context.flush();
     return;
@@ -178,7 +190,6 @@ void TextPainter::draw(RenderContext& context, const Text& text) {
       lineHeights_[static_cast<std::size_t>(li)] = static_cast<float>(basePixels);
     total += lineHeights_[static_cast<std::size_t>(li)] * (li + 1 < lines ? text.lineSpacing : 1.0f);
   }
-  const ScreenBox box = UiDrawContext::box(*rt);
   const float l = box.left;
   const float b = box.bottom;
   const float r = box.right;

@@ -12,6 +12,7 @@
 
 class RenderContext;
 class Renderer;
+struct ScreenBox;
 class Text;
 
 class TextPainter {
@@ -35,9 +36,20 @@ class TextPainter {
 
   int layoutRuns(const Text& text, int basePixelSize);
   // True when the laid-out runs (count of them) fall wholly above or below the canvas.
-  bool offCanvas(Renderer& renderer, int font, const Text& text, int count, int basePixels);
+  bool offCanvas(Renderer& renderer, int font, const Text& text, const ScreenBox& box, int count, int basePixels);
+  // A face's line height, the same for every string it draws; the last few are kept.
+  int lineHeight(Renderer& renderer, int font, int pixelSize, bool bold);
 
   std::array<TextRun, kMaxRuns> runs_{};
   std::array<float, kMaxLines> lineWidths_{};
   std::array<float, kMaxLines> lineHeights_{};
+  struct LineHeight {
+    const Renderer* renderer = nullptr;
+    int font = -1;
+    int pixelSize = 0;
+    bool bold = false;
+    int height = 0;
+  };
+  std::array<LineHeight, 16> faceHeights_{};
+  std::size_t nextFaceHeight_ = 0;
 };

@@ -35,7 +35,11 @@ bool RideGhost::begin(BikeAndCharacter& ride, Replay run) {
       const auto found =
           std::find_if(bodies_.begin(), bodies_.end(), [t](const Ref<Transform>& b) { return b.get() == t; });
       if (found != bodies_.end()) {
-        pieces_.push_back({renderer, static_cast<std::size_t>(found - bodies_.begin())});
+        const Shape shape = dynamic_cast<PolygonRenderer*>(renderer) != nullptr      ? Shape::Polygon
+                            : dynamic_cast<LineStripRenderer*>(renderer) != nullptr ? Shape::Line
+                            : dynamic_cast<CircleRenderer*>(renderer) != nullptr    ? Shape::Circle
+                                                                                     : Shape::Other;
+        pieces_.push_back({renderer, static_cast<std::size_t>(found - bodies_.begin()), shape});
         lowest = std::min(lowest, renderer->sortingOrder);
         break;
       }
@@ -83,19 +87,22 @@ void RideGhost::draw(RenderContext& context) {
     ShapeRenderer* shape = piece.renderer.get();
     if (shape == nullptr || !shape->drawEnabled()) continue;
     const Transform& t = *shape->transform();
-    if (auto* polygon = dynamic_cast<PolygonRenderer*>(shape)) {
+    if (piece.shape == Shape::Polygon) {
+      const auto* polygon = static_cast<const PolygonRenderer*>(shape);
       std::span<Vec3> points = context.scratchPoints(polygon->points.size());
       t.transformPoints(polygon->points, points);
       for (Vec3& q : points) q = moved(q, piece.part);
       context.fillPolygon(points, ghostly(polygon->color));
       if (polygon->outlineWidth > 0.0f)
         context.drawPolyline(points, polygon->outlineWidth, ghostly(polygon->outlineColor), true);
-    } else if (auto* line = dynamic_cast<LineStripRenderer*>(shape)) {
+    } else if (piece.shape == Shape::Line) {
+      const auto* line = static_cast<const LineStripRenderer*>(shape);
       std::span<Vec3> points = context.scratchPoints(line->points.size());
       t.transformPoints(line->points, points);
       for (Vec3& q : points) q = moved(q, piece.part);
       context.drawPolyline(points, line->width, ghostly(line->color), line->loop);
-    } else if (auto* circle = dynamic_cast<CircleRenderer*>(shape)) {
+    } else if (piece.shape == Shape::Circle) {
+      const auto* circle = static_cast<const CircleRenderer*>(shape);
       const Vec3 center = moved(t.transformPoint(circle->offset), piece.part);
       const Vec3 s = t.lossyScale();
       const float r = circle->radius * std::max(std::fabs(s.x), std::fabs(s.y));

@@ -6,6 +6,7 @@
 // recorded pose of the same body, so it has no bodies of its own: no collision, no
 // sound. A run whose bodies are not the ride's (another bike build) is not shown.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -39,9 +40,12 @@ class RideGhost : public Behaviour, public WorldDrawable {
   void fixedUpdate() override { ++step_; }
 
  private:
+  // What a piece's renderer is, found once when the run begins.
+  enum class Shape : std::uint8_t { Polygon, Line, Circle, Other };
   struct Piece {
     Ref<ShapeRenderer> renderer;
     std::size_t part = 0;
+    Shape shape = Shape::Other;
   };
   Vec3 moved(Vec3 world, std::size_t part) const;
 
