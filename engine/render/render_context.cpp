@@ -22,7 +22,7 @@ constexpr int kJointSegments = 8;
 // Joints narrower than this (pixels) are invisible and skipped.
 constexpr float kMinJointPixels = 3.0f;
 // Quads of a filled strip cut at one line (fillStrip).
-constexpr std::size_t kStripRunQuads = 8;
+constexpr std::size_t kStripRunQuads = 32;
 
 float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
@@ -457,18 +457,17 @@ void RenderContext::fillStrip(std::span<const Vec3> surface, float baseY, Color 
   }
   // Each quad of the strip stands on the base with upright sides (a surface point and
   // its base point share their pixel x). Where a run of quads rises left to right over
-  // one base line, its quads are cut at the run's lowest surface point: the short caps
-  // above the cut and one block below it cover exactly the pixels the tall quads
-  // would (rows split at the same line, columns at the same upright edges), in far
-  // fewer rows of triangles.
+  // one base line, the part of each quad above its lower surface end is one triangle
+  // (its top edge, made from the same two points, and an upright side), and what lies
+  // below those tops is cut into blocks as wide as they can be: the pixels the tall
+  // quads would cover (rows split at the same lines, columns at the same upright
+  // edges), in far fewer rows of triangles.
   std::size_t i = 0;
   while (i + 1 < n) {
     std::size_t end = i;  // last point of the run
-    float lowest = std::max(polygon_[i].y, polygon_[i + 1].y);
     const float base = basePixels_[i].y;
     while (end + 1 < n && end - i < kStripRunQuads && polygon_[end + 1].x > polygon_[end].x &&
            basePixels_[end + 1].y == base && polygon_[end + 1].y <= base) {
-      lowest = std::max(lowest, polygon_[end + 1].y);
       ++end;
     }
     if (end == i || !(polygon_[i].y <= base)) {
@@ -479,22 +478,38 @@ void RenderContext::fillStrip(std::span<const Vec3> surface, float baseY, Color 
     for (std::size_t k = i; k < end; ++k) {
       const Vec2 a = polygon_[k];
       const Vec2 b = polygon_[k + 1];
-      if (a.y == lowest && b.y == lowest) continue;  // no rows above the cut
-      // The sloped top as one triangle over the lower of its ends, and a block below
-      // it: the same pixels as the cap's two tall halves (the top edge is made from
-      // the same two points, the sides are the same upright lines), in fewer rows.
-      const float low = std::max(a.y, b.y);
       if (a.y < b.y) {
         pushTriangle(a, b, {a.x, b.y}, rgba);
       } else if (b.y < a.y) {
         pushTriangle(a, b, {b.x, a.y}, rgba);
       }
-      if (low < lowest) pushQuad({a.x, low}, {b.x, low}, {b.x, lowest}, {a.x, lowest}, rgba);
     }
-    const float left = polygon_[i].x;
-    const float right = polygon_[end].x;
-    if (lowest < base) pushQuad({left, lowest}, {right, lowest}, {right, base}, {left, base}, rgba);
+    pushStripBlocks(i, end, base, rgba);
     i = end;
+  }
+}
+
+void RenderContext::pushStripBlocks(std::size_t first, std::size_t last, float bottom, Rgba8 color) {
+  // The quads between points first and last, below the lower ends of their tops and
+  // above `bottom`: one block across all of them from the deepest of those ends down,
+  // then the same for each group of quads whose tops reach higher.
+  const auto top = [&](std::size_t k) { return std::max(polygon_[k].y, polygon_[k + 1].y); };
+  float deepest = top(first);
+  for (std::size_t k = first + 1; k < last; ++k) deepest = std::max(deepest, top(k));
+  if (deepest < bottom) {
+    pushQuad({polygon_[first].x, deepest}, {polygon_[last].x, deepest}, {polygon_[last].x, bottom},
+             {polygon_[first].x, bottom}, color);
+  }
+  std::size_t k = first;
+  while (k < last) {
+    if (!(top(k) < deepest)) {
+      ++k;
+      continue;
+    }
+    std::size_t groupEnd = k;
+    while (groupEnd < last && top(groupEnd) < deepest) ++groupEnd;
+    pushStripBlocks(k, groupEnd, deepest, color);
+    k = groupEnd;
   }
 }
 

@@ -82,6 +82,9 @@ class RenderContext {
   void pushLine(Vec2 a, Vec2 b, float halfWidthA, float halfWidthB, Rgba8 color);
   void fillPixelCircle(Vec2 center, float radius, Rgba8 color, int segments);
   void fillPixelRing(Vec2 center, float outer, float inner, Rgba8 color, int segments);
+  // Blocks under the quads of a strip run between surface points `first` and `last`
+  // (in polygon_), down to `bottom` (fillStrip).
+  void pushStripBlocks(std::size_t first, std::size_t last, float bottom, Rgba8 color);
   // True when the pixel box lies wholly outside the target.
   bool offScreen(float minX, float minY, float maxX, float maxY) const;
 

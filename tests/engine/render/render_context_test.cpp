@@ -64,20 +64,21 @@ TEST(RenderContextTest, RingAroundADiscMatchesADiscOverAnOutlineDisc) {
 
 // A filled strip, whose quads are cut into caps, sloped tops and blocks to step fewer
 // rows, covers exactly the pixels of its tall quads, each standing on the base: hills
-// and dips, flat runs, points at fractions of a pixel, parts off screen.
+// and dips, flat runs, short and long quads, points at fractions of a pixel, parts off
+// screen.
 TEST(RenderContextTest, AFilledStripCoversThePixelsOfItsTallQuads) {
   std::unique_ptr<Renderer> renderer = Renderer::createHeadless(kWidth, kHeight);
   ASSERT_NE(renderer, nullptr);
   const Color dirt{0.8f, 0.5f, 0.2f, 1.0f};
   std::mt19937 random(7);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  for (int strip = 0; strip < 40; ++strip) {
+  for (int strip = 0; strip < 200; ++strip) {
     std::vector<Vec3> surface;
     float x = -30.0f + 20.0f * unit(random);
     float y = 40.0f + 180.0f * unit(random);
     while (x < kWidth + 30.0f) {
       surface.push_back({x, y, 0.0f});
-      x += 3.0f + 60.0f * unit(random);
+      x += 1.0f + (strip % 2 == 0 ? 60.0f : 12.0f) * unit(random);
       // Every few points the surface keeps its height (a flat run).
       if (unit(random) > 0.25f) y = std::clamp(y + 80.0f * (unit(random) - 0.5f), -20.0f, kHeight + 20.0f);
     }
