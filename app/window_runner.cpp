@@ -94,12 +94,15 @@ bool startSdlVideo() {
 }
 
 // What the first frame does not need waits until it is on the screen: controllers
-// (finding them asks the system for its devices) and the window icon (a PNG read).
-// Controllers plugged in already are announced by SDL as added once it starts.
+// (finding them asks the system for its devices), the window icon (a PNG read) and
+// the sound device (its library and a device search, on a thread of its own, which
+// starts after the controllers: SDL's subsystems start one at a time). Controllers
+// plugged in already are announced by SDL as added once it starts.
 void startAfterFirstFrame(SDL_Window* window) {
   // Without controller support the game still plays with keys, mouse and touches.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::cerr << "bikegame: game controllers are off: " << SDL_GetError() << "\n";
+  AudioSystem::openMixerDevice();
   setWindowIcon(window);  // found among the assets the session found
 }
 
@@ -136,8 +139,8 @@ int runWindowed(const RunOptions& options, const WindowFrameHook& beforeFrame) {
     SDL_Quit();
     return 1;
   }
-  // Finding a sound device can take a tenth of a second: it goes on while the window,
-  // the renderer and the first scene are made, and sound starts once it is open.
+  // Finding a sound device can take a tenth of a second: it starts once the first
+  // frame is shown, and sound starts once it is open. What plays before is kept.
   AudioSystem::useMixerInBackground();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_Window* window = SDL_CreateWindow(kGameTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,

@@ -40,7 +40,11 @@ bool AudioSystem::useMixer() {
 void AudioSystem::useMixerInBackground() {
   if (dynamic_cast<MixerAudioBackend*>(backendSlot().get()) != nullptr) return;
   backendSlot()->stopAll();
-  backendSlot() = MixerAudioBackend::openInBackground();
+  backendSlot() = MixerAudioBackend::openLater();
+}
+
+void AudioSystem::openMixerDevice() {
+  if (auto* mixer = dynamic_cast<MixerAudioBackend*>(backendSlot().get())) mixer->startOpening();
 }
 
 AudioBackend& AudioSystem::backend() { return *backendSlot(); }

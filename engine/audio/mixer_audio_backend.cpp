@@ -81,22 +81,25 @@ bool MixerAudioBackend::outputMayExist(const OutputProbe& probe) {
   return false;
 }
 
-std::unique_ptr<MixerAudioBackend> MixerAudioBackend::openInBackground() {
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::openLater() {
   std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
   backend->chunks_.reserve(64);
-  MixerAudioBackend* self = backend.get();
   if (!outputMayExist(OutputProbe::fromEnvironment())) {
-    self->openError_ = "no sound card or sound server on this machine";
-    self->device_.store(Device::Failed, std::memory_order_release);
-    return backend;
+    backend->openError_ = "no sound card or sound server on this machine";
+    backend->device_.store(Device::Failed, std::memory_order_release);
   }
-  self->opener_ = std::thread([self] {
+  return backend;
+}
+
+void MixerAudioBackend::startOpening() {
+  if (openingStarted_ || device_.load(std::memory_order_acquire) != Device::Opening) return;
+  openingStarted_ = true;
+  opener_ = std::thread([this] {
     std::string error;
     const bool opened = openDevice(error);
-    self->openError_ = std::move(error);
-    self->device_.store(opened ? Device::Opened : Device::Failed, std::memory_order_release);
+    openError_ = std::move(error);
+    device_.store(opened ? Device::Opened : Device::Failed, std::memory_order_release);
   });
-  return backend;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {

@@ -2,9 +2,9 @@
 
 // The SDL2_mixer back end: voice slot i plays on mixer channel i.
 //
-// The device can be opened on a thread of its own (openInBackground), since finding
-// one can take a tenth of a second: until it is open, voices are kept in the table
-// only, and the ones still sounding then start on the device from their beginning.
+// The device can be opened on a thread of its own (openLater, then startOpening), since
+// finding one can take a tenth of a second: until it is open, voices are kept in the
+// table only, and the ones still sounding then start on the device from their beginning.
 //
 // Looping voices play with endless loops; turning loop off arms the channel to expire
 // at the end of the current cycle, and turning it on for a one-shot voice replays it
@@ -28,10 +28,13 @@ class MixerAudioBackend final : public AudioBackend {
   // Opens the audio device (SDL's audio subsystem and Mix_OpenAudio); nullptr and
   // `error` set when there is none.
   static std::unique_ptr<MixerAudioBackend> open(std::string& error);
-  // Starts opening the device on another thread and returns at once. When no device
-  // opens, the back end stays silent and says so in the log (on the thread that
-  // advances it). Call with SDL initialised and no other SDL subsystem starting.
-  static std::unique_ptr<MixerAudioBackend> openInBackground();
+  // A back end whose device is opened later, by startOpening(); voices played before
+  // are kept in the table. When no device opens, the back end stays silent and says so
+  // in the log (on the thread that advances it).
+  static std::unique_ptr<MixerAudioBackend> openLater();
+  // Starts opening the device on another thread and returns at once; nothing after the
+  // first call. Call with SDL initialised and no other SDL subsystem starting.
+  void startOpening();
 
   // Where a sound output could be: an audio driver named in SDL_AUDIODRIVER, a sound
   // server's socket (PULSE_SERVER, XDG_RUNTIME_DIR/pulse/native or pipewire-0,
@@ -86,6 +89,7 @@ class MixerAudioBackend final : public AudioBackend {
   // Written by the opening thread until it ends (Opening -> Opened or Failed), then
   // by the owner only (-> InUse or Silent).
   std::atomic<Device> device_{Device::Opening};
+  bool openingStarted_ = false;
   std::thread opener_;
   std::string openError_;
 };

@@ -204,8 +204,9 @@ TEST(AudioMixerBackend, PlaysOnADeviceAndFallsBackWhenThereIsNone) {
   unsetenv("SDL_AUDIODRIVER");
 }
 
-// The device opens on another thread while frames run; a looping voice started before
-// it opened is sounding on it afterwards, and the table never stopped tracking it.
+// The device is looked for only once asked for, then opens on another thread while
+// frames run; a looping voice started before it opened is sounding on it afterwards,
+// and the table never stopped tracking it.
 TEST(AudioMixerBackend, OpensInTheBackgroundAndStartsWhatIsStillPlaying) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   Engine engine;
@@ -218,6 +219,13 @@ TEST(AudioMixerBackend, OpensInTheBackgroundAndStartsWhatIsStillPlaying) {
   EXPECT_TRUE(s->isPlaying());
   auto* mixer = dynamic_cast<MixerAudioBackend*>(&AudioSystem::backend());
   ASSERT_NE(mixer, nullptr);
+  engine.runFrames(3, 0.01);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  engine.runFrames(1, 0.01);
+  EXPECT_FALSE(mixer->deviceOpen());
+  EXPECT_TRUE(s->isPlaying());
+  AudioSystem::openMixerDevice();
+  AudioSystem::openMixerDevice();  // once started, asking again changes nothing
   for (int i = 0; i < 200 && !mixer->deviceOpen(); ++i) {
     engine.runFrames(1, 0.01);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
