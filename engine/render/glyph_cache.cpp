@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/platform/lazy_library.h"
@@ -362,6 +367,63 @@ class GlyphBlend {
            ((sa + keep * da / 255) << 24);
   }
 
+  // `count` coverage bytes over as many pixels, each as over() blends it (pixels under
+  // coverage 0 kept).
+  void row(const std::uint8_t* coverage, std::uint32_t* pixels, int count) const {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels a step in 16-bit lanes, with the same integer results: x / 255 for
+    // x <= 255 * 255 is (x + 1 + (x >> 8)) >> 8, and the plain blend's products fit.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i colour = _mm_set_epi16(255, static_cast<short>(b_), static_cast<short>(g_), static_cast<short>(r_),
+                                         255, static_cast<short>(b_), static_cast<short>(g_), static_cast<short>(r_));
+    const __m128i alpha = _mm_set1_epi16(static_cast<short>(a_));
+    const auto div255 = [one](__m128i x) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    // Two pixels' coverage, each spread over its four lanes.
+    const auto spread = [zero](std::uint32_t two) {
+      const __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(two)), zero);  // c0 c1 in lanes 0, 1
+      const __m128i pairs = _mm_unpacklo_epi16(c, c);                                          // c0 c0 c1 c1
+      return _mm_unpacklo_epi32(pairs, pairs);                                                 // c0 x4, c1 x4
+    };
+    const auto blendTwo = [&](__m128i d, __m128i c) {
+      if (plain_) {
+        // Colour lanes ((255 - d) * c >> 8) + d, the alpha lane ((255 - c) * d >> 8) + c.
+        const __m128i q = _mm_or_si128(_mm_and_si128(alphaLanes, c), _mm_andnot_si128(alphaLanes, d));
+        const __m128i r = _mm_or_si128(_mm_and_si128(alphaLanes, d), _mm_andnot_si128(alphaLanes, c));
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(full, q), r), 8), q);
+      }
+      const __m128i sa = div255(_mm_mullo_epi16(c, alpha));
+      const __m128i source = div255(_mm_mullo_epi16(colour, sa));
+      return _mm_add_epi16(source, div255(_mm_mullo_epi16(_mm_sub_epi16(full, sa), d)));
+    };
+    for (; i + 4 <= count; i += 4) {
+      std::uint32_t four = 0;
+      std::memcpy(&four, coverage + i, 4);
+      if (four == 0) continue;
+      __m128i* at = reinterpret_cast<__m128i*>(pixels + i);
+      const __m128i d = _mm_loadu_si128(at);
+      const __m128i low = blendTwo(_mm_unpacklo_epi8(d, zero), spread(four & 0xffffu));
+      const __m128i high = blendTwo(_mm_unpackhi_epi8(d, zero), spread(four >> 16));
+      __m128i out = _mm_packus_epi16(low, high);
+      const __m128i c32 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero), zero);
+      // Coverage 0 keeps the pixel; the plain blend makes coverage 255 white.
+      const __m128i none = _mm_cmpeq_epi32(c32, _mm_setzero_si128());
+      out = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, out));
+      if (plain_) out = _mm_or_si128(out, _mm_cmpeq_epi32(c32, _mm_set1_epi32(255)));
+      _mm_storeu_si128(at, out);
+    }
+#endif
+    for (; i < count; ++i) {
+      const std::uint32_t c = coverage[i];
+      if (c != 0) pixels[i] = over(c, pixels[i]);
+    }
+  }
+
  private:
   bool plain_;
   std::uint32_t r_, g_, b_, a_;
@@ -398,10 +460,7 @@ bool GlyphCache::drawInto(PixelRasterizer& target, int font, int pixelSize, bool
     for (int row = rowFirst; row < rowEnd; ++row) {
       std::uint32_t* out = target.rowPixels(row);
       const std::uint8_t* in = glyph.coverage.data() + static_cast<std::ptrdiff_t>(row - y) * glyph.width - gx;
-      for (int col = colFirst; col < colEnd; ++col) {
-        const std::uint32_t c = in[col];
-        if (c != 0) out[col] = blend.over(c, out[col]);
-      }
+      if (colFirst < colEnd) blend.row(in + colFirst, out + colFirst, colEnd - colFirst);
     }
   });
   return true;
