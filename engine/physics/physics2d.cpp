@@ -91,6 +91,16 @@ class NearestHit {
   bool found_ = false;
 };
 
+// Notes that there is a hit and ends the walk at it.
+class AnyHit {
+ public:
+  void add(const RaycastHit2D& /*hit*/) { found_ = true; }
+  bool found() const { return found_; }
+
+ private:
+  bool found_ = false;
+};
+
 // One walk of Box2D's broad phase along the ray. Every fixture whose box the ray
 // crosses is filtered by layer before its shape is tested, and where queries start in
 // colliders the start point is tested on the same visit: a fixture holding the start
@@ -119,6 +129,10 @@ class RayWalk {
     Collider2D* c = colliderOf(fixture);
     if (!accepts(c, fixture, mask_, hitTriggers_)) return -1.0f;
     if (startInside_ && fixture->TestPoint(input.p1)) {
+      if constexpr (std::is_same_v<Hits, AnyHit>) {
+        hits_.add({});
+        return 0.0f;  // ends the walk
+      }
       RaycastHit2D hit;
       hit.point = fromB2(input.p1);
       hit.normal = -direction_;
@@ -128,6 +142,10 @@ class RayWalk {
     }
     b2RayCastOutput output;
     if (!fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+    if constexpr (std::is_same_v<Hits, AnyHit>) {
+      hits_.add({});
+      return 0.0f;
+    }
     const float fraction = output.fraction;
     RaycastHit2D hit;
     hit.point = fromB2((1.0f - fraction) * input.p1 + fraction * input.p2);
@@ -262,6 +280,17 @@ int Physics2D::raycast(Vec2 origin, Vec2 direction, std::span<RaycastHit2D> resu
     world.world().QueryAABB(&inside, box);
   }
   return hits.copyTo(results);
+}
+
+bool Physics2D::raycastHitsAny(Vec2 origin, Vec2 direction, float distance, LayerMask layerMask) {
+  const Vec2 dir = direction.normalized();
+  if (dir == Vec2{} || !std::isfinite(origin.x) || !std::isfinite(origin.y) || !(distance > 0.0f)) {
+    RaycastHit2D hit;
+    return raycast(origin, direction, std::span<RaycastHit2D>(&hit, 1), distance, layerMask) > 0;
+  }
+  AnyHit any;
+  walkRay(PhysicsWorld::current(), any, toB2(origin), dir, std::min(distance, kDefaultRayDistance), layerMask);
+  return any.found();
 }
 
 RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float distance, LayerMask layerMask) {

@@ -68,6 +68,10 @@ class Physics2D {
   // Nearest hit only; an empty hit (collider nullptr) when nothing is hit.
   static RaycastHit2D raycast(Vec2 origin, Vec2 direction, float distance = kDefaultRayDistance,
                               LayerMask layerMask = LayerMask::all());
+  // Whether raycast() would hit anything: the walk ends at the first hit it meets
+  // instead of looking on for a nearer one.
+  static bool raycastHitsAny(Vec2 origin, Vec2 direction, float distance = kDefaultRayDistance,
+                             LayerMask layerMask = LayerMask::all());
 
   // Takes over at once every transform moved by code since the last step, and every
   // pending collider, body and joint change (otherwise this happens right before the

@@ -71,12 +71,16 @@ Vec2 Camera2DNew::groundCorrectionFor(Vec3 placed, Vec3 body, const Camera& came
     y = groundHits_[0].point.y;
     return true;
   };
+  // Whether there is ground between the two heights at all (no need to find the highest).
+  const auto anyHitBetween = [&](float x, float top, float bottom) {
+    return top > bottom && Physics2D::raycastHitsAny({x, top}, {0.0f, -1.0f}, top - bottom, GroundLayers);
+  };
   const int first = std::clamp(groundSampleHint_, 0, kGroundSamples - 1);
   const auto sampleAt = [&](int n) { return (first + n) % kGroundSamples; };
   float hitY = 0.0f;
   for (int n = 0; n < kGroundSamples; ++n) {
     const int i = sampleAt(n);
-    if (firstHitBetween(sampleX(i), rayTop, std::max(shownLevel, rayBottom), hitY)) {
+    if (anyHitBetween(sampleX(i), rayTop, std::max(shownLevel, rayBottom))) {
       groundSampleHint_ = i;
       return {};
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "engine/physics/physics_world.h"
 #include "physics_test_scene.h"
@@ -94,6 +95,48 @@ TEST(Physics2D, RayStartingInsideAColliderListsItFirstAmongAllItsHits) {
   ASSERT_EQ(Physics2D::raycast({0.0f, 2.0f}, {0.0f, -1.0f}, hits, 10.0f, LayerMask::of(kGround)), 1);
   EXPECT_EQ(hits[0].collider, ground);
   EXPECT_NEAR(hits[0].distance, 2.0f, 0.02f);
+}
+
+TEST(Physics2D, RaycastHitsAnyTellsWhetherRaycastFindsAHit) {
+  Engine engine;
+  makeGround(0.0f, kGround);
+  Rigidbody2D* box = makeBox({0.0f, 2.0f}, {1.0f, 1.0f}, kBike, "Box");
+  box->setBodyType(RigidbodyType2D::Static);
+  GameObject* zone = GameObject::create("Zone");
+  zone->transform()->setPosition({3.0f, 4.0f, 0.0f});
+  zone->addComponent<BoxCollider2D>()->setIsTrigger(true);
+  struct Case {
+    Vec2 origin;
+    Vec2 direction;
+    float distance;
+    LayerMask mask;
+  };
+  const LayerMask masks[] = {LayerMask::all(), LayerMask::of(kGround), LayerMask::of(kBike), LayerMask::of(3)};
+  std::vector<Case> cases;
+  for (LayerMask mask : masks) {
+    for (float x = -2.0f; x <= 4.0f; x += 0.5f) {
+      for (float distance : {0.0f, 1.0f, 2.6f, 3.2f, 20.0f}) {
+        cases.push_back({{x, 5.0f}, {0.0f, -1.0f}, distance, mask});  // down past the box, trigger, ground
+        cases.push_back({{x, 2.0f}, {0.0f, -3.0f}, distance, mask});  // from inside the box at x = 0
+        cases.push_back({{x, 2.0f}, {1.0f, 0.0f}, distance, mask});   // along, through the box
+      }
+    }
+  }
+  cases.push_back({{0.0f, 5.0f}, {0.0f, 0.0f}, 20.0f, LayerMask::all()});  // no direction
+  for (bool startInside : {true, false}) {
+    for (bool triggers : {true, false}) {
+      Physics2D::setQueriesStartInColliders(startInside);
+      Physics2D::setQueriesHitTriggers(triggers);
+      for (const Case& c : cases) {
+        std::array<RaycastHit2D, 1> hit{};
+        const bool found = Physics2D::raycast(c.origin, c.direction, hit, c.distance, c.mask) > 0;
+        EXPECT_EQ(Physics2D::raycastHitsAny(c.origin, c.direction, c.distance, c.mask), found)
+            << "from " << c.origin.x << "," << c.origin.y << " along " << c.direction.x << "," << c.direction.y
+            << " for " << c.distance << " on " << c.mask.value << (startInside ? " starting inside" : "")
+            << (triggers ? " with triggers" : "");
+      }
+    }
+  }
 }
 
 TEST(Physics2D, LayerNamesAndMasks) {
