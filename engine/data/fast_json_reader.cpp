@@ -79,8 +79,9 @@ class Reader {
       ++p_;
       skipSpace();
       // Read straight into the member; a repeated key's value is replaced, so the last
-      // one stands, as with nlohmann's parser.
-      if (!value(members[std::move(key)], depth)) return false;
+      // one stands, as with nlohmann's parser. emplace finds the place with one walk
+      // down the tree (operator[] walks, then checks its hint again).
+      if (!value(members.emplace(std::move(key), nullptr).first->second, depth)) return false;
       skipSpace();
       if (p_ == end_) return false;
       if (*p_ == '}') {
@@ -233,9 +234,55 @@ class Reader {
     }
     // Correctly rounded, as strtod is.
     double d = 0.0;
+    if (exactDecimal(start + (negative ? 1 : 0), p_, d)) {
+      out = negative ? -d : d;
+      return true;
+    }
     const auto [ptr, ec] = std::from_chars(start, p_, d);
     if (ec != std::errc() || ptr != p_ || !std::isfinite(d)) return false;
     out = d;
+    return true;
+  }
+
+  // The unsigned number in [p, end) (grammar already checked) when its digits make an
+  // integer of at most 2^53 and its power of ten lies within 10^-22..10^22: both are
+  // exact doubles, so one correctly rounded division or multiplication gives the
+  // correctly rounded value. False for any other number.
+  static bool exactDecimal(const char* p, const char* end, double& out) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int kMaxDigits = 19;     // still fits 64 bits
+    constexpr int kMaxExponentDigits = 4;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int scale = 0;
+    const auto take = [&](char c) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      return ++digits <= kMaxDigits;
+    };
+    for (; p != end && digit(*p); ++p) {
+      if (!take(*p)) return false;
+    }
+    if (p != end && *p == '.') {
+      for (++p; p != end && digit(*p); ++p) {
+        if (!take(*p)) return false;
+        --scale;
+      }
+    }
+    if (p != end && (*p == 'e' || *p == 'E')) {
+      ++p;
+      const bool negativeExponent = *p == '-';
+      if (*p == '+' || *p == '-') ++p;
+      int exponent = 0;
+      for (int n = 0; p != end && digit(*p); ++p) {
+        if (++n > kMaxExponentDigits) return false;
+        exponent = exponent * 10 + (*p - '0');
+      }
+      scale += negativeExponent ? -exponent : exponent;
+    }
+    if (mantissa > (std::uint64_t{1} << 53) || scale < -22 || scale > 22) return false;
+    const double m = static_cast<double>(mantissa);
+    out = scale < 0 ? m / kPowersOfTen[-scale] : m * kPowersOfTen[scale];
     return true;
   }
 

@@ -299,7 +299,7 @@ TypeBuilder<T>& TypeBuilder<T>::setter(std::string_view name, R (Owner::*set)(Ar
   static_assert(std::is_base_of_v<Owner, T>, "the setter must be a member of the type or of one of its bases");
   using V = std::remove_cvref_t<Arg>;
   info_->fields.push_back({std::string(name), [set](Object* target, const nlohmann::json& value, LoadContext& context) {
-                             auto* self = dynamic_cast<T*>(target);
+                             auto* self = fieldTarget<T>(target);
                              if (self == nullptr) return;
                              V parsed{};
                              FieldCodec<V>::read(value, parsed, context);
@@ -314,7 +314,7 @@ TypeBuilder<T>& TypeBuilder<T>::field(std::string_view name, V Owner::*member) {
   static_assert(std::is_base_of_v<Owner, T>, "the field must be a member of the type or of one of its bases");
   info_->fields.push_back(
       {std::string(name), [member](Object* target, const nlohmann::json& value, LoadContext& context) {
-         if (auto* self = dynamic_cast<T*>(target)) FieldCodec<V>::read(value, self->*member, context);
+         if (auto* self = fieldTarget<T>(target)) FieldCodec<V>::read(value, self->*member, context);
        }});
   return *this;
 }

@@ -42,6 +42,7 @@ class Builder final : public LoadContext {
   Builder() {
     registerDataTypes();
     transformInfo_ = TypeRegistry::find("Transform");
+    rectInfo_ = TypeRegistry::find("RectTransform");
   }
 
   ~Builder() override {
@@ -140,9 +141,10 @@ class Builder final : public LoadContext {
   // A string that lives as long as the builder, at a fixed address.
   const std::string* keep(std::string text) { return &kept_.emplace_back(std::move(text)); }
 
-  // An object's path, kept once for its transform and all its components.
+  // An object's path, kept once for its transform and all its components (an object's
+  // own path is kept as soon as it is known).
   const std::string* keepPath(const std::string& path) {
-    if (!kept_.empty() && kept_.back() == path) return &kept_.back();
+    if (!kept_.empty() && (&kept_.back() == &path || kept_.back() == path)) return &kept_.back();
     return keep(path);
   }
 
@@ -286,7 +288,7 @@ class Builder final : public LoadContext {
   }
 
   std::unique_ptr<Transform> makeRectTransform(const Scope& scope, const std::string& path) {
-    const TypeInfo* info = TypeRegistry::find("RectTransform");
+    const TypeInfo* info = rectInfo_;
     if (info == nullptr || !info->makeComponent) fail(scope, path, "rect", "RectTransform is not available");
     std::unique_ptr<Component> made = info->makeComponent();
     if (dynamic_cast<Transform*>(made.get()) == nullptr) {
@@ -329,7 +331,7 @@ class Builder final : public LoadContext {
     if (!value.is_object()) fail(scope, path, key, "expected an object, got " + describeJsonKind(value));
     const TypeInfo* info = transformInfo_;
     if (key == "rect") {
-      info = TypeRegistry::find("RectTransform");
+      info = rectInfo_;
       if (info == nullptr) fail(scope, path, key, "RectTransform is not available");
       if (!info->isInstance(object->transform())) fail(scope, path, key, "the object has a plain transform");
     }
@@ -498,6 +500,7 @@ class Builder final : public LoadContext {
   std::vector<std::shared_ptr<PrefabAsset>> prefabs_;  // keep prefab JSON alive while bindings point into it
   std::vector<std::string> prefabStack_;
   const TypeInfo* transformInfo_ = nullptr;
+  const TypeInfo* rectInfo_ = nullptr;  // registered before the build or not at all
   bool holdLayouts_ = holdLayoutsWhileBuilding;
   const std::string* currentFile_ = nullptr;
   const std::string* currentPrefix_ = &kNoPrefix;

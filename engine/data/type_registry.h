@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -59,6 +60,14 @@ struct TypeInfo {
 template <class T>
 class TypeBuilder;
 
+// `target` as a T, or nullptr. Scene fields nearly always bind to an object of exactly
+// the registered type, which a type comparison finds without a dynamic_cast's walk.
+template <class T>
+T* fieldTarget(Object* target) {
+  if (target != nullptr && typeid(*target) == typeid(T)) return static_cast<T*>(target);
+  return dynamic_cast<T*>(target);
+}
+
 class TypeRegistry {
  public:
   template <class T>
@@ -92,7 +101,7 @@ class TypeBuilder {
   TypeBuilder& custom(std::string_view name, std::function<void(T&, const nlohmann::json&, LoadContext&)> fn) {
     info_->fields.push_back(
         {std::string(name), [fn = std::move(fn)](Object* target, const nlohmann::json& value, LoadContext& context) {
-           if (auto* self = dynamic_cast<T*>(target)) fn(*self, value, context);
+           if (auto* self = fieldTarget<T>(target)) fn(*self, value, context);
          }});
     return *this;
   }

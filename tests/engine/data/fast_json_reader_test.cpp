@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,8 +37,36 @@ TEST(FastJsonReaderTest, ReadsWhatNlohmannReadsTheSameWay) {
       R"(-9)",
       R"("top")",
       R"(0.1)",
+      // Decimals at the edges of the exact path (digits up to 2^53, powers of ten up to
+      // 10^22) and just past them.
+      R"([9007199254740992.0, 9007199254740993.0, 900719925474099.3e1, 1e22, 1e23, 1e-22, 1.5e-23, 0.1e23])",
+      R"([1.7976931348623157e308, 5e-324, 2.2250738585072014e-308, 0.30000000000000004, -0.0, 0.000, 1e0])",
+      R"([123456.789e-3, 4.35, 1920.0, -1100.5, 33.000000000000001, 1234567890123456789.5, 12345e-00002])",
   };
   for (const std::string& text : quick) expectSameAsNlohmann(text, true);
+}
+
+// Many decimals of every size and precision, as scene data writes them.
+TEST(FastJsonReaderTest, DecimalsAreReadToTheSameDoubleAsNlohmann) {
+  std::uint64_t state = 12345;
+  const auto next = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return state >> 11;
+  };
+  std::string text = "[";
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + static_cast<int>(next() % 20);
+    std::string number = std::to_string(next() % 10);
+    for (int d = 1; d < digits; ++d) number += static_cast<char>('0' + next() % 10);
+    const std::size_t point = next() % number.size();
+    if (point > 0) number.insert(point, ".");
+    if (next() % 4 == 0) number += "e" + std::to_string(static_cast<int>(next() % 60) - 30);
+    if (number.find_first_of(".e") == std::string::npos) number += ".5";
+    while (number.size() > 1 && number[0] == '0' && number[1] >= '0' && number[1] <= '9') number.erase(0, 1);
+    text += (i > 0 ? ", " : "") + std::string(next() % 2 != 0 ? "-" : "") + number;
+  }
+  text += "]";
+  expectSameAsNlohmann(text, true);
 }
 
 TEST(FastJsonReaderTest, HandsBackWhatItDoesNotReadItself) {
