@@ -1,6 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include "engine/audio/wav_file.h"
+#include "engine/core/log.h"
 
 std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::vector<std::int16_t> samples, int sampleRate,
                                                   int channels) {
@@ -9,6 +10,7 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::vector<
   clip->sampleRate_ = sampleRate > 0 ? sampleRate : 22050;
   clip->channels_ = channels == 2 ? 2 : 1;
   clip->samples_ = std::move(samples);
+  clip->frames_ = clip->samples_.size() / static_cast<std::size_t>(clip->channels_);
   return clip;
 }
 
@@ -18,11 +20,37 @@ std::shared_ptr<AudioClip> AudioClip::silence(std::string name, float seconds, i
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadWav(const std::filesystem::path& file, std::string& error) {
-  WavData data;
-  if (!readWavFile(file, data, error)) return nullptr;
-  auto clip = fromSamples(file.stem().string(), std::move(data.samples), data.sampleRate, data.channels);
+  WavLayout layout;
+  if (!readWavLayout(file, layout, error)) return nullptr;
+  auto clip = std::make_shared<AudioClip>();
+  clip->name_ = file.stem().string();
   clip->filePath_ = file;
+  clip->sampleRate_ = static_cast<int>(layout.sampleRate);
+  clip->channels_ = layout.channels;
+  clip->frames_ = layout.frames();
+  clip->dataOffset_ = layout.dataOffset;
+  clip->dataBytes_ = layout.dataBytes;
+  clip->bits_ = layout.bits;
+  clip->samplesRead_ = false;
   return clip;
+}
+
+void AudioClip::readSamples() const {
+  samplesRead_ = true;
+  WavLayout layout;
+  layout.channels = static_cast<std::uint16_t>(channels_);
+  layout.sampleRate = static_cast<std::uint32_t>(sampleRate_);
+  layout.bits = static_cast<std::uint16_t>(bits_);
+  layout.dataOffset = dataOffset_;
+  layout.dataBytes = dataBytes_;
+  WavData data;
+  std::string error;
+  if (readWavSamples(filePath_, layout, data, error)) {
+    samples_ = std::move(data.samples);
+    return;
+  }
+  Log::error(error + "; it plays as silence");
+  samples_.assign(frames_ * static_cast<std::size_t>(channels_), 0);
 }
 
 float AudioClip::length() const {

@@ -6,6 +6,11 @@
 // Audio/NAME.wav from the asset roots once and shares it (the loader is added by
 // registerAudioTypes()). Code and tests may also make clips from samples directly.
 // A clip never changes after it was made, so back ends may cache device copies of it.
+//
+// A file's header is read when the clip is loaded (a file that cannot be played is a
+// load error then); its samples when they are first asked for, so that loading a scene
+// reads no sound that is not played yet. Samples that cannot be read then (the file
+// went away or changed) are logged and play as silence of the clip's length.
 
 #include <cstdint>
 #include <filesystem>
@@ -34,15 +39,28 @@ class AudioClip : public Asset {
 
   int sampleRate() const { return sampleRate_; }
   int channels() const { return channels_; }
-  std::size_t frames() const { return channels_ > 0 ? samples_.size() / static_cast<std::size_t>(channels_) : 0; }
+  std::size_t frames() const { return frames_; }
   // Seconds of sound.
   float length() const;
-  const std::vector<std::int16_t>& samples() const { return samples_; }
+  // Interleaved samples, frames() * channels() of them; read from the file on the
+  // first call for a loaded clip.
+  const std::vector<std::int16_t>& samples() const {
+    if (!samplesRead_) readSamples();
+    return samples_;
+  }
 
  private:
+  void readSamples() const;
+
   std::string name_;
   std::filesystem::path filePath_;
   int sampleRate_ = 22050;
   int channels_ = 1;
-  std::vector<std::int16_t> samples_;
+  std::size_t frames_ = 0;
+  // Where a loaded clip's samples are in its file (offset, bytes, bits per sample).
+  std::size_t dataOffset_ = 0;
+  std::size_t dataBytes_ = 0;
+  int bits_ = 16;
+  mutable bool samplesRead_ = true;
+  mutable std::vector<std::int16_t> samples_;
 };

@@ -35,47 +35,52 @@ void putTag(std::vector<std::uint8_t>& out, const char* tag) {
 
 }  // namespace
 
-bool decodeWav(const std::vector<std::uint8_t>& bytes, WavData& out, std::string& error) {
-  const std::size_t size = bytes.size();
-  if (size < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+namespace {
+
+// Walks the chunks of a WAVE image of `size` bytes, reading them through
+// `read(offset, count, into)` (false when those bytes are not there), up to the data
+// chunk: its format and where its samples are. False and `error` set for what cannot
+// be played; never reads past `size`.
+template <class Read>
+bool scanWav(std::size_t size, const Read& read, WavLayout& out, std::string& error) {
+  std::uint8_t riff[12];
+  if (size < 12 || !read(0, 12, riff) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
     error = "not a RIFF/WAVE file";
     return false;
   }
   bool haveFormat = false;
-  std::uint16_t channels = 0;
-  std::uint32_t sampleRate = 0;
-  std::uint16_t bits = 0;
   std::size_t pos = 12;
   // Chunks may come in any order; "fmt " must precede "data" to interpret it.
   while (pos + kChunkHeaderBytes <= size) {
-    const std::uint8_t* header = bytes.data() + pos;
+    std::uint8_t header[kChunkHeaderBytes];
+    if (!read(pos, kChunkHeaderBytes, header)) break;
     const std::uint32_t chunkSize = readU32(header + 4);
     const std::size_t body = pos + kChunkHeaderBytes;
     const std::size_t available = size - body;
     if (std::memcmp(header, "fmt ", 4) == 0) {
-      if (chunkSize < kFmtMinBytes || chunkSize > available) {
+      std::uint8_t f[kFmtMinBytes];
+      if (chunkSize < kFmtMinBytes || chunkSize > available || !read(body, kFmtMinBytes, f)) {
         error = "truncated format chunk";
         return false;
       }
-      const std::uint8_t* f = bytes.data() + body;
       const std::uint16_t format = readU16(f);
-      channels = readU16(f + 2);
-      sampleRate = readU32(f + 4);
-      bits = readU16(f + 14);
+      out.channels = readU16(f + 2);
+      out.sampleRate = readU32(f + 4);
+      out.bits = readU16(f + 14);
       if (format != kFormatPcm && format != kFormatExtensible) {
         error = "compressed WAVE data is not supported (format " + std::to_string(format) + ")";
         return false;
       }
-      if (channels < 1 || channels > 2) {
-        error = "unsupported channel count " + std::to_string(channels);
+      if (out.channels < 1 || out.channels > 2) {
+        error = "unsupported channel count " + std::to_string(out.channels);
         return false;
       }
-      if (bits != 8 && bits != 16) {
-        error = "unsupported sample size of " + std::to_string(bits) + " bits";
+      if (out.bits != 8 && out.bits != 16) {
+        error = "unsupported sample size of " + std::to_string(out.bits) + " bits";
         return false;
       }
-      if (sampleRate < 1000 || sampleRate > kMaxSampleRate) {
-        error = "unsupported sample rate " + std::to_string(sampleRate);
+      if (out.sampleRate < 1000 || out.sampleRate > kMaxSampleRate) {
+        error = "unsupported sample rate " + std::to_string(out.sampleRate);
         return false;
       }
       haveFormat = true;
@@ -86,20 +91,9 @@ bool decodeWav(const std::vector<std::uint8_t>& bytes, WavData& out, std::string
       }
       // Writers that stream sometimes leave the size at its maximum: take what is there.
       const std::size_t dataBytes = chunkSize > available ? available : chunkSize;
-      const std::size_t bytesPerSample = bits / 8u;
-      const std::size_t frameBytes = bytesPerSample * channels;
-      const std::size_t count = (dataBytes / frameBytes) * channels;
-      const std::uint8_t* d = bytes.data() + body;
-      out.sampleRate = static_cast<int>(sampleRate);
-      out.channels = channels;
-      out.samples.resize(count);
-      for (std::size_t i = 0; i < count; ++i) {
-        if (bits == 16) {
-          out.samples[i] = static_cast<std::int16_t>(readU16(d + 2 * i));
-        } else {
-          out.samples[i] = static_cast<std::int16_t>((static_cast<int>(d[i]) - 128) * 256);
-        }
-      }
+      const std::size_t frameBytes = std::size_t{out.bits} / 8u * out.channels;
+      out.dataOffset = body;
+      out.dataBytes = dataBytes / frameBytes * frameBytes;
       return true;
     }
     // Chunks are padded to an even size.
@@ -111,17 +105,58 @@ bool decodeWav(const std::vector<std::uint8_t>& bytes, WavData& out, std::string
   return false;
 }
 
-bool readWavFile(const std::filesystem::path& file, WavData& out, std::string& error) {
+// The samples of `layout`'s data, which starts at `d`.
+void widenSamples(const WavLayout& layout, const std::uint8_t* d, WavData& out) {
+  const std::size_t count = layout.dataBytes / (layout.bits / 8u);
+  out.sampleRate = static_cast<int>(layout.sampleRate);
+  out.channels = layout.channels;
+  out.samples.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (layout.bits == 16) {
+      out.samples[i] = static_cast<std::int16_t>(readU16(d + 2 * i));
+    } else {
+      out.samples[i] = static_cast<std::int16_t>((static_cast<int>(d[i]) - 128) * 256);
+    }
+  }
+}
+
+// The file's size, refusing files too large to be a sound.
+bool soundFileSize(const std::filesystem::path& file, std::uintmax_t& size, std::string& error) {
   std::error_code ec;
-  const std::uintmax_t fileSize = std::filesystem::file_size(file, ec);
+  size = std::filesystem::file_size(file, ec);
   if (ec) {
     error = "cannot read " + file.string() + ": " + ec.message();
     return false;
   }
-  if (fileSize > kMaxFileBytes) {
+  if (size > kMaxFileBytes) {
     error = file.string() + " is too large for a sound clip";
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+std::size_t WavLayout::frames() const {
+  const std::size_t frameBytes = std::size_t{bits} / 8u * channels;
+  return frameBytes > 0 ? dataBytes / frameBytes : 0;
+}
+
+bool decodeWav(const std::vector<std::uint8_t>& bytes, WavData& out, std::string& error) {
+  const auto read = [&bytes](std::size_t offset, std::size_t count, std::uint8_t* into) {
+    if (offset > bytes.size() || count > bytes.size() - offset) return false;
+    std::memcpy(into, bytes.data() + offset, count);
+    return true;
+  };
+  WavLayout layout;
+  if (!scanWav(bytes.size(), read, layout, error)) return false;
+  widenSamples(layout, bytes.data() + layout.dataOffset, out);
+  return true;
+}
+
+bool readWavFile(const std::filesystem::path& file, WavData& out, std::string& error) {
+  std::uintmax_t fileSize = 0;
+  if (!soundFileSize(file, fileSize, error)) return false;
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot open " + file.string();
@@ -137,6 +172,42 @@ bool readWavFile(const std::filesystem::path& file, WavData& out, std::string& e
     error = file.string() + ": " + error;
     return false;
   }
+  return true;
+}
+
+bool readWavLayout(const std::filesystem::path& file, WavLayout& out, std::string& error) {
+  std::uintmax_t fileSize = 0;
+  if (!soundFileSize(file, fileSize, error)) return false;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + file.string();
+    return false;
+  }
+  const auto read = [&in](std::size_t offset, std::size_t count, std::uint8_t* into) {
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(offset));
+    in.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(count));
+    return static_cast<std::size_t>(in.gcount()) == count;
+  };
+  if (!scanWav(static_cast<std::size_t>(fileSize), read, out, error)) {
+    error = file.string() + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+bool readWavSamples(const std::filesystem::path& file, const WavLayout& layout, WavData& out, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes(layout.dataBytes);
+  if (in) {
+    in.seekg(static_cast<std::streamoff>(layout.dataOffset));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  if (!in || static_cast<std::size_t>(in.gcount()) != bytes.size()) {
+    error = "cannot read the sound of " + file.string();
+    return false;
+  }
+  widenSamples(layout, bytes.data(), out);
   return true;
 }
 

@@ -20,11 +20,27 @@ struct WavData {
   std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
 };
 
+// Where the samples of a WAVE file are and how to read them.
+struct WavLayout {
+  std::uint16_t channels = 0;
+  std::uint32_t sampleRate = 0;
+  std::uint16_t bits = 0;
+  std::size_t dataOffset = 0;
+  std::size_t dataBytes = 0;  // whole sample frames only
+
+  std::size_t frames() const;
+};
+
 // Decodes an uncompressed PCM WAVE image (8 or 16 bits, 1 or 2 channels). Returns
 // false and sets `error` for anything else, for truncated data and for absurd headers;
 // never reads past `bytes`.
 bool decodeWav(const std::vector<std::uint8_t>& bytes, WavData& out, std::string& error);
 bool readWavFile(const std::filesystem::path& file, WavData& out, std::string& error);
+// What readWavFile would accept or refuse (with the same reason), from the file's
+// chunk headers alone, and where the samples are.
+bool readWavLayout(const std::filesystem::path& file, WavLayout& out, std::string& error);
+// The samples `layout` (from readWavLayout) found; false when they cannot be read.
+bool readWavSamples(const std::filesystem::path& file, const WavLayout& layout, WavData& out, std::string& error);
 
 // A canonical 44-byte-header 16-bit PCM WAVE image of `data`.
 std::vector<std::uint8_t> encodeWav(const WavData& data);

@@ -4,8 +4,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 #include "engine/audio/audio_types.h"
+#include "engine/audio/wav_file.h"
+#include "engine/core/log.h"
 #include "engine/data/asset.h"
 
 namespace {
@@ -44,6 +48,39 @@ TEST(AudioClip, GeneratedSoundTableLoadsByAssetPath) {
   auto engineLoop = AssetDatabase::load<AudioClip>("Audio/05_engine", error);
   const auto& s = engineLoop->samples();
   EXPECT_LT(std::abs(s.front() - s.back()), 600);
+}
+
+// A loaded clip knows its length from the file's header; the samples are read when
+// first asked for, and ones that can no longer be read play as silence of that length.
+TEST(AudioClip, SamplesAreReadWhenFirstAskedFor) {
+  const auto dir = std::filesystem::temp_directory_path() / ("bikegame_audio_clip_test-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  WavData tone;
+  tone.sampleRate = 8000;
+  tone.channels = 2;
+  tone.samples = {1, 2, 3, 4, 5, 6, 7, 8};
+  std::string error;
+  for (const bool removed : {false, true}) {
+    const auto file = dir / (removed ? "gone.wav" : "kept.wav");
+    ASSERT_TRUE(writeWavFile(file, tone, error)) << error;
+    auto clip = AudioClip::loadWav(file, error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->frames(), 4u);
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->sampleRate(), 8000);
+    EXPECT_FLOAT_EQ(clip->length(), 0.0005f);
+    if (removed) std::filesystem::remove(file);
+    const Log::Capture log;
+    EXPECT_EQ(clip->samples(), removed ? std::vector<std::int16_t>(8, 0) : tone.samples);
+    const std::vector<std::string> lines = log.texts();
+    EXPECT_EQ(lines.size(), removed ? 1u : 0u);
+    if (removed && !lines.empty()) {
+      EXPECT_NE(lines[0].find("gone.wav; it plays as silence"), std::string::npos) << lines[0];
+    }
+    EXPECT_EQ(&clip->samples(), &clip->samples());  // read once
+    EXPECT_EQ(clip->frames(), 4u);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(AudioClip, MissingClipIsALoadError) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -137,6 +138,72 @@ TEST(WavFile, BadImagesAreRefusedWithAReason) {
     EXPECT_FALSE(decodeWav(c.bytes, out, error)) << c.name;
     EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
   }
+}
+
+std::filesystem::path scratchWav(const char* tag) {
+  return std::filesystem::temp_directory_path() /
+         ("bikegame_wav_file_test-" + std::to_string(getpid()) + "-" + tag + ".wav");
+}
+
+void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  if (!bytes.empty()) {
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+  }
+  std::fclose(f);
+}
+
+// Reading a file's layout (its headers only) accepts and refuses what decoding the
+// whole image does, for the same reasons, and its samples then read the same.
+TEST(WavFile, TheLayoutOfAFileAgreesWithDecodingIt) {
+  std::vector<BadWav> images = badWavs();
+  {
+    auto b = header("RIFF", "WAVE");
+    putChunk(b, "LIST", 3);
+    b.insert(b.end(), {1, 2, 3, 0});
+    putFormat(b, 1, 1, 8000, 8);
+    putChunk(b, "data", 3);
+    b.insert(b.end(), {128, 255, 0});
+    images.push_back({"8-bit after a chunk", b, nullptr});
+  }
+  {
+    auto b = header("RIFF", "WAVE");
+    putFormat(b, 1, 2, 44100, 16);
+    putChunk(b, "data", 0xFFFFFFFFu);
+    for (int i = 0; i < 5; ++i) putU16(b, static_cast<std::uint16_t>(i * 1000));
+    images.push_back({"oversized data", b, nullptr});
+  }
+  WavData stereo;
+  stereo.sampleRate = 22050;
+  stereo.channels = 2;
+  stereo.samples = {0, 1, -1, 32767, -32768, 1234};
+  images.push_back({"encoded", encodeWav(stereo), nullptr});
+  const auto file = scratchWav("layout");
+  for (const BadWav& c : images) {
+    writeBytes(file, c.bytes);
+    WavData decoded;
+    std::string decodeError;
+    const bool decodes = decodeWav(c.bytes, decoded, decodeError);
+    WavLayout layout;
+    std::string layoutError;
+    ASSERT_EQ(readWavLayout(file, layout, layoutError), decodes) << c.name << ": " << layoutError;
+    if (!decodes) {
+      EXPECT_EQ(layoutError, file.string() + ": " + decodeError) << c.name;
+      continue;
+    }
+    EXPECT_EQ(layout.frames(), decoded.frames()) << c.name;
+    EXPECT_EQ(static_cast<int>(layout.sampleRate), decoded.sampleRate) << c.name;
+    EXPECT_EQ(layout.channels, decoded.channels) << c.name;
+    WavData read;
+    ASSERT_TRUE(readWavSamples(file, layout, read, layoutError)) << c.name << ": " << layoutError;
+    EXPECT_EQ(read.samples, decoded.samples) << c.name;
+  }
+  std::filesystem::remove(file);
+  WavLayout layout;
+  std::string error;
+  EXPECT_FALSE(readWavLayout(file, layout, error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 }
 
 TEST(WavFile, WriteThenReadAFile) {
