@@ -12,6 +12,7 @@
 // The drawn colour is `color` times `tint` (the tint is set by a Selectable such as a
 // Button for its pressed and disabled looks). Channels are clamped to 0..1 when drawn.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,21 @@ class Image : public Graphic {
   // The material's program when it names a registered one (UiMaterialProgram), else
   // the shape.
   void drawUi(UiDrawContext& context) override;
+
+ private:
+  // Where the rectangle was last drawn: its world corners, scale, own rectangle and
+  // centre, good while its transform's change stamp (a move, a new size or anchor here
+  // or anywhere above) stays the same. Screens and HUD rest for many frames.
+  struct Placement {
+    const RectTransform* rect = nullptr;
+    std::uint64_t stamp = 0;
+    Vec3 corners[4];
+    Vec3 scale;
+    Rect local;
+    Vec3 center;
+  };
+  const Placement& placement(const RectTransform& rt);
+  Placement placement_;
 };
 
 enum class TextAnchor {

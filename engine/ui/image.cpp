@@ -19,6 +19,20 @@ Color over(Color top, Color bottom) {
 }
 }  // namespace
 
+const Image::Placement& Image::placement(const RectTransform& rt) {
+  const std::uint64_t stamp = rt.changeStamp();
+  if (placement_.rect != &rt || placement_.stamp != stamp) {
+    placement_.rect = &rt;
+    placement_.stamp = stamp;
+    rt.getWorldCorners(placement_.corners);
+    placement_.scale = rt.lossyScale();
+    placement_.local = rt.rect();
+    const Rect& r = placement_.local;
+    placement_.center = rt.transformPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f});
+  }
+  return placement_;
+}
+
 void Image::drawUi(UiDrawContext& ui) {
   const RectTransform* rt = rectTransform();
   if (rt == nullptr) return;
@@ -32,12 +46,12 @@ void Image::drawUi(UiDrawContext& ui) {
   const Image& image = *this;
   const Color fillColor = image.drawColor();
   const Color outline = image.tinted(image.outlineColor);
-  Vec3 corners[4];
-  rt->getWorldCorners(corners);
-  const Vec3 scale = rt->lossyScale();
+  const Placement& placed = placement(*rt);
+  Vec3 corners[4] = {placed.corners[0], placed.corners[1], placed.corners[2], placed.corners[3]};
+  const Vec3 scale = placed.scale;
   const float unit = std::max(std::fabs(scale.x), std::fabs(scale.y));  // pixels per canvas unit
   const float outlinePixels = image.outlineWidth * unit;
-  const Rect r = rt->rect();
+  const Rect r = placed.local;
   switch (image.shape) {
     case ImageShape::Rectangle: {
       const float fill = mathf::clamp01(image.fillAmount);
@@ -61,7 +75,7 @@ void Image::drawUi(UiDrawContext& ui) {
       return;
     }
     case ImageShape::Circle: {
-      const Vec3 center = rt->transformPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f});
+      const Vec3 center = placed.center;
       const float radius = std::min(r.width, r.height) * 0.5f * unit;
       const int segments = std::clamp(static_cast<int>(radius * 0.5f), 16, 96);
       if (outlinePixels > 0.0f) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <functional>
@@ -319,6 +320,74 @@ TEST_F(UiPainterTest, TextsReachingTheCanvasFromOutsideAreDrawn) {
       EXPECT_EQ(inked == 0, offCanvas) << c.what << " moved " << move << " px";
     }
   }
+}
+
+// What an Image draws, drawn without anything kept between frames: its rectangle (or the
+// circle in it) through the draw context's own helpers, from the transform as it is now.
+class PlainShape : public Graphic {
+ public:
+  bool circle = false;
+  void drawUi(UiDrawContext& context) override {
+    const RectTransform& rt = *rectTransform();
+    if (!circle) {
+      context.fillRect(rt, drawColor());
+      return;
+    }
+    const Rect r = rt.rect();
+    const float radius = std::min(r.width, r.height) * 0.5f * UiDrawContext::pixelsPerUnit(rt);
+    context.shapes().fillCircle(UiDrawContext::pointInRect(rt, {0.5f, 0.5f}), radius, drawColor(),
+                                std::clamp(static_cast<int>(radius * 0.5f), 16, 96));
+  }
+};
+
+// An image keeps where its rectangle was drawn while nothing moved it. After each kind
+// of move, here or above it, it draws the pixels that the same shape drawn afresh does.
+TEST_F(UiPainterTest, ImagesFollowEveryMoveOfTheirRectangles) {
+  RectTransform* parent = uitest::makeRect("Parent", canvas_->transform(), {-100, 50}, {600, 400});
+  RectTransform* box = uitest::makeRect("Box", parent, {50, -30}, {200, 120});
+  RectTransform* disc = uitest::makeRect("Disc", parent, {-150, 60}, {90, 140});
+  auto* boxImage = box->gameObject()->addComponent<Image>();
+  auto* discImage = disc->gameObject()->addComponent<Image>();
+  discImage->shape = ImageShape::Circle;
+  auto* boxPlain = box->gameObject()->addComponent<PlainShape>();
+  auto* discPlain = disc->gameObject()->addComponent<PlainShape>();
+  discPlain->circle = true;
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}},
+      {"parent moved", [&] { parent->setAnchoredPosition({120, -40}); }},
+      {"parent resized, child stretched", [&] {
+         box->setAnchorMin({0.1f, 0.2f});
+         box->setAnchorMax({0.6f, 0.5f});
+         parent->setSizeDelta({700, 300});
+       }},
+      {"own pivot", [&] { disc->setPivot({0.0f, 1.0f}); }},
+      {"own size", [&] { disc->setSizeDelta({160, 60}); }},
+      {"parent rotated", [&] { parent->setLocalRotation(20.0f); }},
+      {"parent scaled", [&] { parent->setLocalScale({1.5f, 0.75f, 1.0f}); }},
+      {"screen resized", [&] { Input::setScreenSize({800.0f, 540.0f}); }},
+      {"re-parented", [&] { disc->setParent(canvas_->transform(), true); }},
+      {"local position", [&] { box->setLocalPosition({10.0f, 20.0f, 0.0f}); }},
+  };
+  for (const Change& change : changes) {
+    change.apply();
+    boxImage->setEnabled(true);
+    discImage->setEnabled(true);
+    boxPlain->setEnabled(false);
+    discPlain->setEnabled(false);
+    const std::vector<std::uint8_t> kept = capture();
+    boxImage->setEnabled(false);
+    discImage->setEnabled(false);
+    boxPlain->setEnabled(true);
+    discPlain->setEnabled(true);
+    const std::vector<std::uint8_t> fresh = capture();
+    EXPECT_TRUE(kept == fresh) << change.what;
+    EXPECT_NE(std::count(kept.begin(), kept.end(), 255), 0) << change.what;
+  }
+  Input::setScreenSize({kWidth, kHeight});
 }
 
 }  // namespace
