@@ -23,6 +23,48 @@ bool sameClip(const DeferredFrame::Clip& a, const DeferredFrame::Clip& b) {
 }
 }  // namespace
 
+// The steps every span of a frame goes through, inline where they are used: a level
+// frame hands on thousands of spans, and the calls between the steps were a good part
+// of their cost. What is rarely needed (barrier boxes, layers) stays out of line.
+[[gnu::always_inline]] inline void DeferredFrame::span(PixelRasterizer& raster, int item, int row, int first, int end,
+                                                       std::uint32_t color, std::uint32_t alpha) {
+  if (recording_ != nullptr) recording_->push_back(Piece{row, first, end, color, alpha});
+  if (item < firstBoxItem_[static_cast<std::size_t>(row)]) {
+    open(raster, row, first, end, color, alpha, false);
+    return;
+  }
+  spanInBoxes(raster, item, row, first, end, color, alpha);
+}
+
+[[gnu::always_inline]] inline void DeferredFrame::open(PixelRasterizer& raster, int row, int first, int end,
+                                                       std::uint32_t color, std::uint32_t alpha, bool replay) {
+  const bool opaque = alpha == 255;
+  coverage_.visit(row, first, end, opaque, [&](int a, int b) {
+    if (opaque) {
+      writeOpaque(raster, row, a, b, color, replay);
+    } else if (replay) {
+      replay_.push_back(Deferred{row, a, b, color, alpha, Replay::Blend});
+    } else if (b - a <= kBlendedAfterPixels && smallTarget_ && !underLayer(row, a, b)) {
+      blendAfter_.push_back(BlendPiece{static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(a),
+                                       static_cast<std::uint16_t>(b), static_cast<std::uint8_t>(alpha), color});
+    } else {
+      keepLayer(layers_[static_cast<std::size_t>(row)], Layer{a, b, color, alpha});
+    }
+  });
+}
+
+[[gnu::always_inline]] inline void DeferredFrame::writeOpaque(PixelRasterizer& raster, int row, int first, int end,
+                                                              std::uint32_t color, bool replay) {
+  if (!layers_[static_cast<std::size_t>(row)].empty()) {
+    writeUnderLayers(raster, row, first, end, color, replay);
+  } else if (replay) {
+    replay_.push_back(Deferred{row, first, end, color, 255, Replay::Fill});
+  } else {
+    if (front_.keeping) front_.writes.push_back(Deferred{row, first, end, color, 255, Replay::Fill});
+    raster.fillRow(row, first, end, color, 255);
+  }
+}
+
 void DeferredFrame::begin(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   if (vertices_.capacity() == 0) {
     vertices_.reserve(kInitialVertices);
@@ -121,10 +163,10 @@ std::int64_t DeferredFrame::resolve(PixelRasterizer& raster, BarrierPainter& pai
     // frame on they are kept and given again.
     CachedItem& cached = cache_[static_cast<std::size_t>(k)];
     const RenderVertex* vertices = vertices_.data() + item.first;
-    const bool same = cached.width == width && cached.height == height && sameClip(cached.clip, item.clip) &&
-                      cached.vertices.size() == static_cast<std::size_t>(item.count) &&
-                      std::memcmp(cached.vertices.data(), vertices,
-                                  static_cast<std::size_t>(item.count) * sizeof(RenderVertex)) == 0;
+    const bool same =
+        cached.width == width && cached.height == height && sameClip(cached.clip, item.clip) &&
+        cached.vertices.size() == static_cast<std::size_t>(item.count) &&
+        std::memcmp(cached.vertices.data(), vertices, static_cast<std::size_t>(item.count) * sizeof(RenderVertex)) == 0;
     if (same && cached.recorded) {
       for (const Piece& p : cached.spans) span(raster, k, p.row, p.first, p.end, p.color, p.alpha);
       continue;
@@ -233,7 +275,9 @@ void DeferredFrame::keepFront(int first, int width, int height) {
       // Pixels whose centres the vertices' bounds hold, a pixel spare each way (and the
       // whole canvas for bounds that are not numbers).
       const auto low = [](float v, int whole) { return v > -1.0f ? std::min(static_cast<int>(v) - 1, whole) : -1; };
-      const auto high = [](float v, int whole) { return v < static_cast<float>(whole) ? std::max(static_cast<int>(v) + 2, 0) : whole + 1; };
+      const auto high = [](float v, int whole) {
+        return v < static_cast<float>(whole) ? std::max(static_cast<int>(v) + 2, 0) : whole + 1;
+      };
       r.left = low(minX, width);
       r.right = high(maxX, width);
       r.top = low(minY, height);
@@ -289,8 +333,8 @@ int DeferredFrame::closedFanStart(int last, int first) {
     start -= 3;
   }
   const int triangles = (last - start) / 3 + 1;
-  if (triangles < 3 || !samePoint(vertices_[static_cast<std::size_t>(start) + 1],
-                                  vertices_[static_cast<std::size_t>(last) + 2]))
+  if (triangles < 3 ||
+      !samePoint(vertices_[static_cast<std::size_t>(start) + 1], vertices_[static_cast<std::size_t>(last) + 2]))
     return last;
   corners_.clear();
   for (int t = start; t <= last; t += 3) corners_.push_back(&vertices_[static_cast<std::size_t>(t) + 1]);
@@ -471,13 +515,8 @@ void DeferredFrame::flushJoined(PixelRasterizer& raster, int item) {
   joinedRows_.clear();
 }
 
-void DeferredFrame::span(PixelRasterizer& raster, int item, int row, int first, int end, std::uint32_t color,
-                         std::uint32_t alpha) {
-  if (recording_ != nullptr) recording_->push_back(Piece{row, first, end, color, alpha});
-  if (item < firstBoxItem_[static_cast<std::size_t>(row)]) {
-    open(raster, row, first, end, color, alpha, false);
-    return;
-  }
+void DeferredFrame::spanInBoxes(PixelRasterizer& raster, int item, int row, int first, int end, std::uint32_t color,
+                                std::uint32_t alpha) {
   // The parts inside boxes of barriers drawn before this item go to the replay.
   boxSpans_.clear();
   for (const Box& box : boxes_) {
@@ -496,23 +535,6 @@ void DeferredFrame::span(PixelRasterizer& raster, int item, int row, int first, 
     x = b;
   }
   if (x < end) open(raster, row, x, end, color, alpha, false);
-}
-
-void DeferredFrame::open(PixelRasterizer& raster, int row, int first, int end, std::uint32_t color,
-                         std::uint32_t alpha, bool replay) {
-  const bool opaque = alpha == 255;
-  coverage_.visit(row, first, end, opaque, [&](int a, int b) {
-    if (opaque) {
-      writeOpaque(raster, row, a, b, color, replay);
-    } else if (replay) {
-      replay_.push_back(Deferred{row, a, b, color, alpha, Replay::Blend});
-    } else if (b - a <= kBlendedAfterPixels && smallTarget_ && !underLayer(row, a, b)) {
-      blendAfter_.push_back(BlendPiece{static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(a),
-                                       static_cast<std::uint16_t>(b), static_cast<std::uint8_t>(alpha), color});
-    } else {
-      keepLayer(layers_[static_cast<std::size_t>(row)], Layer{a, b, color, alpha});
-    }
-  });
 }
 
 bool DeferredFrame::underLayer(int row, int first, int end) const {
@@ -541,8 +563,8 @@ void DeferredFrame::keepLayer(std::vector<Layer>& layers, const Layer& layer) {
   layers.push_back(layer);
 }
 
-void DeferredFrame::writeOpaque(PixelRasterizer& raster, int row, int first, int end, std::uint32_t color,
-                                bool replay) {
+void DeferredFrame::writeUnderLayers(PixelRasterizer& raster, int row, int first, int end, std::uint32_t color,
+                                     bool replay) {
   const auto emit = [&](int a, int b, std::uint32_t c) {
     if (replay) {
       replay_.push_back(Deferred{row, a, b, c, 255, Replay::Fill});

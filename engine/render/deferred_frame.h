@@ -119,9 +119,9 @@ class DeferredFrame {
     int items = 0;
     int width = 0;
     int height = 0;
-    std::vector<Box> boxes;                 // every barrier's box when it was made
-    std::vector<Box> reach;                 // per front item: where its spans lie
-    std::vector<int> rows;                  // the rows with pixels taken or layers kept
+    std::vector<Box> boxes;  // every barrier's box when it was made
+    std::vector<Box> reach;  // per front item: where its spans lie
+    std::vector<int> rows;   // the rows with pixels taken or layers kept
     SpanCoverage coverage;
     std::vector<std::vector<Layer>> layers;
     std::size_t layersPerRow = 64;
@@ -157,6 +157,9 @@ class DeferredFrame {
   void flushJoined(PixelRasterizer& raster, int item);
   // One span of item `item`: split where it lies in a box of an earlier barrier.
   void span(PixelRasterizer& raster, int item, int row, int first, int end, std::uint32_t color, std::uint32_t alpha);
+  // span() on a row that holds boxes of barriers.
+  void spanInBoxes(PixelRasterizer& raster, int item, int row, int first, int end, std::uint32_t color,
+                   std::uint32_t alpha);
   // Open pixels of one piece, direct (no earlier barrier there) or for the replay.
   void open(PixelRasterizer& raster, int row, int first, int end, std::uint32_t color, std::uint32_t alpha,
             bool replay);
@@ -164,6 +167,8 @@ class DeferredFrame {
   bool underLayer(int row, int first, int end) const;
   // Keeps a translucent piece over open pixels for the opaque colour beneath it.
   static void keepLayer(std::vector<Layer>& layers, const Layer& layer);
+  // writeOpaque() on a row with layers kept.
+  void writeUnderLayers(PixelRasterizer& raster, int row, int first, int end, std::uint32_t color, bool replay);
   // An opaque piece with the layers kept above it folded in.
   void writeOpaque(PixelRasterizer& raster, int row, int first, int end, std::uint32_t color, bool replay);
 
@@ -190,15 +195,15 @@ class DeferredFrame {
   std::vector<BlendPiece> blendAfter_;
   std::vector<BlendPiece> frontBlendAfter_;  // the kept front's
   bool smallTarget_ = true;
-  std::vector<CachedItem> cache_;          // by place in the order
+  std::vector<CachedItem> cache_;  // by place in the order
   Front front_;
-  std::vector<Piece>* recording_ = nullptr;  // where span() notes what it is given
-  std::vector<Joined> joined_;   // per row
-  std::vector<int> joinedRows_;  // the rows with a span waiting
-  std::vector<const RenderVertex*> corners_;      // the corners of a fan being drawn
-  std::vector<Layer> hits_;                       // scratch: the layers over an opaque piece
-  std::vector<int> cuts_;                         // scratch: where layers start and end over a piece
-  std::vector<std::pair<int, int>> order_;       // scratch: layers over a piece by their left end
-  std::vector<std::pair<int, int>> boxSpans_;     // scratch: a span's parts in barrier boxes
+  std::vector<Piece>* recording_ = nullptr;    // where span() notes what it is given
+  std::vector<Joined> joined_;                 // per row
+  std::vector<int> joinedRows_;                // the rows with a span waiting
+  std::vector<const RenderVertex*> corners_;   // the corners of a fan being drawn
+  std::vector<Layer> hits_;                    // scratch: the layers over an opaque piece
+  std::vector<int> cuts_;                      // scratch: where layers start and end over a piece
+  std::vector<std::pair<int, int>> order_;     // scratch: layers over a piece by their left end
+  std::vector<std::pair<int, int>> boxSpans_;  // scratch: a span's parts in barrier boxes
   SpanCoverage coverage_;
 };
