@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -79,9 +80,14 @@ class Reader {
       ++p_;
       skipSpace();
       // Read straight into the member; a repeated key's value is replaced, so the last
-      // one stands, as with nlohmann's parser. emplace finds the place with one walk
-      // down the tree (operator[] walks, then checks its hint again).
-      if (!value(members.emplace(std::move(key), nullptr).first->second, depth)) return false;
+      // one stands, as with nlohmann's parser. Built piecewise, the node is placed with
+      // one walk down the tree (operator[] and a plain emplace walk, then check the
+      // place found once more).
+      auto& member = members
+                         .emplace(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+                                  std::forward_as_tuple())
+                         .first->second;
+      if (!value(member, depth)) return false;
       skipSpace();
       if (p_ == end_) return false;
       if (*p_ == '}') {
