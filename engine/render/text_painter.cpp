@@ -161,11 +161,12 @@ void TextPainter::draw(RenderContext& context, const Text& text) {
   Renderer& renderer = context.renderer();
   const int font = renderer.fontId(text.font);
   if (font < 0) return;
-  const float unit = std::fabs(rt->lossyScale().y);
+  const Graphic::Placement& placed = text.placement(*rt);
+  const float unit = std::fabs(placed.scale.y);
   const int basePixels = std::max(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * unit)), 1);
   const int count = layoutRuns(text, basePixels);
   if (count == 0) return;
-  const ScreenBox box = UiDrawContext::box(*rt);
+  const ScreenBox box{placed.box[0], placed.box[1], placed.box[2], placed.box[3]};
   if (offCanvas(renderer, font, text, box, count, basePixels)) {
     // The flush a drawn text makes, so the shapes around it batch as they always do.
     context.flush();

@@ -44,6 +44,25 @@ class Graphic : public Behaviour, public UiDrawable {
 
   bool uiDrawEnabled() const override { return isActiveAndEnabled(); }
   void drawUi(UiDrawContext& /*context*/) override {}
+
+  // Where the rectangle lies on the screen: its world corners, the box around them
+  // (left, bottom, right, top), its scale, its own rectangle and its centre. Kept while
+  // its transform's change stamp (a move, a new size, anchor or pivot, a rotation, a
+  // scale or a re-parent here or anywhere above) stays the same: screens and the HUD
+  // rest for many frames. The graphic must have a RectTransform.
+  struct Placement {
+    const RectTransform* rect = nullptr;
+    std::uint64_t stamp = 0;
+    Vec3 corners[4];
+    float box[4] = {};
+    Vec3 scale;
+    Rect local;
+    Vec3 center;
+  };
+  const Placement& placement(const RectTransform& rt) const;
+
+ private:
+  mutable Placement placement_;
 };
 
 enum class ImageShape { Rectangle = 0, Circle = 1, Star = 2, Polygon = 3 };
@@ -67,21 +86,6 @@ class Image : public Graphic {
   // The material's program when it names a registered one (UiMaterialProgram), else
   // the shape.
   void drawUi(UiDrawContext& context) override;
-
- private:
-  // Where the rectangle was last drawn: its world corners, scale, own rectangle and
-  // centre, good while its transform's change stamp (a move, a new size or anchor here
-  // or anywhere above) stays the same. Screens and HUD rest for many frames.
-  struct Placement {
-    const RectTransform* rect = nullptr;
-    std::uint64_t stamp = 0;
-    Vec3 corners[4];
-    Vec3 scale;
-    Rect local;
-    Vec3 center;
-  };
-  const Placement& placement(const RectTransform& rt);
-  Placement placement_;
 };
 
 enum class TextAnchor {

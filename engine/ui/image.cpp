@@ -19,20 +19,6 @@ Color over(Color top, Color bottom) {
 }
 }  // namespace
 
-const Image::Placement& Image::placement(const RectTransform& rt) {
-  const std::uint64_t stamp = rt.changeStamp();
-  if (placement_.rect != &rt || placement_.stamp != stamp) {
-    placement_.rect = &rt;
-    placement_.stamp = stamp;
-    rt.getWorldCorners(placement_.corners);
-    placement_.scale = rt.lossyScale();
-    placement_.local = rt.rect();
-    const Rect& r = placement_.local;
-    placement_.center = rt.transformPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f});
-  }
-  return placement_;
-}
-
 void Image::drawUi(UiDrawContext& ui) {
   const RectTransform* rt = rectTransform();
   if (rt == nullptr) return;
@@ -90,6 +76,13 @@ void Image::drawUi(UiDrawContext& ui) {
       return;
     }
     case ImageShape::Star: {
+      // A star lies in its rectangle: one wholly off the canvas (a result screen's, slid
+      // out of view) gives no point of its own.
+      const float canvasW = static_cast<float>(context.renderer().width());
+      const float canvasH = static_cast<float>(context.renderer().height());
+      if (placed.box[2] < -1.0f || placed.box[0] > canvasW + 1.0f || placed.box[3] < -1.0f ||
+          placed.box[1] > canvasH + 1.0f)
+        return;
       const int tips = std::clamp(image.starPoints, 3, 32);
       const Vec2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
       const float outer = std::min(r.width, r.height) * 0.5f;
