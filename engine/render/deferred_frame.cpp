@@ -9,8 +9,9 @@ constexpr std::size_t kInitialVertices = 1 << 15;
 constexpr std::size_t kInitialItems = 256;
 constexpr std::size_t kInitialReplay = 1 << 12;
 // Overlapping layers over one opaque piece folded into one write each part; past this
-// many the piece is filled and each layer blended over it.
-constexpr std::size_t kFoldedOverlaps = 8;
+// many the piece is filled and each layer blended over it. A long piece of ground under
+// a veil and a trail of dust meets a dozen or two.
+constexpr std::size_t kFoldedOverlaps = 32;
 // Translucent pieces up to this many pixels long with no layer in front of them are
 // blended over the finished pixels instead of being kept as layers: for a dust particle
 // keeping and folding cost more than writing its few pixels a second time.

@@ -277,6 +277,24 @@ TEST(DeferredFrameTest, LayersAreFoldedIntoOneWritePerPixel) {
   const Resolved got = resolved(frame, draws);
   EXPECT_EQ(got.pixels, painted(draws));
   EXPECT_EQ(got.written, kSize * kSize + 6 * 6);
+
+  // Many translucent layers over each other and over one long opaque piece (a trail of
+  // dust under a veil): up to a few dozen are still folded into one write per pixel;
+  // past that the piece is filled and each layer blended over it, with the same result.
+  for (const int layers : {20, 30, 60}) {
+    std::vector<Draw> thick = {quad(0, 0, kSize, kSize, 100, 255)};
+    for (int i = 0; i < layers; ++i) {
+      const float left = static_cast<float>(i % 7);
+      thick.push_back(quad(left, 40, left + 40 + static_cast<float>(i % 5) * 10, 48,
+                           static_cast<std::uint8_t>(30 + i * 3), static_cast<std::uint8_t>(60 + i)));
+    }
+    thick.push_back(quad(0, 0, kSize, kSize, 0, 150));  // the veil
+    const Resolved folded = resolved(frame, thick);
+    EXPECT_EQ(folded.pixels, painted(thick)) << layers << " layers";
+    if (layers <= 30) {
+      EXPECT_EQ(folded.written, kSize * kSize) << layers << " layers";
+    }
+  }
 }
 
 }  // namespace
