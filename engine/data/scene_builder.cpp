@@ -33,6 +33,16 @@ std::string joinPath(const std::string& parentPath, const std::string& name) {
   return parentPath.empty() ? name : parentPath + "/" + name;
 }
 
+// An object's place in its list, "objects[3]" or "children[0]": the name of a name-less
+// object in messages, made into text only when a message or such a name needs it.
+struct ListPlace {
+  const char* list;
+  std::size_t index;
+  std::string text() const { return std::string(list) + "[" + std::to_string(index) + "]"; }
+};
+
+std::string joinPath(const std::string& parentPath, const ListPlace& place) { return joinPath(parentPath, place.text()); }
+
 bool oneOf(const std::string& key, std::initializer_list<const char*> keys) {
   return std::any_of(keys.begin(), keys.end(), [&key](const char* k) { return key == k; });
 }
@@ -57,13 +67,13 @@ class Builder final : public LoadContext {
     const Scope scope{&fileNames_.emplace_back(fileName), &kNoPrefix};
     if (!objects.is_array()) fail(scope, "", "objects", "expected a list, got " + describeJsonKind(objects));
     for (std::size_t i = 0; i < objects.size(); ++i) {
-      buildAny(objects[i], scope, nullptr, "", "objects[" + std::to_string(i) + "]", 0);
+      buildAny(objects[i], scope, nullptr, "", ListPlace{"objects", i}, 0);
     }
   }
 
   void addPrefab(const PrefabAsset& prefab) {
     const Scope scope{&prefab.fileName(), &kNoPrefix};
-    buildObject(prefab.root(), scope, nullptr, "", "objects[0]", 0);
+    buildObject(prefab.root(), scope, nullptr, "", ListPlace{"objects", 0}, 0);
   }
 
   void bindAll() {
@@ -87,9 +97,9 @@ class Builder final : public LoadContext {
   std::vector<std::unique_ptr<GameObject>> take() { return std::move(objects_); }
 
   GameObject* object(std::string_view id) override {
-    const auto it = ids_.find(*currentPrefix_ + std::string(id));
-    if (it == ids_.end()) throw LoadError("no object with id \"" + std::string(id) + "\"");
-    return it->second;
+    GameObject* found = findId(*currentPrefix_, id);
+    if (found == nullptr) throw LoadError("no object with id \"" + std::string(id) + "\"");
+    return found;
   }
 
   Component* component(std::string_view id, std::string_view typeName, int index) override {
@@ -164,7 +174,7 @@ class Builder final : public LoadContext {
   }
 
   void buildAny(const json& spec, const Scope& scope, Transform* parent, const std::string& parentPath,
-                const std::string& label, int depth) {
+                const ListPlace& label, int depth) {
     if (spec.is_object() && spec.contains("prefab")) {
       buildInstance(spec, scope, parent, parentPath, label, depth);
     } else {
@@ -217,36 +227,49 @@ class Builder final : public LoadContext {
     return keys;
   }
 
-  std::string readId(const json& spec, const Scope& scope, const std::string& path) {
+  // The id in the document (which outlives the build).
+  const std::string& readId(const json& spec, const Scope& scope, const std::string& path) {
     const auto found = spec.find("id");
     return readId(found != spec.end() ? &*found : nullptr, scope, path);
   }
 
-  std::string readId(const json* it, const Scope& scope, const std::string& path) {
+  const std::string& readId(const json* it, const Scope& scope, const std::string& path) {
     if (it == nullptr) fail(scope, path, "id", "missing");
-    if (!it->is_string() || it->get<std::string>().empty()) {
+    if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
       fail(scope, path, "id", "expected a non-empty string, got " + describeJsonKind(*it));
     }
-    std::string id = it->get<std::string>();
+    const std::string& id = it->get_ref<const std::string&>();
     if (id.find_first_of("/:@") != std::string::npos)
       fail(scope, path, "id", "\"" + id + "\" may not contain '/', ':' or '@'");
     return id;
   }
 
-  void indexId(const std::string& fullId, GameObject* object, const Scope& scope, const std::string& path,
-               const std::string& shownId) {
-    if (!ids_.emplace(fullId, object).second) fail(scope, path, "id", "duplicate id \"" + shownId + "\"");
+  // The object with full id `prefix` + `id`, or nullptr. An id that reaches into an
+  // instance ("instanceId/innerId") is split at its last '/', as the ids were indexed.
+  GameObject* findId(const std::string& prefix, std::string_view id) const {
+    const std::size_t slash = id.rfind('/');
+    if (slash == std::string_view::npos) {
+      const auto it = ids_.find(IdKey{prefix, id});
+      return it != ids_.end() ? it->second : nullptr;
+    }
+    const std::string outer = prefix + std::string(id.substr(0, slash + 1));
+    const auto it = ids_.find(IdKey{outer, id.substr(slash + 1)});
+    return it != ids_.end() ? it->second : nullptr;
+  }
+
+  void indexId(const Scope& scope, const std::string& id, GameObject* object, const std::string& path) {
+    if (!ids_.emplace(IdKey{*scope.prefix, id}, object).second) fail(scope, path, "id", "duplicate id \"" + id + "\"");
   }
 
   // The path of a name-less object in messages: its place in the list.
-  static std::string pathFor(const json& spec, const std::string& parentPath, const std::string& label) {
+  static std::string pathFor(const json& spec, const std::string& parentPath, const ListPlace& label) {
     const auto name = spec.find("name");
     if (name != spec.end() && name->is_string()) return joinPath(parentPath, name->get<std::string>());
     return joinPath(parentPath, label);
   }
 
   GameObject* buildObject(const json& spec, const Scope& scope, Transform* parent, const std::string& parentPath,
-                          const std::string& label, int depth) {
+                          const ListPlace& label, int depth) {
     if (!spec.is_object()) fail(scope, joinPath(parentPath, label), "", "expected an object, got " + describeJsonKind(spec));
     if (depth > kMaxNesting) fail(scope, joinPath(parentPath, label), "children", "objects are nested too deeply");
     const ObjectKeys keys = keysOf(spec);
@@ -256,7 +279,7 @@ class Builder final : public LoadContext {
     if (const std::string* k = keys.unknown) {
       fail(scope, path, *k, *k == "overrides" ? "only a prefab instance has overrides" : "unknown key");
     }
-    const std::string id = readId(keys.id, scope, path);
+    const std::string& id = readId(keys.id, scope, path);
     const json* nameIt = keys.name;
     if (nameIt == nullptr) fail(scope, path, "name", "missing");
     if (!nameIt->is_string()) fail(scope, path, "name", "expected a string, got " + describeJsonKind(*nameIt));
@@ -272,7 +295,7 @@ class Builder final : public LoadContext {
     // Laid out once in finishLayouts(), not again at every field a parent gets.
     if (holdLayouts_) object->transform()->holdLayout();
     if (parent != nullptr) object->transform()->setParent(parent, false);
-    indexId(*scope.prefix + id, object, scope, path, id);
+    indexId(scope, id, object, path);
 
     ObjectKeys rest = keys;
     rest.name = nullptr;  // checked above and already given to the object
@@ -281,7 +304,7 @@ class Builder final : public LoadContext {
     if (const json* it = keys.children) {
       if (!it->is_array()) fail(scope, path, "children", "expected a list, got " + describeJsonKind(*it));
       for (std::size_t i = 0; i < it->size(); ++i) {
-        buildAny((*it)[i], scope, object->transform(), path, "children[" + std::to_string(i) + "]", depth + 1);
+        buildAny((*it)[i], scope, object->transform(), path, ListPlace{"children", i}, depth + 1);
       }
     }
     return object;
@@ -352,19 +375,19 @@ class Builder final : public LoadContext {
     if (!list.is_array()) fail(scope, path, "components", "expected a list, got " + describeJsonKind(list));
     for (std::size_t i = 0; i < list.size(); ++i) {
       const json& spec = list[i];
-      const std::string label = "components[" + std::to_string(i) + "]";
-      if (!spec.is_object()) fail(scope, path, label, "expected an object, got " + describeJsonKind(spec));
+      const auto label = [i] { return ListPlace{"components", i}.text(); };
+      if (!spec.is_object()) fail(scope, path, label(), "expected an object, got " + describeJsonKind(spec));
       const auto typeIt = spec.find("type");
-      if (typeIt == spec.end()) fail(scope, path, label, "type: missing");
-      if (!typeIt->is_string()) fail(scope, path, label, "type: expected a string, got " + describeJsonKind(*typeIt));
+      if (typeIt == spec.end()) fail(scope, path, label(), "type: missing");
+      if (!typeIt->is_string()) fail(scope, path, label(), "type: expected a string, got " + describeJsonKind(*typeIt));
       const std::string& typeName = typeIt->get_ref<const std::string&>();
       const TypeInfo* info = TypeRegistry::find(typeName);
-      if (info == nullptr) fail(scope, path, label, "unknown type \"" + typeName + "\"");
-      if (info->isAsset) fail(scope, path, label, typeName + " is an asset type, not a component");
-      if (!info->makeComponent) fail(scope, path, label, typeName + " cannot be added as a component");
+      if (info == nullptr) fail(scope, path, label(), "unknown type \"" + typeName + "\"");
+      if (info->isAsset) fail(scope, path, label(), typeName + " is an asset type, not a component");
+      if (!info->makeComponent) fail(scope, path, label(), typeName + " cannot be added as a component");
       std::unique_ptr<Component> made = info->makeComponent();
       if (dynamic_cast<Transform*>(made.get()) != nullptr) {
-        fail(scope, path, label, typeName + " is set with \"transform\" or \"rect\", not as a component");
+        fail(scope, path, label(), typeName + " is set with \"transform\" or \"rect\", not as a component");
       }
       Component* component = object->addComponent(std::move(made));
       queueComponentFields(component, *info, spec, scope, path, typeName);
@@ -410,7 +433,7 @@ class Builder final : public LoadContext {
   }
 
   void buildInstance(const json& spec, const Scope& scope, Transform* parent, const std::string& parentPath,
-                     const std::string& label, int depth) {
+                     const ListPlace& label, int depth) {
     const std::string labelPath = pathFor(spec, parentPath, label);
     if (depth > kMaxNesting) fail(scope, labelPath, "prefab", "objects are nested too deeply");
     for (auto it = spec.begin(); it != spec.end(); ++it) {
@@ -418,7 +441,7 @@ class Builder final : public LoadContext {
         fail(scope, labelPath, it.key(), "a prefab instance may not set this");
       }
     }
-    const std::string id = readId(spec, scope, labelPath);
+    const std::string& id = readId(spec, scope, labelPath);
     if (spec.contains("transform") && spec.contains("rect")) {
       fail(scope, labelPath, "rect", "an object has either \"transform\" or \"rect\", not both");
     }
@@ -427,9 +450,9 @@ class Builder final : public LoadContext {
 
     const Scope inner{&prefab->fileName(), keep(*scope.prefix + id + "/")};
     prefabStack_.push_back(spec.at("prefab").get<std::string>());
-    GameObject* root = buildObject(prefab->root(), inner, parent, "", "objects[0]", depth + 1);
+    GameObject* root = buildObject(prefab->root(), inner, parent, "", ListPlace{"objects", 0}, depth + 1);
     prefabStack_.pop_back();
-    indexId(*scope.prefix + id, root, scope, labelPath, id);
+    indexId(scope, id, root, labelPath);
 
     applyObjectKeys(root, spec, scope, labelPath);
     const std::string path = joinPath(parentPath, root->name());
@@ -438,12 +461,12 @@ class Builder final : public LoadContext {
     if (!overrides->is_object())
       fail(scope, path, "overrides", "expected an object, got " + describeJsonKind(*overrides));
     for (auto it = overrides->begin(); it != overrides->end(); ++it) {
-      const auto target = ids_.find(*inner.prefix + it.key());
-      if (target == ids_.end()) {
+      GameObject* target = findId(*inner.prefix, it.key());
+      if (target == nullptr) {
         fail(scope, path, "overrides",
              "prefab \"" + spec.at("prefab").get<std::string>() + "\" has no object with id \"" + it.key() + "\"");
       }
-      applyOverride(target->second, it.value(), scope, path + relativePath(root, target->second));
+      applyOverride(target, it.value(), scope, path + relativePath(root, target));
     }
   }
 
@@ -494,7 +517,21 @@ class Builder final : public LoadContext {
   }
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::unordered_map<std::string, GameObject*> ids_;
+  // The full id is the scope's prefix ("" or "instanceId/", kept by the builder) and the
+  // document's id, kept as two parts instead of joined into a new string. An indexed id
+  // holds no '/', so two full ids are equal exactly when both parts are.
+  struct IdKey {
+    std::string_view prefix;
+    std::string_view id;
+    bool operator==(const IdKey&) const = default;
+  };
+  struct IdHash {
+    std::size_t operator()(const IdKey& k) const {
+      const std::hash<std::string_view> hash;
+      return hash(k.prefix) * 31 + hash(k.id);
+    }
+  };
+  std::unordered_map<IdKey, GameObject*, IdHash> ids_;
   std::vector<Binding> bindings_;
   std::deque<std::string> fileNames_;                  // stable addresses for Scope::file
   std::vector<std::shared_ptr<PrefabAsset>> prefabs_;  // keep prefab JSON alive while bindings point into it

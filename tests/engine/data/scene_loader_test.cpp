@@ -449,6 +449,10 @@ TEST_F(SceneLoaderTest, BadFilesGiveOneErrorLineAndBuildNothing) {
       {R"({"objects": [ {"id": "cart", "prefab": "prefabs/Cart"}, {"id": "x", "name": "X", "components": [
            {"type": "DataProbe", "peer": "@cart/nothing"} ]} ]})",
        "bad.json: X (DataProbe): peer: no object with id \"cart/nothing\""},
+      {R"({"objects": [ {"id": "cart", "prefab": "prefabs/Cart"}, {"id": "cart", "prefab": "prefabs/Cart"} ]})",
+       "data/prefabs/Cart.json: Cart: id: duplicate id \"body\""},
+      {R"({"objects": [ {"id": "cart", "prefab": "prefabs/Cart"}, {"id": "cart/body", "name": "Body"} ]})",
+       "bad.json: Body: id: \"cart/body\" may not contain '/', ':' or '@'"},
   };
 
   // Shared records the cases read are loaded before counting, so only what a build
