@@ -3,6 +3,16 @@
 #include "engine/audio/wav_file.h"
 #include "engine/core/log.h"
 
+namespace {
+
+// Loaded clips whose samples were not read when they were made (main thread only).
+std::vector<std::weak_ptr<const AudioClip>>& pendingClips() {
+  static std::vector<std::weak_ptr<const AudioClip>> pending;
+  return pending;
+}
+
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::vector<std::int16_t> samples, int sampleRate,
                                                   int channels) {
   auto clip = std::make_shared<AudioClip>();
@@ -32,7 +42,17 @@ std::shared_ptr<AudioClip> AudioClip::loadWav(const std::filesystem::path& file,
   clip->dataBytes_ = layout.dataBytes;
   clip->bits_ = layout.bits;
   clip->samplesRead_ = false;
+  pendingClips().push_back(clip);
   return clip;
+}
+
+void AudioClip::readPendingSamples() {
+  std::vector<std::weak_ptr<const AudioClip>>& pending = pendingClips();
+  if (pending.empty()) return;
+  for (const std::weak_ptr<const AudioClip>& weak : pending) {
+    if (const std::shared_ptr<const AudioClip> clip = weak.lock()) clip->samples();
+  }
+  pending.clear();
 }
 
 void AudioClip::readSamples() const {

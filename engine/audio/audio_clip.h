@@ -8,9 +8,11 @@
 // A clip never changes after it was made, so back ends may cache device copies of it.
 //
 // A file's header is read when the clip is loaded (a file that cannot be played is a
-// load error then); its samples when they are first asked for, so that loading a scene
-// reads no sound that is not played yet. Samples that cannot be read then (the file
-// went away or changed) are logged and play as silence of the clip's length.
+// load error then); its samples when they are first asked for, or at the latest by
+// readPendingSamples(), which the audio system calls from the second frame on: the
+// first frame is shown without reading a sound, and no ride reads one from a file the
+// first time it plays. Samples that cannot be read then (the file went away or
+// changed) are logged and play as silence of the clip's length.
 
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +33,9 @@ class AudioClip : public Asset {
   static std::shared_ptr<AudioClip> silence(std::string name, float seconds, int sampleRate = 22050);
   // The WAVE file at `file`; nullptr and `error` set when it cannot be read.
   static std::shared_ptr<AudioClip> loadWav(const std::filesystem::path& file, std::string& error);
+  // Reads the samples of every loaded clip still alive that has not read them yet.
+  // Cheap when there is none (the usual frame).
+  static void readPendingSamples();
 
   // The file name without extension, or the name given to fromSamples().
   const std::string& name() const { return name_; }

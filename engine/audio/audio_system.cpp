@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -59,4 +60,8 @@ void AudioSystem::attach() {
   if (engine.findSubsystem<AudioSystem>() == nullptr) engine.adoptSubsystem(std::make_unique<AudioSystem>());
 }
 
-void AudioSystem::afterRoutines() { backend().advance(Time::unscaledDeltaTime()); }
+void AudioSystem::afterRoutines() {
+  // After the first frame, whose showing waits for nothing it does not draw.
+  if (Time::frameCount() > 1) AudioClip::readPendingSamples();
+  backend().advance(Time::unscaledDeltaTime());
+}

@@ -83,6 +83,29 @@ TEST(AudioClip, SamplesAreReadWhenFirstAskedFor) {
   std::filesystem::remove_all(dir);
 }
 
+// readPendingSamples reads what loaded clips still owe, so a file removed afterwards
+// (or a first play during a ride) no longer needs the file; clips already freed are passed by.
+TEST(AudioClip, PendingSamplesAreReadInOneGo) {
+  const auto dir = std::filesystem::temp_directory_path() / ("bikegame_audio_pending_test-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  WavData tone;
+  tone.sampleRate = 8000;
+  tone.samples = {9, -9, 9, -9};
+  std::string error;
+  ASSERT_TRUE(writeWavFile(dir / "a.wav", tone, error)) << error;
+  ASSERT_TRUE(writeWavFile(dir / "b.wav", tone, error)) << error;
+  auto kept = AudioClip::loadWav(dir / "a.wav", error);
+  auto freed = AudioClip::loadWav(dir / "b.wav", error);
+  ASSERT_TRUE(kept && freed) << error;
+  freed.reset();
+  AudioClip::readPendingSamples();
+  std::filesystem::remove_all(dir);
+  const Log::Capture log;
+  EXPECT_EQ(kept->samples(), tone.samples);
+  EXPECT_TRUE(log.texts().empty());
+  AudioClip::readPendingSamples();  // nothing left to read
+}
+
 TEST(AudioClip, MissingClipIsALoadError) {
   registerAudioTypes();
   std::string error;
