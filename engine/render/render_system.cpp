@@ -43,18 +43,25 @@ void RenderSystem::drawWorld() {
   renderer_->beginFrame(cameras_.empty() ? Color::black() : cameras_.front()->backgroundColor);
   if (cameras_.empty()) return;
 
+  // Each drawable's order is asked once; the list comes in registration order, so it is
+  // sorted only when some order falls below one before it.
   drawables_.clear();
+  bool sorted = true;
   for (WorldDrawable* d : WorldDrawable::all()) {
-    if (d->drawEnabled()) drawables_.push_back(d);
+    if (!d->drawEnabled()) continue;
+    const OrderedDrawable entry{d->drawOrder(), d->registrationSequence(), d};
+    sorted = sorted && (drawables_.empty() || drawables_.back().order <= entry.order);
+    drawables_.push_back(entry);
   }
   // std::sort does not allocate; the sequence number makes the order total.
-  std::sort(drawables_.begin(), drawables_.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
-    if (a->drawOrder() != b->drawOrder()) return a->drawOrder() < b->drawOrder();
-    return a->registrationSequence() < b->registrationSequence();
-  });
+  if (!sorted) {
+    std::sort(drawables_.begin(), drawables_.end(), [](const OrderedDrawable& a, const OrderedDrawable& b) {
+      return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+  }
   for (const Camera* camera : cameras_) {
     context_.beginWorld(*camera);
-    for (WorldDrawable* d : drawables_) d->draw(context_);
+    for (const OrderedDrawable& d : drawables_) d.drawable->draw(context_);
     context_.flush();
   }
 }

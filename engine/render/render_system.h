@@ -63,7 +63,13 @@ class RenderSystem : public EngineSubsystem {
   RenderContext context_;
   UiPainter ui_;
   std::vector<Camera*> cameras_;
-  std::vector<class WorldDrawable*> drawables_;
+  // A drawable with its order, read once a frame.
+  struct OrderedDrawable {
+    int order;
+    std::uint64_t sequence;
+    class WorldDrawable* drawable;
+  };
+  std::vector<OrderedDrawable> drawables_;
   std::vector<std::uint8_t> pixels_;
   bool hasCapture_ = false;
   bool drawsEveryFrame_ = true;

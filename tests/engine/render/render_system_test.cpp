@@ -287,6 +287,38 @@ TEST(RenderSystemTest, OpaqueShapesOverwriteAndTranslucentOnesBlend) {
   EXPECT_EQ(render->renderer().frameStats().blendedTriangles, 2);
 }
 
+// Drawables are drawn by their order, then in the order they were made, read afresh
+// every frame: a shape whose order changes moves over or under another at once.
+TEST(RenderSystemTest, DrawOrderIsReadEveryFrame) {
+  Engine engine;
+  registerAll();
+  auto render = RenderSystem::createHeadless(kWidth, kHeight);
+  engine.addSubsystem(render.get());
+  Camera* camera = addCamera({0, 0, -10}, Color::black());
+  const auto square = [](const char* name, Color color) {
+    auto* p = GameObject::create(name)->addComponent<PolygonRenderer>();
+    p->points = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    p->color = color;
+    return p;
+  };
+  PolygonRenderer* red = square("Red", {1, 0, 0, 1});
+  PolygonRenderer* blue = square("Blue", {0, 0, 1, 1});
+  const auto top = [&] {
+    std::vector<std::uint8_t> rgba;
+    EXPECT_TRUE(render->capture(rgba));
+    return atScreen(rgba, camera->worldToScreenPoint({0, 0, 0}).xy()).r == 255 ? "red" : "blue";
+  };
+  const struct {
+    int red, blue;
+    const char* top;
+  } cases[] = {{0, 0, "blue"}, {5, 0, "red"}, {-1, 0, "blue"}, {3, 3, "blue"}, {4, 3, "red"}};
+  for (const auto& c : cases) {
+    red->sortingOrder = c.red;
+    blue->sortingOrder = c.blue;
+    EXPECT_STREQ(top(), c.top) << "red " << c.red << ", blue " << c.blue;
+  }
+}
+
 // A headless run that wants only its last frame: nothing is drawn until asked for.
 TEST(RenderSystemTest, DrawsOnlyTheFramesAskedFor) {
   Engine engine;
