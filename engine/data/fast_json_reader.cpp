@@ -1,5 +1,6 @@
 #include "engine/data/fast_json_reader.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -156,10 +157,20 @@ class Reader {
     return 0;
   }
 
+  // Bytes that stand for themselves inside a string: printable ASCII but '"' and '\\'.
+  static constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+  }();
+  static bool plain(unsigned char c) { return kPlain[c]; }
+
   bool string(std::string& out) {
     ++p_;  // '"'
     const char* run = p_;
     for (;;) {
+      // Most strings are plain ASCII to the end: one look-up a byte.
+      while (p_ != end_ && plain(static_cast<unsigned char>(*p_))) ++p_;
       if (p_ == end_) return false;
       const auto c = static_cast<unsigned char>(*p_);
       if (c == '"') {
