@@ -120,8 +120,8 @@ void widenSamples(const WavLayout& layout, const std::uint8_t* d, WavData& out) 
   }
 }
 
-// The file's size, refusing files too large to be a sound.
-bool soundFileSize(const std::filesystem::path& file, std::uintmax_t& size, std::string& error) {
+// Opens `file` into `in` and gives its size, refusing files too large to be a sound.
+bool openSoundFile(const std::filesystem::path& file, std::ifstream& in, std::uintmax_t& size, std::string& error) {
   std::error_code ec;
   size = std::filesystem::file_size(file, ec);
   if (ec) {
@@ -130,6 +130,11 @@ bool soundFileSize(const std::filesystem::path& file, std::uintmax_t& size, std:
   }
   if (size > kMaxFileBytes) {
     error = file.string() + " is too large for a sound clip";
+    return false;
+  }
+  in.open(file, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + file.string();
     return false;
   }
   return true;
@@ -155,13 +160,9 @@ bool decodeWav(const std::vector<std::uint8_t>& bytes, WavData& out, std::string
 }
 
 bool readWavFile(const std::filesystem::path& file, WavData& out, std::string& error) {
+  std::ifstream in;
   std::uintmax_t fileSize = 0;
-  if (!soundFileSize(file, fileSize, error)) return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + file.string();
-    return false;
-  }
+  if (!openSoundFile(file, in, fileSize, error)) return false;
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fileSize));
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (static_cast<std::uintmax_t>(in.gcount()) != fileSize) {
@@ -176,13 +177,9 @@ bool readWavFile(const std::filesystem::path& file, WavData& out, std::string& e
 }
 
 bool readWavLayout(const std::filesystem::path& file, WavLayout& out, std::string& error) {
+  std::ifstream in;
   std::uintmax_t fileSize = 0;
-  if (!soundFileSize(file, fileSize, error)) return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + file.string();
-    return false;
-  }
+  if (!openSoundFile(file, in, fileSize, error)) return false;
   const auto read = [&in](std::size_t offset, std::size_t count, std::uint8_t* into) {
     in.clear();
     in.seekg(static_cast<std::streamoff>(offset));
