@@ -143,7 +143,7 @@ void FieldCodec<Vec3>::read(const nlohmann::json& j, Vec3& out, LoadContext&) {
 
 void FieldCodec<Color>::read(const nlohmann::json& j, Color& out, LoadContext&) {
   if (j.is_string()) {
-    const std::optional<Color> c = Color::fromHex(j.get<std::string>());
+    const std::optional<Color> c = Color::fromHex(j.get_ref<const std::string&>());
     if (!c) throw LoadError("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + describeJsonKind(j));
     out = *c;
     return;
@@ -163,10 +163,11 @@ void FieldCodec<Color>::read(const nlohmann::json& j, Color& out, LoadContext&) 
 }
 
 ObjectReference ObjectReference::parse(const nlohmann::json& j) {
-  if (!j.is_string() || j.get<std::string>().size() < 2 || j.get<std::string>()[0] != '@') {
+  // The text read in place: a scene has thousands of references.
+  if (!j.is_string() || j.get_ref<const std::string&>().size() < 2 || j.get_ref<const std::string&>()[0] != '@') {
     throw LoadError("expected an object reference \"@id\", got " + describeJsonKind(j));
   }
-  const std::string text = j.get<std::string>();
+  const std::string& text = j.get_ref<const std::string&>();
   ObjectReference r;
   const std::size_t colon = text.find(':');
   if (colon == std::string::npos) {

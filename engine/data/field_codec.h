@@ -135,8 +135,9 @@ struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
     if constexpr (requires { EnumNames<V>::values; }) {
       const auto& values = EnumNames<V>::values;
       if (j.is_string()) {
+        const std::string& name = j.get_ref<const std::string&>();
         for (const auto& v : values) {
-          if (j.get<std::string>() == v.name) {
+          if (name == v.name) {
             out = v.value;
             return;
           }
@@ -166,7 +167,7 @@ template <>
 struct FieldCodec<std::string> {
   static void read(const nlohmann::json& j, std::string& out, LoadContext&) {
     if (!j.is_string()) throw LoadError("expected a string, got " + describeJsonKind(j));
-    out = j.get<std::string>();
+    out = j.get_ref<const std::string&>();
   }
 };
 
@@ -284,10 +285,10 @@ struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, 
       out = nullptr;
       return;
     }
-    if (!j.is_string() || j.get<std::string>().rfind("asset:", 0) != 0) {
+    if (!j.is_string() || !j.get_ref<const std::string&>().starts_with("asset:")) {
       throw LoadError("expected an asset reference \"asset:path\", got " + describeJsonKind(j));
     }
-    const std::string path = j.get<std::string>().substr(6);
+    const std::string path = j.get_ref<const std::string&>().substr(6);
     out = std::dynamic_pointer_cast<A>(context.asset(std::type_index(typeid(A)), path));
     if (!out) throw LoadError("asset \"" + path + "\" is not of the field's type");
   }

@@ -54,10 +54,10 @@ void FieldCodec<MethodBinding>::read(const nlohmann::json& j, MethodBinding& out
   if (targetIt == j.end()) throw LoadError("target: missing");
   const auto methodIt = j.find("method");
   if (methodIt == j.end()) throw LoadError("method: missing");
-  if (!methodIt->is_string() || methodIt->get<std::string>().empty()) {
+  if (!methodIt->is_string() || methodIt->get_ref<const std::string&>().empty()) {
     throw LoadError("method: expected a method name, got " + describeJsonKind(*methodIt));
   }
-  const std::string method = methodIt->get<std::string>();
+  const std::string& method = methodIt->get_ref<const std::string&>();
 
   const ObjectReference r = ObjectReference::parse(*targetIt);
   Component* target = nullptr;
