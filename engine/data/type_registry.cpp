@@ -16,6 +16,7 @@ struct NameHash {
 // TypeInfo records live behind unique_ptrs so the references handed out by add()
 // and the pointers returned by find() stay valid while more types register.
 struct Registry {
+  std::uint64_t changes = 1;  // moves on with every type added and every reset
   std::vector<std::unique_ptr<TypeInfo>> types;
   std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName;
   std::unordered_map<std::type_index, TypeInfo*> byType;
@@ -30,6 +31,7 @@ Registry& registry() {
 // gone for the next, which registers what it needs again.
 const EngineResetHook resetTypes{[] {
   Registry& r = registry();
+  ++r.changes;
   r.byName.clear();
   r.byType.clear();
   r.types.clear();
@@ -43,8 +45,13 @@ const FieldInfo* findFieldIn(const TypeInfo& info, std::string_view fieldName, i
     if (f.name == fieldName) return &f;
   }
   if (depth >= kMaxBaseDepth) return nullptr;
-  for (const std::string& baseName : info.bases) {
-    const TypeInfo* base = TypeRegistry::find(baseName);
+  const Registry& r = registry();
+  if (info.resolvedAt != r.changes || info.resolvedBases.size() != info.bases.size()) {
+    info.resolvedBases.clear();
+    for (const std::string& baseName : info.bases) info.resolvedBases.push_back(TypeRegistry::find(baseName));
+    info.resolvedAt = r.changes;
+  }
+  for (const TypeInfo* base : info.resolvedBases) {
     if (base == nullptr) continue;
     if (const FieldInfo* f = findFieldIn(*base, fieldName, depth + 1)) return f;
   }
@@ -75,6 +82,7 @@ TypeInfo& TypeRegistry::add(TypeInfo info) {
   Registry& r = registry();
   if (info.name.empty()) throw std::logic_error("a registered type needs a name");
   if (r.byName.count(info.name) > 0) throw std::logic_error("type \"" + info.name + "\" is registered twice");
+  ++r.changes;
   r.types.push_back(std::make_unique<TypeInfo>(std::move(info)));
   TypeInfo* stored = r.types.back().get();
   r.byName.emplace(stored->name, stored);

@@ -19,6 +19,7 @@
 // an Engine is made and after one is destroyed, so register after making the Engine;
 // a registration function returns early while its types are still there.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,12 @@ struct TypeInfo {
   std::vector<std::string> bases;  // registered base types whose fields apply too
 
   const FieldInfo* findField(std::string_view fieldName) const;
+
+  // `bases` as registered types (nullptr for a name not registered), found again only
+  // after the registry changed or a base was added: a scene build looks up thousands
+  // of fields, many of them a base type's.
+  mutable std::vector<const TypeInfo*> resolvedBases;
+  mutable std::uint64_t resolvedAt = 0;
 };
 
 template <class T>

@@ -48,6 +48,30 @@ TEST(TypeRegistryTest, FieldsOfRegisteredBasesApplyToDerivedTypes) {
   EXPECT_EQ(TypeRegistry::findField(*TypeRegistry::find("DataProbe"), "extra"), nullptr);
 }
 
+class LateBase : public Component {
+ public:
+  float late = 0.0f;
+};
+class LateDerived : public LateBase {};
+class LateDerivedToo : public LateBase {};
+
+// A type's bases are resolved once and kept, but a base registered or named after a
+// lookup counts from the next lookup on.
+TEST(TypeRegistryTest, BasesRegisteredOrAddedAfterALookupAreSeen) {
+  Engine engine;
+  TypeRegistry::component<LateDerived>("LateDerived").base<LateBase>("LateBase");
+  const TypeInfo& derived = *TypeRegistry::find("LateDerived");
+  EXPECT_EQ(TypeRegistry::findField(derived, "late"), nullptr);
+  TypeRegistry::component<LateBase>("LateBase").field("late", &LateBase::late);
+  EXPECT_NE(TypeRegistry::findField(derived, "late"), nullptr);
+
+  auto builder = TypeRegistry::component<LateDerivedToo>("LateDerivedToo");
+  const TypeInfo& later = *TypeRegistry::find("LateDerivedToo");
+  EXPECT_EQ(TypeRegistry::findField(later, "late"), nullptr);
+  builder.base<LateBase>("LateBase");
+  EXPECT_NE(TypeRegistry::findField(later, "late"), nullptr);
+}
+
 TEST(TypeRegistryTest, IsInstanceAcceptsDerivedObjects) {
   data_test::registerTypes();
   data_test::DerivedProbe derived;
