@@ -64,7 +64,7 @@ class Reader {
   bool object(nlohmann::json& out, int depth) {
     if (depth > kMaxDepth) return false;
     ++p_;  // '{'
-    out = nlohmann::json::object();
+    out = nlohmann::json(nlohmann::json::value_t::object);  // not through the initializer-list constructor
     auto& members = out.get_ref<nlohmann::json::object_t&>();
     skipSpace();
     if (p_ != end_ && *p_ == '}') {
