@@ -42,12 +42,10 @@ class Reader {
     switch (*p_) {
       case '{': return object(out, depth + 1);
       case '[': return array(out, depth + 1);
-      case '"': {
-        std::string s;
-        if (!string(s)) return false;
-        out = std::move(s);
-        return true;
-      }
+      case '"':
+        // Read into the value's own string.
+        out = nlohmann::json(nlohmann::json::value_t::string);
+        return string(out.get_ref<std::string&>());
       case 't':
         out = true;
         return literal("true");
@@ -126,11 +124,11 @@ class Reader {
         return false;
       }
     }
-    nlohmann::json::array_t list;
+    out = nlohmann::json(nlohmann::json::value_t::array);
+    auto& list = out.get_ref<nlohmann::json::array_t&>();
     list.reserve(items_.size() - first);
     for (std::size_t i = first; i < items_.size(); ++i) list.push_back(std::move(items_[i]));
     items_.resize(first);
-    out = std::move(list);
     return true;
   }
 
