@@ -86,7 +86,9 @@ xmoto_cmd=("$xmoto")
 # X-Moto's first start builds its level database and player profile for some seconds
 # (its first presents are a loading screen over that work): it runs untimed to its menu
 # first, so that every timed start is an ordinary one. Then one untimed run of each.
-timeout -s TERM 10 "${xmoto_cmd[@]}" >>"$work/xmoto.log" 2>&1 || true
+# Under load the build takes longer than 10 s, and one cut short leaves a database the
+# next start refuses ("Unable to get xmDb version"): it gets 30 s.
+timeout -s TERM 30 "${xmoto_cmd[@]}" >>"$work/xmoto.log" 2>&1 || true
 run_one game "${game_cmd[@]}"
 run_one xmoto "${xmoto_cmd[@]}"
 : >"$work/game"
