@@ -38,9 +38,7 @@ std::shared_ptr<AudioClip> AudioClip::loadWav(const std::filesystem::path& file,
   clip->sampleRate_ = static_cast<int>(layout.sampleRate);
   clip->channels_ = layout.channels;
   clip->frames_ = layout.frames();
-  clip->dataOffset_ = layout.dataOffset;
-  clip->dataBytes_ = layout.dataBytes;
-  clip->bits_ = layout.bits;
+  clip->fileLayout_ = layout;
   clip->samplesRead_ = false;
   pendingClips().push_back(clip);
   return clip;
@@ -57,15 +55,9 @@ void AudioClip::readPendingSamples() {
 
 void AudioClip::readSamples() const {
   samplesRead_ = true;
-  WavLayout layout;
-  layout.channels = static_cast<std::uint16_t>(channels_);
-  layout.sampleRate = static_cast<std::uint32_t>(sampleRate_);
-  layout.bits = static_cast<std::uint16_t>(bits_);
-  layout.dataOffset = dataOffset_;
-  layout.dataBytes = dataBytes_;
   WavData data;
   std::string error;
-  if (readWavSamples(filePath_, layout, data, error)) {
+  if (readWavSamples(filePath_, fileLayout_, data, error)) {
     samples_ = std::move(data.samples);
     return;
   }

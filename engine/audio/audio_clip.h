@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/wav_file.h"
 #include "engine/data/asset.h"
 
 class AudioClip : public Asset {
@@ -62,10 +63,7 @@ class AudioClip : public Asset {
   int sampleRate_ = 22050;
   int channels_ = 1;
   std::size_t frames_ = 0;
-  // Where a loaded clip's samples are in its file (offset, bytes, bits per sample).
-  std::size_t dataOffset_ = 0;
-  std::size_t dataBytes_ = 0;
-  int bits_ = 16;
+  WavLayout fileLayout_;  // where a loaded clip's samples are in its file
   mutable bool samplesRead_ = true;
   mutable std::vector<std::int16_t> samples_;
 };

@@ -4,9 +4,10 @@
 //
 // The app driver picks the back end before the first scene: useMixerInBackground()
 // for the windowed game (which opens the device once its first frame is shown),
-// useSilent() (the default) for tests and headless runs. The back end outlives engines; each Engine gets an AudioSystem subsystem the first time an
-// AudioSource wakes up in it, which advances every voice by the unscaled frame time
-// in the frame's after-routines pass (audio is not slowed or stopped by time scale).
+// useSilent() (the default) for tests and headless runs. The back end outlives
+// engines; each Engine gets an AudioSystem subsystem the first time an AudioSource
+// wakes up in it, which advances every voice by the unscaled frame time in the frame's
+// after-routines pass (audio is not slowed or stopped by time scale).
 
 #include <string>
 

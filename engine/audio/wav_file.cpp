@@ -120,26 +120,6 @@ void widenSamples(const WavLayout& layout, const std::uint8_t* d, WavData& out) 
   }
 }
 
-// Opens `file` into `in` and gives its size, refusing files too large to be a sound.
-bool openSoundFile(const std::filesystem::path& file, std::ifstream& in, std::uintmax_t& size, std::string& error) {
-  std::error_code ec;
-  size = std::filesystem::file_size(file, ec);
-  if (ec) {
-    error = "cannot read " + file.string() + ": " + ec.message();
-    return false;
-  }
-  if (size > kMaxFileBytes) {
-    error = file.string() + " is too large for a sound clip";
-    return false;
-  }
-  in.open(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + file.string();
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::size_t WavLayout::frames() const {
@@ -160,26 +140,26 @@ bool decodeWav(const std::vector<std::uint8_t>& bytes, WavData& out, std::string
 }
 
 bool readWavFile(const std::filesystem::path& file, WavData& out, std::string& error) {
-  std::ifstream in;
-  std::uintmax_t fileSize = 0;
-  if (!openSoundFile(file, in, fileSize, error)) return false;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fileSize));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<std::uintmax_t>(in.gcount()) != fileSize) {
-    error = "cannot read " + file.string();
-    return false;
-  }
-  if (!decodeWav(bytes, out, error)) {
-    error = file.string() + ": " + error;
-    return false;
-  }
-  return true;
+  WavLayout layout;
+  return readWavLayout(file, layout, error) && readWavSamples(file, layout, out, error);
 }
 
 bool readWavLayout(const std::filesystem::path& file, WavLayout& out, std::string& error) {
-  std::ifstream in;
-  std::uintmax_t fileSize = 0;
-  if (!openSoundFile(file, in, fileSize, error)) return false;
+  std::error_code ec;
+  const std::uintmax_t fileSize = std::filesystem::file_size(file, ec);
+  if (ec) {
+    error = "cannot read " + file.string() + ": " + ec.message();
+    return false;
+  }
+  if (fileSize > kMaxFileBytes) {
+    error = file.string() + " is too large for a sound clip";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + file.string();
+    return false;
+  }
   const auto read = [&in](std::size_t offset, std::size_t count, std::uint8_t* into) {
     in.clear();
     in.seekg(static_cast<std::streamoff>(offset));

@@ -35,12 +35,13 @@ struct WavLayout {
 // false and sets `error` for anything else, for truncated data and for absurd headers;
 // never reads past `bytes`.
 bool decodeWav(const std::vector<std::uint8_t>& bytes, WavData& out, std::string& error);
-bool readWavFile(const std::filesystem::path& file, WavData& out, std::string& error);
-// What readWavFile would accept or refuse (with the same reason), from the file's
-// chunk headers alone, and where the samples are.
+// What decodeWav would accept or refuse (with the same reason, after the file's name),
+// from the file's chunk headers alone, and where the samples are.
 bool readWavLayout(const std::filesystem::path& file, WavLayout& out, std::string& error);
 // The samples `layout` (from readWavLayout) found; false when they cannot be read.
 bool readWavSamples(const std::filesystem::path& file, const WavLayout& layout, WavData& out, std::string& error);
+// The whole file: its layout, then its samples.
+bool readWavFile(const std::filesystem::path& file, WavData& out, std::string& error);
 
 // A canonical 44-byte-header 16-bit PCM WAVE image of `data`.
 std::vector<std::uint8_t> encodeWav(const WavData& data);

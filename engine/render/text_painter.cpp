@@ -112,31 +112,44 @@ int TextPainter::lineHeight(Renderer& renderer, int font, int pixelSize, bool bo
   return slot.height;
 }
 
+int TextPainter::stackLines(const Text& text, int count, int basePixels, float& total) {
+  lineHeights_.fill(0.0f);
+  int lines = 1;
+  for (int i = 0; i < count; ++i) {
+    const TextRun& run = runs_[static_cast<std::size_t>(i)];
+    lines = std::max(lines, run.line + 1);
+    lineHeights_[static_cast<std::size_t>(run.line)] =
+        std::max(lineHeights_[static_cast<std::size_t>(run.line)], static_cast<float>(run.height));
+  }
+  total = 0.0f;
+  for (int li = 0; li < lines; ++li) {
+    if (lineHeights_[static_cast<std::size_t>(li)] == 0.0f)
+      lineHeights_[static_cast<std::size_t>(li)] = static_cast<float>(basePixels);
+    total += lineHeights_[static_cast<std::size_t>(li)] * (li + 1 < lines ? text.lineSpacing : 1.0f);
+  }
+  return lines;
+}
+
+float TextPainter::firstLineRow(const Text& text, const ScreenBox& box, float total, float screenHeight) {
+  const int row = static_cast<int>(text.alignment) / 3;  // 0 upper, 1 middle, 2 lower
+  const float top = row == 0 ? box.top : row == 1 ? (box.top + box.bottom) * 0.5f + total * 0.5f : box.bottom + total;
+  return screenHeight - top;
+}
+
 bool TextPainter::offCanvas(Renderer& renderer, int font, const Text& text, const ScreenBox& box, int count,
                             int basePixels) {
   // Lines are placed by their heights alone, and a line's height is its fonts' line
   // height, the same for every string of a face (a space asks for it cheaply): so the
   // rows the text can reach are known before any run is measured. Glyphs are held
   // within a line's top and twice its pixel size below, as the renderer's text boxes.
-  lineHeights_.fill(0.0f);
-  int lines = 1;
   for (int i = 0; i < count; ++i) {
     TextRun& run = runs_[static_cast<std::size_t>(i)];
     run.height = lineHeight(renderer, font, run.pixelSize, run.bold);
-    lines = std::max(lines, run.line + 1);
-    lineHeights_[static_cast<std::size_t>(run.line)] =
-        std::max(lineHeights_[static_cast<std::size_t>(run.line)], static_cast<float>(run.height));
   }
   float total = 0.0f;
-  for (int li = 0; li < lines; ++li) {
-    if (lineHeights_[static_cast<std::size_t>(li)] == 0.0f)
-      lineHeights_[static_cast<std::size_t>(li)] = static_cast<float>(basePixels);
-    total += lineHeights_[static_cast<std::size_t>(li)] * (li + 1 < lines ? text.lineSpacing : 1.0f);
-  }
-  const int row = static_cast<int>(text.alignment) / 3;
+  const int lines = stackLines(text, count, basePixels, total);
   const float screenH = static_cast<float>(renderer.height());
-  const float top = row == 0 ? box.top : row == 1 ? (box.top + box.bottom) * 0.5f + total * 0.5f : box.bottom + total;
-  float y = screenH - top;
+  float y = firstLineRow(text, box, total, screenH);
   float lowest = y;
   float highest = y;
   int runIndex = 0;
@@ -173,34 +186,19 @@ void TextPainter::draw(RenderContext& context, const Text& text) {
     return;
   }
   lineWidths_.fill(0.0f);
-  lineHeights_.fill(0.0f);
-  int lines = 1;
   for (int i = 0; i < count; ++i) {
     TextRun& run = runs_[static_cast<std::size_t>(i)];
     const TextExtent info = renderer.measureText(font, run.pixelSize, run.bold, run.text);
     run.width = info.width;
     run.height = info.height;
-    lines = std::max(lines, run.line + 1);
     lineWidths_[static_cast<std::size_t>(run.line)] += static_cast<float>(info.width);
-    lineHeights_[static_cast<std::size_t>(run.line)] =
-        std::max(lineHeights_[static_cast<std::size_t>(run.line)], static_cast<float>(info.height));
   }
   float total = 0.0f;
-  for (int li = 0; li < lines; ++li) {
-    if (lineHeights_[static_cast<std::size_t>(li)] == 0.0f)
-      lineHeights_[static_cast<std::size_t>(li)] = static_cast<float>(basePixels);
-    total += lineHeights_[static_cast<std::size_t>(li)] * (li + 1 < lines ? text.lineSpacing : 1.0f);
-  }
+  const int lines = stackLines(text, count, basePixels, total);
   const float l = box.left;
-  const float b = box.bottom;
   const float r = box.right;
-  const float t = box.top;
-  const int a = static_cast<int>(text.alignment);
-  const int column = a % 3;  // 0 left, 1 centre, 2 right
-  const int row = a / 3;     // 0 upper, 1 middle, 2 lower
-  const float screenH = static_cast<float>(renderer.height());
-  float top = row == 0 ? t : row == 1 ? (t + b) * 0.5f + total * 0.5f : b + total;
-  float y = screenH - top;  // pixel row of the first line's top
+  const int column = static_cast<int>(text.alignment) % 3;  // 0 left, 1 centre, 2 right
+  float y = firstLineRow(text, box, total, static_cast<float>(renderer.height()));
   const Color base = text.drawColor();
   context.flush();
   int runIndex = 0;

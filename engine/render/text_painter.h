@@ -35,6 +35,12 @@ class TextPainter {
   };
 
   int layoutRuns(const Text& text, int basePixelSize);
+  // Stacks the first `count` runs' lines: each line's height (its tallest run's, or
+  // `basePixels` for an empty line) into lineHeights_, their whole height into `total`;
+  // gives the number of lines.
+  int stackLines(const Text& text, int count, int basePixels, float& total);
+  // The pixel row (from the top) of the first line's top, by the text's alignment.
+  static float firstLineRow(const Text& text, const ScreenBox& box, float total, float screenHeight);
   // True when the laid-out runs (count of them) fall wholly above or below the canvas.
   bool offCanvas(Renderer& renderer, int font, const Text& text, const ScreenBox& box, int count, int basePixels);
   // A face's line height, the same for every string it draws; the last few are kept.

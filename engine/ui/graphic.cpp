@@ -1,6 +1,6 @@
-#include <algorithm>
-
 #include "engine/ui/graphic.h"
+
+#include <algorithm>
 
 #include "engine/ui/canvas.h"
 
